@@ -1,0 +1,72 @@
+#include "settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+#include <climits>
+
+#ifndef KORVANTA_INSTALL_DATADIR
+#define KORVANTA_INSTALL_DATADIR "/usr/local/share/korvanta"
+#endif
+
+namespace korvanta::settings {
+
+namespace {
+
+QString configFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/korvanta/korvanta.conf");
+}
+
+std::string withSlash(QString path) {
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    return path.toStdString();
+}
+
+}  // namespace
+
+std::string value(const char* key, const std::string& fallback) {
+    QSettings s(configFile(), QSettings::IniFormat);
+    const QVariant v = s.value(QString::fromUtf8(key));
+    if (!v.isValid()) return fallback;
+    return v.toString().toStdString();
+}
+
+void setValue(const char* key, const std::string& v) {
+    QSettings s(configFile(), QSettings::IniFormat);
+    s.setValue(QString::fromUtf8(key), QString::fromStdString(v));
+    s.sync();
+}
+
+std::string cryptArquivo() { return value("Cipher/CryptArquivo", "kqpd8=!"); }
+std::string chaveCript() { return value("Cipher/ChaveCript", "bemx4@walu"); }
+std::string criptoIdioma() { return value("Cipher/CriptoIdioma", "hgQ9z*"); }
+
+std::string configFolder(bool global) {
+    const std::string configured = value(global ? "Folders/Machine" : "Folders/User", "");
+    if (!configured.empty()) return withSlash(QString::fromStdString(configured));
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/korvanta");
+    QDir().mkpath(base);
+    return withSlash(base + (global ? QStringLiteral("/machine") : QStringLiteral("/user")));
+}
+
+std::string dataFolder() {
+    const std::string configured = value("Folders/Data", "");
+    if (!configured.empty()) return withSlash(QString::fromStdString(configured));
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        const QString beside =
+            QFileInfo(QString::fromLocal8Bit(exe)).absolutePath() + QStringLiteral("/../share/korvanta");
+        if (QFileInfo(beside).isDir()) return withSlash(QDir::cleanPath(beside));
+    }
+    return withSlash(QStringLiteral(KORVANTA_INSTALL_DATADIR));
+}
+
+}  // namespace korvanta::settings

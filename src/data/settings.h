@@ -1,0 +1,30 @@
+// Program settings and folders.
+//
+// Settings live in $XDG_CONFIG_HOME/korvanta/korvanta.conf (INI); each has its
+// default compiled in, so no file is needed.
+#pragma once
+
+#include <string>
+
+namespace korvanta::settings {
+
+// Value of a setting such as "Cipher/CryptArquivo", or the default when unset.
+std::string value(const char* key, const std::string& fallback);
+// Stores a setting (used by tests and by the settings pages).
+void setValue(const char* key, const std::string& v);
+
+// Pass phrases of the field cipher.
+std::string cryptArquivo();   // project files
+std::string chaveCript();     // configuration and remote databases
+std::string criptoIdioma();   // language table
+
+// Folder of the configuration databases, ending with '/': the machine branch
+// (global) or the user branch. The program's own parent folder is created when
+// missing; the branch itself is left to the caller.
+std::string configFolder(bool global);
+// Folder of the shipped master copies, ending with '/': the setting
+// "Folders/Data", else share/korvanta beside the executable's bin folder, else
+// the installed data folder.
+std::string dataFolder();
+
+}  // namespace korvanta::settings
