@@ -1,0 +1,149 @@
+#include "qpaintercanvas.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+namespace korvanta {
+
+QColor FnCorQt(TColor cor) { return QColor(FnRed(cor), FnGreen(cor), FnBlue(cor)); }
+
+QImage FnNovaImagemPagina(QSize tamanho) {
+    QImage imagem(tamanho, QImage::Format_RGB32);
+    imagem.setDotsPerMeterX(3780);
+    imagem.setDotsPerMeterY(3780);
+    imagem.fill(Qt::white);
+    return imagem;
+}
+
+QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter), fonte_(painter.font()) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void QPainterCanvas::SetFont(const QString& familia, int pontos) {
+    fonte_.setFamily(familia);
+    fonte_.setPointSize(std::max(1, pontos));
+    metricas_.reset();
+    fonteAplicada_ = false;
+}
+
+void QPainterCanvas::SetBrushColor(TColor cor) {
+    corPincel_ = FnCorQt(cor);
+    pincelAplicado_ = false;
+}
+
+void QPainterCanvas::SetBrushStyle(TBrushStyle estilo) {
+    pincelSolido_ = estilo == TBrushStyle::bsSolid;
+    pincelAplicado_ = false;
+}
+
+void QPainterCanvas::SetPenColor(TColor cor) {
+    corCaneta_ = FnCorQt(cor);
+    canetaAplicada_ = false;
+}
+
+void QPainterCanvas::SetPenWidth(std::int32_t largura) {
+    larguraCaneta_ = std::max(1, largura);
+    canetaAplicada_ = false;
+}
+
+void QPainterCanvas::SetFontColor(TColor cor) { corFonte_ = FnCorQt(cor); }
+
+void QPainterCanvas::SetFontStyle(TFontStyles estilos) {
+    const bool negrito = estilos & fsBold, italico = estilos & fsItalic,
+               sublinhado = estilos & fsUnderline, riscado = estilos & fsStrikeOut;
+    if (fonte_.bold() == negrito && fonte_.italic() == italico &&
+        fonte_.underline() == sublinhado && fonte_.strikeOut() == riscado)
+        return;
+    fonte_.setBold(negrito);
+    fonte_.setItalic(italico);
+    fonte_.setUnderline(sublinhado);
+    fonte_.setStrikeOut(riscado);
+    metricas_.reset();
+    fonteAplicada_ = false;
+}
+
+void QPainterCanvas::aplicaCaneta() {
+    if (canetaAplicada_) return;
+    // A one-pixel pen with square caps paints both end pixels of a line; wider
+    // pens get round caps and joins so that chains of segments meet cleanly.
+    QPen caneta(corCaneta_, larguraCaneta_, Qt::SolidLine,
+                larguraCaneta_ > 1 ? Qt::RoundCap : Qt::SquareCap,
+                larguraCaneta_ > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    painter_.setPen(caneta);
+    canetaAplicada_ = true;
+}
+
+void QPainterCanvas::aplicaPincel() {
+    if (pincelAplicado_) return;
+    painter_.setBrush(pincelSolido_ ? QBrush(corPincel_) : QBrush(Qt::NoBrush));
+    pincelAplicado_ = true;
+}
+
+const QFontMetrics& QPainterCanvas::metricas() {
+    // Measured on the target device, so a 96 dpi bitmap and a printer page
+    // each get their own text sizes.
+    if (!metricas_) metricas_.emplace(fonte_, painter_.device());
+    return *metricas_;
+}
+
+void QPainterCanvas::Polygon(std::span<const Point> pontos) {
+    aplicaCaneta();
+    aplicaPincel();
+    QVarLengthArray<QPoint, 20> qpontos;
+    for (const Point& p : pontos) qpontos.append(QPoint(p.x, p.y));
+    painter_.drawPolygon(qpontos.constData(), int(qpontos.size()), Qt::WindingFill);
+}
+
+void QPainterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    aplicaCaneta();
+    painter_.drawLine(x1, y1, x2, y2);
+}
+
+// A box given right-to-left or bottom-to-top is the same box.
+static QRect caixa(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    const int x1 = std::min(left, right), x2 = std::max(left, right);
+    const int y1 = std::min(top, bottom), y2 = std::max(top, bottom);
+    // Qt strokes a rectangle's outline along x + width: this width keeps the
+    // right and bottom edges on the given pixels.
+    return QRect(x1, y1, x2 - x1, y2 - y1);
+}
+
+void QPainterCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
+                             std::int32_t bottom) {
+    aplicaCaneta();
+    aplicaPincel();
+    painter_.drawEllipse(caixa(left, top, right, bottom));
+}
+
+void QPainterCanvas::Arc(std::int32_t left, std::int32_t top, std::int32_t right,
+                         std::int32_t bottom, std::int32_t inicio, std::int32_t varredura) {
+    aplicaCaneta();
+    painter_.drawArc(caixa(left, top, right, bottom), inicio, varredura);
+}
+
+void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& texto) {
+    if (texto.empty()) return;
+    const QString qtexto = QString::fromUtf8(texto.data(), qsizetype(texto.size()));
+    const QFontMetrics& m = metricas();
+    if (pincelSolido_) painter_.fillRect(x, y, m.horizontalAdvance(qtexto), m.height(), corPincel_);
+    if (!fonteAplicada_) {
+        painter_.setFont(fonte_);
+        fonteAplicada_ = true;
+    }
+    painter_.setPen(corFonte_);
+    canetaAplicada_ = false;
+    painter_.drawText(x, y + m.ascent(), qtexto);
+}
+
+std::int32_t QPainterCanvas::TextWidth(const std::string& texto) {
+    return metricas().horizontalAdvance(QString::fromUtf8(texto.data(), qsizetype(texto.size())));
+}
+
+std::int32_t QPainterCanvas::TextHeight(const std::string&) { return metricas().height(); }
+
+}  // namespace korvanta

@@ -1,0 +1,70 @@
+#include "model.h"
+
+#include <gtest/gtest.h>
+
+namespace korvanta {
+namespace {
+
+TEST(Model, KindNumbersKeepTheirStoredValuesAndGaps) {
+    const std::pair<TObjeto, int> kinds[] = {
+        {ONULO, 0}, {OPAGES, 6}, {OPAGE, 7}, {OCLIENTE, 8}, {OLINE, 10}, {OLINK, 11},
+        {OKorvLink, 12}, {OCONNECTION, 14}, {OTEXT, 31}, {OCONTACTNA, 40}, {OCOILNF, 43},
+        {OCOMPUTER, 60}, {OKorvProcess, 64}, {OBOILER, 71}, {OWORKBENCH, 72},
+    };
+    for (auto [kind, value] : kinds) EXPECT_EQ(static_cast<int>(kind), value);
+    EXPECT_EQ(sizeof(TObjeto), 4u);
+    EXPECT_EQ(PRELATORIOLABORATORIO, 8);
+    EXPECT_EQ(PLEITURAPAGINAABERTA, 2);
+}
+
+TEST(Model, TemplateListIndexDiffersFromEnumerationFromFourOn) {
+    EXPECT_STREQ(ModeloPaginaLista[3], "Ladder");
+    EXPECT_STREQ(ModeloPaginaLista[4], "Diagram");
+    EXPECT_STREQ(ModeloPaginaLista[9], "LaboratoryReport");
+}
+
+TEST(Model, PaperSizesByIndexAndNoneOutside) {
+    ASSERT_TRUE(FnTamanhoPapel(2));
+    EXPECT_STREQ(FnTamanhoPapel(2)->Nome, "A4");
+    EXPECT_EQ(FnTamanhoPapel(2)->FolhaMaior, 297);
+    EXPECT_EQ(FnTamanhoPapel(2)->FolhaMenor, 210);
+    EXPECT_EQ(FnTamanhoPapel(0)->FolhaMaior, 148);
+    EXPECT_EQ(FnTamanhoPapel(6)->FolhaMaior, 1189);
+    EXPECT_EQ(FnTamanhoPapel(6)->FolhaMenor, 841);
+    EXPECT_FALSE(FnTamanhoPapel(-1));
+    EXPECT_FALSE(FnTamanhoPapel(7));
+}
+
+TEST(Model, ColoursAreBlueGreenRed) {
+    EXPECT_EQ(FnRGB(0x12, 0x34, 0x56), 0x00563412u);
+    EXPECT_EQ(FnRed(0x00563412u), 0x12);
+    EXPECT_EQ(FnGreen(0x00563412u), 0x34);
+    EXPECT_EQ(FnBlue(0x00563412u), 0x56);
+}
+
+TEST(Model, DevicePositionRoundsHalvesToEven) {
+    // 2.5 → 2, 3.5 → 4, −2.5 → −2
+    EXPECT_EQ(FnPosicaoDispositivo(10, 1, 0, 1), 2);
+    EXPECT_EQ(FnPosicaoDispositivo(14, 1, 0, 1), 4);
+    EXPECT_EQ(FnPosicaoDispositivo(10, -1, 0, 1), -2);
+    // A4 portrait, grid 10, margin 5 mm, 100 %: position 4 is one grid step in.
+    // The margin is added before the zoom: (5 + 2) × 0.5 = 3.5 → 4.
+    EXPECT_EQ(FnPosicaoDispositivo(10, 2, 0.0, 0.5), 2);
+    EXPECT_EQ(FnPosicaoDispositivo(10, 2, 2.0, 0.5), 4);
+}
+
+TEST(Model, NewRecordsAreZeroFilled) {
+    const TDadoObjeto o;
+    EXPECT_EQ(o.ID, 0);
+    EXPECT_FALSE(o.Ativo);
+    EXPECT_EQ(o.Objeto, ONULO);
+    EXPECT_TRUE(o.Texto1.empty());
+    const TDadoLink l;
+    EXPECT_FALSE(l.PosicaoTop);
+    const TEstadoEditor e;
+    EXPECT_EQ(e.iZoom, 100);
+    EXPECT_DOUBLE_EQ(e.sZoom, 3.9);
+}
+
+}  // namespace
+}  // namespace korvanta

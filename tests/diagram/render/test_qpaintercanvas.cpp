@@ -1,0 +1,151 @@
+// Pixel checks of the QPainter canvas: the conventions the symbol geometry
+// relies on.
+#include "qpaintercanvas.h"
+#include "renderer.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace korvanta {
+namespace {
+
+constexpr QRgb Branco = 0xffffffff;
+constexpr QRgb Preto = 0xff000000;
+
+struct Superficie {
+    QImage imagem = FnNovaImagemPagina(QSize(200, 200));
+    QPainter painter{&imagem};
+    QPainterCanvas tela{painter};
+
+    Superficie() {
+        tela.SetFont("Liberation Sans", 12);
+        tela.SetPenWidth(1);
+        tela.SetPenColor(0);
+        tela.SetBrushColor(0x00ffffff);
+        tela.SetBrushStyle(TBrushStyle::bsSolid);
+    }
+    QRgb px(int x, int y) {
+        painter.end();
+        const QRgb c = imagem.pixel(x, y);
+        painter.begin(&imagem);
+        return c;
+    }
+};
+
+TEST(QPainterCanvas, PageBitmapIsRgb32AtNinetySixDpi) {
+    const QImage i = FnNovaImagemPagina(QSize(10, 10));
+    EXPECT_EQ(i.format(), QImage::Format_RGB32);
+    EXPECT_EQ(i.dotsPerMeterX(), 3780);
+    EXPECT_EQ(i.dotsPerMeterY(), 3780);
+    EXPECT_EQ(i.pixel(5, 5), Branco);
+}
+
+TEST(QPainterCanvas, ColoursAreConvertedFromBlueGreenRed) {
+    EXPECT_EQ(FnCorQt(0x000000ff), QColor(255, 0, 0));
+    EXPECT_EQ(FnCorQt(0x00ff0000), QColor(0, 0, 255));
+}
+
+TEST(QPainterCanvas, EndPointsVerticesAndBoxEdgesAreInside) {
+    Superficie s;
+    s.tela.Line(5, 5, 15, 5);
+    s.tela.Polygon(std::array<Point, 4>{{{30, 30}, {40, 30}, {40, 40}, {30, 40}}});
+    s.tela.Ellipse(60, 60, 80, 80);
+    EXPECT_EQ(s.px(5, 5), Preto);
+    EXPECT_EQ(s.px(15, 5), Preto);
+    EXPECT_EQ(s.px(16, 5), Branco);
+    EXPECT_EQ(s.px(4, 5), Branco);
+    EXPECT_EQ(s.px(40, 40), Preto);
+    EXPECT_EQ(s.px(41, 40), Branco);
+    EXPECT_EQ(s.px(30, 30), Preto);
+    EXPECT_EQ(s.px(80, 70), Preto);
+    EXPECT_EQ(s.px(81, 70), Branco);
+    EXPECT_EQ(s.px(60, 70), Preto);
+    EXPECT_EQ(s.px(59, 70), Branco);
+    EXPECT_EQ(s.px(70, 80), Preto);
+    EXPECT_EQ(s.px(70, 81), Branco);
+}
+
+TEST(QPainterCanvas, PolygonFillsWithWindingRule) {
+    // A pentagram: the even-odd rule would leave its centre empty.
+    Superficie s;
+    s.tela.SetBrushColor(0x000000ff);
+    s.tela.Polygon(std::array<Point, 5>{{{100, 20}, {147, 165}, {24, 75}, {176, 75}, {53, 165}}});
+    EXPECT_EQ(s.px(100, 100), qRgb(255, 0, 0));
+}
+
+TEST(QPainterCanvas, ArcIsNotFilled) {
+    Superficie s;
+    s.tela.SetBrushColor(0x000000ff);
+    s.tela.Arc(50, 50, 150, 150, 720, 3600);
+    EXPECT_EQ(s.px(100, 100), Branco);
+    EXPECT_EQ(s.px(100, 50), Preto);   // top, inside the sweep from 45° to 270°
+    EXPECT_EQ(s.px(150, 100), Branco); // 0° lies outside the sweep
+}
+
+TEST(QPainterCanvas, ContactEraseLeavesSerifsAndLeads) {
+    // Fill white as the page: the erasing outline wipes the middle of the
+    // body's top edge, the serifs X − 10 … X − 9 stay, and the leads are
+    // drawn afterwards.
+    Superficie s;
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = OCONTACTNA;
+    o.Tamanho = 1;
+    o.PosX = o.PosY = 20;  // X = Y = 100, G = 20
+    o.FillColor = 0x00ffffff;
+    o.LineColor = 0;
+    FnDesenhaObjeto(o, s.tela, 0, 0, 1, 20, false, 0, 1);
+    EXPECT_EQ(s.px(100, 95), Branco);
+    EXPECT_EQ(s.px(90, 95), Preto);
+    EXPECT_EQ(s.px(91, 95), Preto);
+    EXPECT_EQ(s.px(92, 95), Branco);
+    EXPECT_EQ(s.px(90, 100), Preto);
+    EXPECT_EQ(s.px(85, 100), Preto);
+    EXPECT_EQ(s.px(115, 100), Preto);
+    EXPECT_EQ(s.px(120, 100), Preto);
+}
+
+TEST(QPainterCanvas, TextKindCellIsOpaqueInFillColour) {
+    Superficie s;
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = OTEXT;
+    o.PosX = o.PosY = 20;
+    o.Tamanho = 1;
+    o.FillColor = 0x0000ffff;  // yellow
+    o.FontColor = 0;
+    o.Texto1 = "MM";
+    FnDesenhaObjeto(o, s.tela, 0, 0, 1, 20, false, 0, 1);
+    const int w = s.tela.TextWidth("MM"), h = s.tela.TextHeight("?");
+    const int left = 100 - int(std::nearbyint(w * 0.5));
+    EXPECT_EQ(s.px(left, 100 - h), qRgb(255, 255, 0));
+    EXPECT_EQ(s.px(left + w - 1, 100 - h + 1), qRgb(255, 255, 0));
+    EXPECT_EQ(s.px(left, 100), Branco);  // the cell ends on Y
+    EXPECT_EQ(s.px(left - 1, 100 - h), Branco);
+
+    // With a clear brush the same text leaves the background alone.
+    Superficie c;
+    c.tela.SetBrushStyle(TBrushStyle::bsClear);
+    c.tela.SetBrushColor(0x0000ffff);
+    c.tela.TextOut(left, 100 - h, "MM");
+    EXPECT_EQ(c.px(left, 100 - h), Branco);
+}
+
+TEST(QPainterCanvas, TextIsMeasuredAtTheBitmapsOwnResolution) {
+    // 12 points at 96 dpi are 16 pixels; the line height follows them, not
+    // the screen.
+    Superficie s;
+    EXPECT_GE(s.tela.TextHeight("?"), 16);
+    EXPECT_LE(s.tela.TextHeight("?"), 20);
+    QImage doble = FnNovaImagemPagina(QSize(10, 10));
+    doble.setDotsPerMeterX(7560);
+    doble.setDotsPerMeterY(7560);
+    QPainter p(&doble);
+    QPainterCanvas t2(p);
+    t2.SetFont("Liberation Sans", 12);
+    EXPECT_GT(t2.TextHeight("?"), s.tela.TextHeight("?") * 3 / 2);
+}
+
+}  // namespace
+}  // namespace korvanta
