@@ -52,12 +52,13 @@ struct Fixture {
 
     Fixture() {
         const std::string key = "kqpd8=!";
+        // The column names of a diagram symbol: names that differ only in letter
+        // case after enciphering would collide, and these do not.
+        columns = "Texto1|Texto2|Texto3|Texto4|Texto5|Ativo|Funcao|Objeto|Pagina|Sequencia|Nivel|Pai|"
+                  "PaginaFilhos|DataInicio|DataFim|Valor|Tamanho|Visivel|PosX|PosY|FillColor|LineColor|"
+                  "FontColor|FontStyles";
         for (int i = 0; i < 24; ++i) {
-            if (i) {
-                columns += "|";
-                types += "|";
-            }
-            columns += "Coluna" + std::to_string(i);
+            if (i) types += "|";
             types += i < 5 ? "STRING" : "INTEGER";
             values.push_back(i < 5 ? TValor::Text("texto " + std::to_string(i)) : TValor::Raw(std::to_string(i * 7)));
         }
@@ -73,9 +74,9 @@ struct Fixture {
         sqlite3_exec(raw, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         rawUpdate = "UPDATE `" + FnCriptografia("Objeto", key) + "` SET ";
         for (int i = 0; i < 24; ++i)
-            rawUpdate += (i ? ",`" : "`") + FnCriptografia("Coluna" + std::to_string(i), key) + "`=?";
+            rawUpdate += (i ? ",`" : "`") + FnCriptografia(FnSplit(columns, i), key) + "`=?";
         rawUpdate += " WHERE `id`=?";
-        rawRead = "SELECT `" + FnCriptografia("Coluna7", key) + "` FROM `" + FnCriptografia("Objeto", key) +
+        rawRead = "SELECT `" + FnCriptografia("Objeto", key) + "` FROM `" + FnCriptografia("Objeto", key) +
                   "` WHERE `id`=?";
     }
     ~Fixture() { sqlite3_close(raw); }
@@ -89,7 +90,12 @@ Fixture& fixture() {
 void BM_Update_FnUpdate(benchmark::State& state) {
     Fixture& f = fixture();
     const TCriptoFlags flags = CPTTABELA | CPTCOLUNA | CPTVALOR;
-    for (auto _ : state) benchmark::DoNotOptimize(f.bd->FnUpdate("Objeto", f.columns, f.values, "", 1, flags));
+    for (auto _ : state) {
+        if (!f.bd->FnUpdate("Objeto", f.columns, f.values, "", 1, flags)) {
+            state.SkipWithError("FnUpdate failed");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_Update_FnUpdate);
 
@@ -109,7 +115,10 @@ void BM_Update_RawSQLite(benchmark::State& state) {
             }
         }
         sqlite3_bind_int(st, 25, 1);
-        benchmark::DoNotOptimize(sqlite3_step(st));
+        if (sqlite3_step(st) != SQLITE_DONE) {
+            state.SkipWithError(sqlite3_errmsg(f.raw));
+            break;
+        }
     }
     sqlite3_finalize(st);
 }
@@ -117,7 +126,7 @@ BENCHMARK(BM_Update_RawSQLite);
 
 void BM_ReadInt_FnReadInt(benchmark::State& state) {
     Fixture& f = fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(f.bd->FnReadInt("Objeto", "Coluna7", 1, CPTTABELA | CPTCOLUNA));
+    for (auto _ : state) benchmark::DoNotOptimize(f.bd->FnReadInt("Objeto", "Objeto", 1, CPTTABELA | CPTCOLUNA));
 }
 BENCHMARK(BM_ReadInt_FnReadInt);
 
@@ -128,7 +137,11 @@ void BM_ReadInt_RawSQLite(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3_reset(st);
         sqlite3_bind_int(st, 1, 1);
-        if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+        if (sqlite3_step(st) != SQLITE_ROW) {
+            state.SkipWithError(sqlite3_errmsg(f.raw));
+            break;
+        }
+        benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
     }
     sqlite3_finalize(st);
 }
