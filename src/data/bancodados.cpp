@@ -497,16 +497,29 @@ bool TBancoDados::FnInsertNew(const std::string& Tabela, const std::string& Colu
 
 bool TBancoDados::FnUpdate(const std::string& Tabela, const std::string& Colunas, const std::vector<TValor>& Valores,
                            const std::string& CriptoValor, std::int32_t ID, TCriptoFlags Flags) {
-    std::string sets;
+    // The statement depends only on the names and flags: a save rewrites many
+    // rows of the same table, so its text is built and enciphered once.
+    const std::string chave = std::to_string(Flags) + '\x1f' + Tabela + '\x1f' + Colunas;
+    auto it = sqlUpdate_.find(chave);
+    if (it == sqlUpdate_.end()) {
+        std::string sets;
+        const int n = itens(Colunas);
+        for (int i = 0; i < n; ++i) {
+            const std::string col = FnSplit(Colunas, i);
+            if (col.empty()) continue;
+            if (!sets.empty()) sets += ",";
+            sets += FnNome(col, (Flags & CPTCOLUNA) && col != "id") + "=?";
+        }
+        if (sets.empty()) return false;
+        it = sqlUpdate_.emplace(chave, "UPDATE " + FnNome(Tabela, Flags & CPTTABELA) + " SET " + sets + " WHERE `id`=?")
+                 .first;
+    }
     std::vector<Parametro> params;
     const int n = itens(Colunas);
     for (int i = 0; i < n; ++i) {
-        const std::string col = FnSplit(Colunas, i);
-        if (col.empty()) continue;
+        if (FnSplit(Colunas, i).empty()) continue;
         const TValor valor =
             i < static_cast<int>(Valores.size()) ? Valores[static_cast<std::size_t>(i)] : TValor::Text("");
-        if (!sets.empty()) sets += ",";
-        sets += FnNome(col, (Flags & CPTCOLUNA) && col != "id") + "=?";
         if (valor.Bruto) {
             std::int64_t v = 0;
             params.push_back(leInteiro(valor.Valor, v) ? Parametro::Int(v) : Parametro::Text(valor.Valor));
@@ -518,9 +531,8 @@ bool TBancoDados::FnUpdate(const std::string& Tabela, const std::string& Colunas
             params.push_back(std::move(p));
         }
     }
-    if (params.empty()) return false;
     params.push_back(Parametro::Int(ID));
-    return executa("UPDATE " + FnNome(Tabela, Flags & CPTTABELA) + " SET " + sets + " WHERE `id`=?", params);
+    return executa(it->second, params);
 }
 
 bool TBancoDados::FnDelete(const std::string& Tabela, std::int32_t ID, TCriptoFlags Flags) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace korvanta {
@@ -141,6 +142,7 @@ private:
         std::size_t atual = 0;
     };
     Consulta ZQuery;
+    std::unordered_map<std::string, std::string> sqlUpdate_;
 };
 
 }  // namespace korvanta

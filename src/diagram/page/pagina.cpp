@@ -1,0 +1,223 @@
+#include "pagina.h"
+
+#include "qpaintercanvas.h"
+#include "renderer.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QSize>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace korvanta {
+
+namespace {
+
+constexpr TColor kCinza = FnRGB(128, 128, 128);
+constexpr TColor kBranco = FnRGB(255, 255, 255);
+constexpr TColor kPreto = FnRGB(0, 0, 0);
+constexpr int kLimiteLinhasGrade = 1000;
+
+int arredonda(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// Margin along one side: the sheet holds whole cells, at least half a cell
+// of margin at each end, one cell less for each border step.
+double margem(double lado, int grade, int borda) {
+    if (grade <= 0) return lado * 0.5;
+    const double n = std::floor(lado / grade);
+    const double celulas = (n * grade == lado) ? n - 1 - borda : n - borda;
+    return (lado - celulas * grade) * 0.5;
+}
+
+}  // namespace
+
+void FnRegraFolha(const TDadoDocumento& documento, const TDadoPagina& pagina, double& sWidth, double& sHeight) {
+    if (pagina.PagOrientacao) {
+        sWidth = documento.FolhaMenor;
+        sHeight = documento.FolhaMaior;
+    } else {
+        sWidth = documento.FolhaMaior;
+        sHeight = documento.FolhaMenor;
+    }
+}
+
+void FnAtualizaMargem(const TDadoPagina& pagina, TLayoutPagina& layout) {
+    layout.sMargemHorizontal = margem(layout.sWidth, pagina.PagGrade, pagina.PagBordaHorizontal);
+    layout.sMargemVertical = margem(layout.sHeight, pagina.PagGrade, pagina.PagBordaVertical);
+}
+
+TLayoutPagina FnLayoutPagina(const TProjeto& projeto, int indice) {
+    TLayoutPagina layout;
+    if (projeto.DadoDocumento.empty() || indice < 0 || indice >= static_cast<int>(projeto.DadoPagina.size()))
+        return layout;
+    const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
+    FnRegraFolha(projeto.DadoDocumento[0], pagina, layout.sWidth, layout.sHeight);
+    FnAtualizaMargem(pagina, layout);
+    return layout;
+}
+
+QSize FnTamanhoBitmap(const TLayoutPagina& layout, double sZoom) {
+    return QSize(std::max(1, arredonda(sZoom * layout.sWidth)), std::max(1, arredonda(sZoom * layout.sHeight)));
+}
+
+TEscala TEscala::Tela(std::int16_t iZoom) {
+    TEscala e;
+    e.iZoom = iZoom;
+    e.sZoom = iZoom / 100.0 * PixelsPorMilimetro;
+    e.dpi = 96;
+    return e;
+}
+
+TEscala TEscala::Dispositivo(double pixelsPorMilimetro, int dpi) {
+    TEscala e;
+    e.sZoom = pixelsPorMilimetro;
+    e.iZoom = static_cast<std::int16_t>(std::lround(pixelsPorMilimetro / PixelsPorMilimetro * 100));
+    e.dpi = dpi;
+    return e;
+}
+
+int TEscala::pontos(int tamanho) const {
+    if (dpi == 96) return tamanho * iZoom / 100;
+    // The same size relative to the drawing as on a 96 dpi screen.
+    return arredonda(tamanho * (sZoom / PixelsPorMilimetro) * 96.0 / dpi);
+}
+
+void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala) {
+    if (projeto.DadoDocumento.empty() || indice < 0 || indice >= static_cast<int>(projeto.DadoPagina.size()))
+        return;
+    const TDadoDocumento& documento = projeto.DadoDocumento[0];
+    const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
+    const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
+    const double z = escala.sZoom;
+    const int G = pagina.PagGrade;
+    auto R = [z](double v) { return arredonda(v * z); };
+    const QSize tamanho = FnTamanhoBitmap(layout, z);
+    const int W = tamanho.width(), H = tamanho.height();
+
+    painter.save();
+    {
+        QPainterCanvas tela(painter);
+        tela.SetBrushColor(kBranco);
+        tela.SetBrushStyle(TBrushStyle::bsSolid);
+        tela.SetPenColor(kCinza);
+        tela.SetPenWidth(1);
+        // The frame outlines the bitmap's outermost pixels.
+        const std::array<Point, 4> folha{Point{0, 0}, Point{W - 1, 0}, Point{W - 1, H - 1}, Point{0, H - 1}};
+        tela.Polygon(folha);
+
+        if (!pagina.Titulo.empty()) {
+            tela.SetFont(QString::fromStdString(documento.TituloFontName.empty() ? std::string("Arial")
+                                                                                 : documento.TituloFontName),
+                         escala.pontos(documento.TituloFontSize));
+            tela.SetFontColor(documento.TituloFontColor);
+            tela.SetFontStyle(documento.TituloFontStyles);
+            const int x = arredonda(z * layout.sWidth * 0.5) - tela.TextWidth(pagina.Titulo) / 2;
+            const int y = R(G / 2 + layout.sMargemVertical) - tela.TextHeight("?") / 2;
+            tela.TextOut(x, y, pagina.Titulo);
+        }
+    }
+
+    if (pagina.PagUsaGrade && G > 0) {
+        const bool titulo = !pagina.Titulo.empty();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+        const double mh = layout.sMargemHorizontal, mv = layout.sMargemVertical;
+        for (int i = titulo ? 1 : 0; i <= kLimiteLinhasGrade; ++i) {
+            if (layout.sHeight < i * G + 2 * mv) break;
+            const int y = R(i * G + mv);
+            painter.drawLine(R(mh), y, R(layout.sWidth - mh), y);
+        }
+        const double topo = titulo ? G + mv : mv;
+        for (int i = 0; i <= kLimiteLinhasGrade; ++i) {
+            if (layout.sWidth < i * G + 2 * mh) break;
+            const int x = R(i * G + mh);
+            painter.drawLine(x, R(topo), x, R(layout.sHeight - mv));
+        }
+    }
+
+    {
+        QPainterCanvas tela(painter);
+        tela.SetPenColor(kPreto);
+        tela.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
+                     escala.pontos(pagina.FontSize));
+        const auto atual = static_cast<std::int16_t>(indice);
+        for (const TDadoObjeto& objeto : projeto.DadoObjeto)
+            FnDesenhaObjeto(objeto, tela, layout.sMargemHorizontal, layout.sMargemVertical, z, pagina.PagGrade,
+                            false, atual, pagina.TamanhoLinha);
+        for (const TDadoLink& link : projeto.DadoLink)
+            FnDesenhaLink(link, tela, layout.sMargemHorizontal, layout.sMargemVertical, z, pagina.PagGrade, false,
+                          atual, pagina.TamanhoLinha);
+    }
+    painter.restore();
+}
+
+void FnNovaPagina(TProjeto& projeto, const TFonte& fonteTexto) {
+    if (projeto.DadoDocumento.empty()) projeto.DadoDocumento.resize(1);
+    TDadoDocumento& documento = projeto.DadoDocumento[0];
+    documento.Paginas = static_cast<std::int16_t>(documento.Paginas + 1);
+    // Pages kept beyond the count (read from a file, or left by removing the
+    // last page) are replaced, so the new page is the one made here.
+    projeto.DadoPagina.resize(static_cast<std::size_t>(documento.Paginas));
+    documento.Pagina = static_cast<std::int16_t>(documento.Paginas - 1);
+    TDadoPagina& nova = projeto.DadoPagina.back();
+    if (documento.Paginas < 2) {
+        nova = TDadoPagina{};
+        nova.Ativo = true;
+        nova.ModeloPagina = PNORMAL;
+        nova.FontName = fonteTexto.Nome;
+        nova.FontSize = fonteTexto.Tamanho;
+        nova.FontColor = fonteTexto.Cor;
+        nova.FontStyles = fonteTexto.Estilos;
+        nova.PagOrientacao = true;
+        nova.PagBordaHorizontal = 0;
+        nova.PagBordaVertical = 0;
+        nova.PagUsaGrade = true;
+        nova.PagGrade = 10;
+        nova.TamanhoLinha = 2;
+    } else {
+        nova = projeto.DadoPagina[projeto.DadoPagina.size() - 2];
+        nova.ID = 0;
+        nova.Titulo.clear();
+    }
+}
+
+void FnNovoProjeto(TProjeto& projeto, double agora, const std::string& formatoData, std::int16_t tamanhoPapel,
+                   const TFonte& fonteTitulo, const TFonte& fonteTexto) {
+    // The document keeps its id and subtitle font; everything else starts anew.
+    projeto.DadoDocumento.resize(1);
+    TDadoDocumento& d = projeto.DadoDocumento[0];
+    d.Ativo = true;
+    d.Paginas = 0;
+    d.Pagina = 0;
+    d.OpcaoNumeracao = false;
+    d.Logo.clear();
+    d.NomeProjeto.clear();
+    d.NomeDocumento.clear();
+    d.Versao.clear();
+    d.NomeEmpresa.clear();
+    d.NomeDepartamento.clear();
+    d.NomeAutor.clear();
+    d.Data = agora;
+    d.FormatoData = formatoData;
+    d.MostraData = false;
+    d.FolhaMaior = 297.0;
+    d.FolhaMenor = 210.0;
+    d.TamanhoPapel = tamanhoPapel;
+    d.TituloFontName = fonteTitulo.Nome;
+    d.TituloFontSize = fonteTitulo.Tamanho;
+    d.TituloFontColor = fonteTitulo.Cor;
+    d.TituloFontStyles = fonteTitulo.Estilos;
+
+    projeto.DadoCliente.resize(1);
+    projeto.DadoCliente[0].Ativo = true;
+    projeto.DadoObjeto.clear();
+    projeto.DadoLink.clear();
+    projeto.DadoCronograma.clear();
+    projeto.DadoUsuario.clear();
+    projeto.DadoPagina.clear();
+    FnNovaPagina(projeto, fonteTexto);
+}
+
+}  // namespace korvanta

@@ -1,0 +1,71 @@
+// Page layout and whole-page drawing shared by the page view, the bitmap and
+// vector exports and printing: the sheet of the current page, its margins, the
+// frame, title and grid, then every object and link of that page.
+#pragma once
+
+#include "model.h"
+
+#include <cstdint>
+#include <string>
+
+class QPainter;
+class QSize;
+
+namespace korvanta {
+
+// Font as the font dialogs hold it: face, size in points, colour, styles.
+struct TFonte {
+    std::string Nome = "Arial";
+    std::int16_t Tamanho = 12;
+    TColor Cor = 0;
+    TFontStyles Estilos = 0;
+};
+
+// Sheet and margins of one page, in millimetres.
+struct TLayoutPagina {
+    double sWidth = 210;
+    double sHeight = 297;
+    double sMargemHorizontal = 0;
+    double sMargemVertical = 0;
+};
+
+// Portrait shows the shorter side as the width.
+void FnRegraFolha(const TDadoDocumento& documento, const TDadoPagina& pagina, double& sWidth,
+                  double& sHeight);
+// Whole grid cells centred on the sheet, each border step taking one more away.
+void FnAtualizaMargem(const TDadoPagina& pagina, TLayoutPagina& layout);
+// Sheet rule and margins of page `indice` of the project.
+TLayoutPagina FnLayoutPagina(const TProjeto& projeto, int indice);
+
+// Size of the page bitmap: round(zoom × sheet) in both directions.
+QSize FnTamanhoBitmap(const TLayoutPagina& layout, double sZoom);
+
+// How a page is scaled onto its target. Screen bitmaps use `iZoom` and 96 dpi
+// (font sizes are FontSize × iZoom div 100 points); other devices give their
+// pixels per millimetre and resolution, and font sizes keep the proportions of
+// the screen.
+struct TEscala {
+    double sZoom = PixelsPorMilimetro;
+    std::int16_t iZoom = 100;
+    int dpi = 96;
+    static TEscala Tela(std::int16_t iZoom);
+    static TEscala Dispositivo(double pixelsPorMilimetro, int dpi);
+    int pontos(int tamanho) const;  // font size on the target
+};
+
+// Draws page `indice`: white sheet with its grey frame over the whole
+// round(zoom × sheet) area, the title in the first grid row, the dotted grid,
+// then the page's objects and, over them, its links. The painter must be
+// active on a device at least that large.
+void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala);
+
+// Empties the project and gives it the document, customer and first page of a
+// new project: A4, today's date, the given title and text fonts.
+void FnNovoProjeto(TProjeto& projeto, double agora, const std::string& formatoData, std::int16_t tamanhoPapel,
+                   const TFonte& fonteTitulo, const TFonte& fonteTexto);
+// Adds a page after the last one and makes it current. The first page of a
+// project gets the default settings and the text font; later pages copy the
+// page before them, without its id and title.
+void FnNovaPagina(TProjeto& projeto, const TFonte& fonteTexto);
+
+}  // namespace korvanta

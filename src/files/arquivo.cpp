@@ -1,0 +1,353 @@
+#include "arquivo.h"
+
+#include "bancodados.h"
+#include "formatos.h"
+#include "model.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <variant>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace korvanta {
+
+namespace {
+
+constexpr TCriptoFlags kTodos = CPTVALOR | CPTCOLUNA | CPTTABELA;
+constexpr TCriptoFlags kNomes = CPTCOLUNA | CPTTABELA;
+constexpr const char* kInteiro = "INTEGER DEFAULT (0)";
+constexpr const char* kDataHora = "DATETIME DEFAULT (0)";
+constexpr const char* kReal = "DOUBLE DEFAULT (0)";
+constexpr const char* kTexto = "STRING";
+
+// How a field is stored: the declared type follows from it.
+enum class Tipo { Inteiro, DataHora, Real, Texto };
+
+template <class R>
+using Membro = std::variant<bool R::*, std::int16_t R::*, std::int32_t R::*, std::uint32_t R::*, double R::*,
+                            std::string R::*, TObjeto R::*, TPermissao R::*>;
+
+template <class R>
+struct Coluna {
+    const char* nome;
+    Tipo tipo;
+    Membro<R> membro;
+};
+
+template <class R>
+struct Tabela {
+    const char* nome;
+    std::vector<Coluna<R>> colunas;
+    std::string lista;  // "A|B|C"
+    std::string tipos;
+
+    Tabela(const char* n, std::vector<Coluna<R>> c) : nome(n), colunas(std::move(c)) {
+        for (const auto& col : colunas) {
+            if (!lista.empty()) {
+                lista += "|";
+                tipos += "|";
+            }
+            lista += col.nome;
+            switch (col.tipo) {
+            case Tipo::Inteiro: tipos += kInteiro; break;
+            case Tipo::DataHora: tipos += kDataHora; break;
+            case Tipo::Real: tipos += kReal; break;
+            case Tipo::Texto: tipos += kTexto; break;
+            }
+        }
+    }
+};
+
+#define KV_I(R, campo) Coluna<R>{#campo, Tipo::Inteiro, &R::campo}
+#define KV_D(R, campo) Coluna<R>{#campo, Tipo::DataHora, &R::campo}
+#define KV_F(R, campo) Coluna<R>{#campo, Tipo::Real, &R::campo}
+#define KV_T(R, campo) Coluna<R>{#campo, Tipo::Texto, &R::campo}
+
+const Tabela<TDadoObjeto>& tabelaObjeto() {
+    using R = TDadoObjeto;
+    static const Tabela<R> t("DadoObjeto",
+                             {KV_I(R, Ativo), KV_I(R, Funcao), KV_I(R, Objeto), KV_I(R, Pagina), KV_I(R, Sequencia),
+                              KV_I(R, Nivel), KV_I(R, Pai), KV_I(R, PaginaFilhos), KV_D(R, DataInicio),
+                              KV_D(R, DataFim), KV_I(R, Valor), KV_I(R, Tamanho), KV_I(R, Visivel), KV_I(R, PosX),
+                              KV_I(R, PosY), KV_T(R, Texto1), KV_T(R, Texto2), KV_T(R, Texto3), KV_T(R, Texto4),
+                              KV_T(R, Texto5), KV_I(R, FillColor), KV_I(R, LineColor), KV_I(R, FontColor),
+                              KV_I(R, FontStyles)});
+    return t;
+}
+
+const Tabela<TDadoLink>& tabelaLink() {
+    using R = TDadoLink;
+    static const Tabela<R> t("DadoLink", {KV_I(R, Ativo), KV_I(R, Funcao), KV_I(R, Objeto), KV_I(R, Pagina),
+                                          KV_I(R, Sequencia), KV_I(R, Visivel), KV_I(R, PosX), KV_I(R, PosY),
+                                          KV_I(R, PosX2), KV_I(R, PosY2), KV_I(R, PosicaoTop), KV_I(R, FillColor),
+                                          KV_I(R, LineColor), KV_I(R, FontColor), KV_I(R, FontStyles)});
+    return t;
+}
+
+const Tabela<TDadoDocumento>& tabelaDocumento() {
+    using R = TDadoDocumento;
+    static const Tabela<R> t(
+        "DadoDocumento",
+        {KV_I(R, Ativo), KV_I(R, Paginas), KV_I(R, Pagina), KV_I(R, OpcaoNumeracao), KV_T(R, Logo),
+         KV_T(R, NomeProjeto), KV_T(R, NomeDocumento), KV_T(R, Versao), KV_T(R, NomeEmpresa),
+         KV_T(R, NomeDepartamento), KV_T(R, NomeAutor), KV_D(R, Data), KV_T(R, FormatoData), KV_I(R, MostraData),
+         KV_F(R, FolhaMaior), KV_F(R, FolhaMenor), KV_I(R, TamanhoPapel), KV_T(R, TituloFontName),
+         KV_I(R, TituloFontSize), KV_I(R, TituloFontColor), KV_I(R, TituloFontStyles), KV_T(R, SubTituloFontName),
+         KV_I(R, SubTituloFontSize), KV_I(R, SubTituloFontColor), KV_I(R, SubTituloFontStyles)});
+    return t;
+}
+
+const Tabela<TDadoPagina>& tabelaPagina() {
+    using R = TDadoPagina;
+    static const Tabela<R> t("DadoPagina", {KV_I(R, Ativo), KV_I(R, ModeloPagina), KV_T(R, Titulo),
+                                            KV_T(R, FontName), KV_I(R, FontSize), KV_I(R, FontColor),
+                                            KV_I(R, FontStyles), KV_I(R, PagOrientacao), KV_I(R, PagBordaHorizontal),
+                                            KV_I(R, PagBordaVertical), KV_I(R, PagUsaGrade), KV_I(R, PagGrade),
+                                            KV_I(R, TamanhoLinha)});
+    return t;
+}
+
+const Tabela<TDadoCliente>& tabelaCliente() {
+    using R = TDadoCliente;
+    static const Tabela<R> t("DadoCliente", {KV_I(R, Ativo), KV_T(R, Nome), KV_T(R, CNPJ), KV_T(R, Endereco),
+                                             KV_T(R, Bairro), KV_T(R, Cidade), KV_T(R, Estado), KV_T(R, Pais),
+                                             KV_T(R, CEP), KV_T(R, Telefone), KV_T(R, Email), KV_T(R, Vendedor)});
+    return t;
+}
+
+const Tabela<TDadoCronograma>& tabelaCronograma() {
+    using R = TDadoCronograma;
+    static const Tabela<R> t("DadoCronograma",
+                             {KV_I(R, Ativo), KV_I(R, Visivel), KV_I(R, Pagina), KV_I(R, Sequencia),
+                              KV_D(R, DataInicio), KV_D(R, DataFim), KV_I(R, PosX), KV_I(R, PosY), KV_I(R, PosX2),
+                              KV_I(R, PosY2), KV_T(R, Projeto), KV_T(R, Item), KV_I(R, FillColor),
+                              KV_I(R, LineColor), KV_I(R, FontColor), KV_I(R, FontStyles)});
+    return t;
+}
+
+const Tabela<TDadoUsuario>& tabelaUsuario() {
+    using R = TDadoUsuario;
+    static const Tabela<R> t("DadoUsuario", {KV_I(R, Ativo), KV_T(R, Nome), KV_T(R, Login), KV_T(R, Senha),
+                                             KV_I(R, Time), KV_I(R, Permissao)});
+    return t;
+}
+
+#undef KV_I
+#undef KV_D
+#undef KV_F
+#undef KV_T
+
+// Calls f(table, array) for the seven tables in file order.
+template <class F>
+void paraCadaTabela(TProjeto& p, F&& f) {
+    f(tabelaObjeto(), p.DadoObjeto);
+    f(tabelaLink(), p.DadoLink);
+    f(tabelaDocumento(), p.DadoDocumento);
+    f(tabelaPagina(), p.DadoPagina);
+    f(tabelaCliente(), p.DadoCliente);
+    f(tabelaCronograma(), p.DadoCronograma);
+    f(tabelaUsuario(), p.DadoUsuario);
+}
+
+template <class R>
+TValor valorDe(const R& r, const Coluna<R>& c) {
+    return std::visit(
+        [&](auto m) -> TValor {
+            const auto& v = r.*m;
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, bool>) {
+                return TValor::Raw(FnBoolToSQL(v));
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                return TValor::Text(v);
+            } else if constexpr (std::is_same_v<V, double>) {
+                return TValor::Raw(c.tipo == Tipo::DataHora ? FnDateTimeToSQL(v) : FnFloatToSQL(v));
+            } else {
+                // Integers, enumeration ordinals, colours and style masks; colours
+                // as signed 32-bit values.
+                return TValor::Raw(FnIntegerToSQL(static_cast<std::int32_t>(v)));
+            }
+        },
+        c.membro);
+}
+
+// Date-time text; files written where the time separator is not ':' carry
+// another single character there.
+double dataHora(const Celula& cel) {
+    if (cel.nulo()) return FnToday();
+    if (cel.tipo != Celula::Tipo::Texto) return 0.0;  // the column default: the zero date-time
+    std::string t = cel.asText();
+    if (t.size() >= 19) {
+        for (std::size_t i : {std::size_t{13}, std::size_t{16}})
+            if (t[i] < '0' || t[i] > '9') t[i] = ':';
+    }
+    return FnSQLToDateTime(t);
+}
+
+template <class R>
+void leValor(R& r, const Coluna<R>& c, const Celula& cel, const std::string& chave) {
+    std::visit(
+        [&](auto m) {
+            auto& v = r.*m;
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, bool>) {
+                v = cel.asInt() > 0;
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                v = cel.nulo() ? std::string() : FnDecriptografia(cel.asText(), chave);
+            } else if constexpr (std::is_same_v<V, double>) {
+                v = c.tipo == Tipo::DataHora ? dataHora(cel) : cel.asDouble();
+            } else {
+                // Narrower fields keep the low bits, as a cast does.
+                v = static_cast<V>(static_cast<std::int32_t>(cel.asInt()));
+            }
+        },
+        c.membro);
+}
+
+// The ids of every record, to put back when a save does not complete.
+class Ids {
+public:
+    explicit Ids(TProjeto& p) : p_(p) {
+        paraCadaTabela(p_, [&](const auto&, auto& arr) {
+            for (const auto& r : arr) ids_.push_back(r.ID);
+        });
+    }
+    void restaura() {
+        std::size_t i = 0;
+        paraCadaTabela(p_, [&](const auto&, auto& arr) {
+            for (auto& r : arr)
+                if (i < ids_.size()) r.ID = ids_[i++];
+        });
+    }
+
+private:
+    TProjeto& p_;
+    std::vector<std::int32_t> ids_;
+};
+
+template <class R>
+bool salvaTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
+    std::vector<TValor> valores(t.colunas.size());
+    for (R& r : arr) {
+        if (r.Ativo && r.ID > 0) {
+            if (bd.FnReadIfId(t.nome, r.ID, BDCREATE, kTodos) == 0) return false;
+        } else if (!r.Ativo && r.ID > 0) {
+            if (!bd.FnDelete(t.nome, r.ID, kTodos)) return false;
+            r.ID = 0;
+        } else if (r.Ativo && r.ID == 0) {
+            r.ID = bd.FnNewBlankId(t.nome, kTodos);
+            if (r.ID == 0) return false;
+        }
+        if (r.ID > 0) {
+            for (std::size_t i = 0; i < t.colunas.size(); ++i) valores[i] = valorDe(r, t.colunas[i]);
+            if (!bd.FnUpdate(t.nome, t.lista, valores, "", r.ID, kTodos)) return false;
+        }
+    }
+    return true;
+}
+
+template <class R>
+void leTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
+    arr.clear();
+    const std::int32_t total = bd.FnReadCount(t.nome, "", CPTTABELA);
+    if (total <= 0) return;
+    arr.resize(static_cast<std::size_t>(total));
+    std::size_t i = 0;
+    const std::string& chave = bd.sChaveCript;
+    bd.FnReadRows(t.nome, t.lista, kNomes, [&](const Linha& l) {
+        if (i >= arr.size()) return false;
+        const std::int64_t id = l[0].asInt();
+        if (id < 1) return true;  // rows below id 1 are never visited
+        R& r = arr[i++];
+        r.ID = static_cast<std::int32_t>(id);
+        r.Ativo = true;
+        for (std::size_t c = 0; c < t.colunas.size(); ++c) leValor(r, t.colunas[c], l[c + 1], chave);
+        return true;
+    });
+}
+
+void sincronizaPasta(const fs::path& pasta) {
+    const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+bool FnCreateFile(TBancoDados& BDCriaArquivo) {
+    bool ok = false;
+    TProjeto vazio;
+    paraCadaTabela(vazio, [&](const auto& t, auto&) { ok = BDCriaArquivo.FnCreateTable(t.nome, t.lista, t.tipos, kNomes); });
+    return ok;
+}
+
+bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto) {
+    Ids ids(projeto);
+    if (!BDSalvaArquivo.FnBeginTransaction()) return false;
+    bool ok = true;
+    paraCadaTabela(projeto, [&](const auto& t, auto& arr) {
+        if (ok) ok = salvaTabela(BDSalvaArquivo, t, arr);
+    });
+    if (ok && BDSalvaArquivo.FnCommit()) return true;
+    BDSalvaArquivo.FnRollback();
+    ids.restaura();
+    return false;
+}
+
+bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto) {
+    paraCadaTabela(projeto, [&](const auto& t, auto& arr) { leTabela(BDLeArquivo, t, arr); });
+    if (projeto.DadoDocumento.empty() || !projeto.DadoDocumento[0].Ativo) return false;
+    TDadoDocumento& d = projeto.DadoDocumento[0];
+    const int paginas = static_cast<int>(projeto.DadoPagina.size());
+    if (d.Pagina < 0 || d.Pagina >= paginas) return false;
+    // The page count never names pages the file does not hold.
+    d.Paginas = static_cast<std::int16_t>(std::clamp<int>(d.Paginas, d.Pagina + 1, paginas));
+    for (TDadoPagina& p : projeto.DadoPagina)
+        p.PagGrade = static_cast<std::int16_t>(std::clamp<int>(p.PagGrade, 3, 36));
+    return true;
+}
+
+std::unique_ptr<TBancoDados> FnAbreArquivo(const std::string& caminho) {
+    auto bd = std::make_unique<TBancoDados>(caminho, "", "", "", "", "", "", false, BDSQLITE | BDARQUIVOEXISTENTE);
+    if (!bd->Connection) return nullptr;
+    return bd;
+}
+
+std::unique_ptr<TBancoDados> FnSalvaComo(TProjeto& projeto, const std::string& caminho) {
+    const fs::path destino = fs::absolute(caminho);
+    std::random_device rd;
+    const fs::path temporario =
+        destino.parent_path() / ("." + destino.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp");
+    std::error_code ec;
+    fs::remove(temporario, ec);
+    Ids ids(projeto);
+    bool ok = false;
+    {
+        TBancoDados novo(temporario.string(), "", "", "", "", "", "", false, BDSQLITE | BDARQUIVONOVO);
+        ok = novo.Connection && FnCreateFile(novo) && FnSaveFile(novo, projeto);
+    }
+    if (ok) {
+        fs::rename(temporario, destino, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temporario, ec);
+        fs::remove(temporario.string() + "-journal", ec);
+        ids.restaura();
+        return nullptr;
+    }
+    sincronizaPasta(destino.parent_path());
+    auto bd = FnAbreArquivo(destino.string());
+    if (!bd) ids.restaura();
+    return bd;
+}
+
+}  // namespace korvanta

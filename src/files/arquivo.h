@@ -1,0 +1,37 @@
+// The project file: one SQLite database per project, a plain version table and
+// one table per record array, whose names and texts are enciphered.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace korvanta {
+
+class TBancoDados;
+struct TProjeto;
+
+// Creates the record tables of a new file (the version table already exists).
+bool FnCreateFile(TBancoDados& BDCriaArquivo);
+
+// Writes every array into the file in one transaction: rows of new records are
+// added and their ids set, rows of deleted records are removed and their ids
+// cleared, every active record is rewritten. On failure nothing of it reaches
+// the file and the records keep the ids they had.
+bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto);
+
+// Replaces the arrays by the file's contents, rows in id order. Missing tables
+// and columns read as neutral values. Returns false when the file holds no
+// usable project (no document, or no row for its current page); the arrays then
+// hold whatever could be read. Grid steps are brought into 3 … 36.
+bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto);
+
+// Opens an existing project file for reading and later saves.
+std::unique_ptr<TBancoDados> FnAbreArquivo(const std::string& caminho);
+
+// Writes the project as a new file at `caminho`: the file is built beside it
+// under a temporary name and moved over any existing file only once complete,
+// so a failure leaves the old file as it was. Returns the database of the new
+// file, or null on failure (the project's ids are then unchanged).
+std::unique_ptr<TBancoDados> FnSalvaComo(TProjeto& projeto, const std::string& caminho);
+
+}  // namespace korvanta

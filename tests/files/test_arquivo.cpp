@@ -1,0 +1,346 @@
+#include "arquivo.h"
+#include "bancodados.h"
+#include "formatos.h"
+#include "model.h"
+#include "pagina.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <sys/resource.h>
+
+using namespace korvanta;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kChave = "kqpd8=!";
+
+std::string cifra(const std::string& s) { return FnCriptografia(s, kChave); }
+
+// Reads what the file really holds, names enciphered by hand.
+std::string raw(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string out = "<error>";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        out.clear();
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (!out.empty()) out += ";";
+            const auto* p = sqlite3_column_text(st, 0);
+            out += p ? reinterpret_cast<const char*>(p) : "<null>";
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+void rawExec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::string col(const std::string& table, const std::string& column, const std::string& where = "") {
+    return "SELECT `" + (column == "id" ? column : cifra(column)) + "` FROM `" + cifra(table) + "`" +
+           (where.empty() ? "" : " WHERE " + where) + " ORDER BY id";
+}
+
+TDadoObjeto objeto(std::int16_t x, const std::string& texto) {
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = OSIMPLE;
+    o.Tamanho = 1;
+    o.Visivel = true;
+    o.PosX = x;
+    o.PosY = 8;
+    o.Texto1 = texto;
+    o.FillColor = FnRGB(255, 255, 0);
+    o.LineColor = FnRGB(0, 0, 255);
+    return o;
+}
+
+TProjeto novoProjeto() {
+    TProjeto p;
+    TFonte titulo{"Arial", 22, FnRGB(0, 0, 128), fsBold | fsItalic};
+    FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 2, titulo, TFonte{});
+    return p;
+}
+
+class ArquivoTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) { return tmp.filePath(QString::fromStdString(name)).toStdString(); }
+    QTemporaryDir tmp;
+};
+
+}  // namespace
+
+TEST_F(ArquivoTest, NewFileLayoutAndIds) {
+    TProjeto p = novoProjeto();
+    for (int i = 0; i < 3; ++i) p.DadoObjeto.push_back(objeto(static_cast<std::int16_t>(4 * i), "o" + std::to_string(i)));
+    const std::string f = path("plan.kvt");
+    auto bd = FnSalvaComo(p, f);
+    ASSERT_TRUE(bd);
+    EXPECT_EQ(p.DadoObjeto[0].ID, 1);
+    EXPECT_EQ(p.DadoObjeto[2].ID, 3);
+    EXPECT_EQ(raw(f, col("DadoObjeto", "id")), "1;2;3");
+    EXPECT_EQ(raw(f, col("DadoDocumento", "id")), "1");
+    EXPECT_EQ(raw(f, col("DadoCliente", "id")), "1");
+    EXPECT_EQ(raw(f, col("DadoPagina", "id")), "1");
+    EXPECT_EQ(raw(f, "SELECT id || ',' || Versao || ',' || Tipo FROM A_BancoDados"), "1,1,Arquivo");
+    EXPECT_EQ(raw(f, col("DadoObjeto", "Texto1")), cifra("o0") + ";" + cifra("o1") + ";" + cifra("o2"));
+    // Declared types are part of the format.
+    const std::string ddl = raw(f, "SELECT sql FROM sqlite_master WHERE name='" + cifra("DadoPagina") + "'");
+    EXPECT_NE(ddl.find("(`id` INTEGER PRIMARY KEY AUTOINCREMENT, `" + cifra("Ativo") + "` INTEGER DEFAULT (0),`" +
+                       cifra("ModeloPagina") + "` INTEGER DEFAULT (0),`" + cifra("Titulo") + "` STRING,"),
+              std::string::npos)
+        << ddl;
+    EXPECT_EQ(raw(f, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"), "8");
+}
+
+TEST_F(ArquivoTest, IdsStableAcrossSavesDeletesAndSaveAs) {
+    TProjeto p = novoProjeto();
+    for (int i = 0; i < 3; ++i) p.DadoObjeto.push_back(objeto(static_cast<std::int16_t>(4 * i), "o"));
+    const std::string f = path("ids.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+
+    TProjeto lido;
+    {
+        auto bd = FnAbreArquivo(f);
+        ASSERT_TRUE(bd);
+        ASSERT_TRUE(FnReadFile(*bd, lido));
+        ASSERT_EQ(lido.DadoObjeto.size(), 3u);
+        ASSERT_TRUE(FnSaveFile(*bd, lido));
+        EXPECT_EQ(raw(f, col("DadoObjeto", "id")), "1;2;3");
+
+        lido.DadoObjeto[1].Ativo = false;
+        ASSERT_TRUE(FnSaveFile(*bd, lido));
+        EXPECT_EQ(lido.DadoObjeto[1].ID, 0);
+        EXPECT_EQ(raw(f, col("DadoObjeto", "id")), "1;3");
+
+        lido.DadoObjeto.push_back(objeto(40, "new"));
+        ASSERT_TRUE(FnSaveFile(*bd, lido));
+        EXPECT_EQ(lido.DadoObjeto.back().ID, 4);  // ids are never reused
+        EXPECT_EQ(raw(f, col("DadoObjeto", "id")), "1;3;4");
+    }
+    // Save As of the opened project keeps every id in the new file.
+    TProjeto de;
+    {
+        auto bd = FnAbreArquivo(f);
+        ASSERT_TRUE(FnReadFile(*bd, de));
+    }
+    const std::string g = path("copy.kvt");
+    ASSERT_TRUE(FnSalvaComo(de, g));
+    EXPECT_EQ(raw(g, col("DadoObjeto", "id")), "1;3;4");
+    EXPECT_EQ(raw(g, col("DadoObjeto", "PosX")), raw(f, col("DadoObjeto", "PosX")));
+}
+
+TEST_F(ArquivoTest, ValuesRoundTripWithTheirStoredForms) {
+    TProjeto p = novoProjeto();
+    TDadoObjeto o = objeto(4, "a|b");
+    o.Texto2 = "say \"hi\"";
+    o.Texto3 = "^";
+    o.Texto4 = "";
+    o.Texto5 = "ação 007";
+    o.DataInicio = 45292.5;
+    o.FontStyles = fsBold | fsUnderline;
+    o.FillColor = FnRGB(255, 255, 255);
+    o.Valor = -70000;
+    o.PosY = -12;
+    p.DadoObjeto.push_back(o);
+    p.DadoDocumento[0].FolhaMaior = 279.4;
+    p.DadoDocumento[0].FolhaMenor = 297;
+    p.DadoPagina[0].ModeloPagina = CRONOGRAMA;
+    p.DadoPagina[0].Titulo = "Title";
+    TDadoLink l;
+    l.Ativo = true;
+    l.Objeto = OKorvLink;
+    l.Sequencia = -1;
+    l.PosX2 = 17;
+    p.DadoLink.push_back(l);
+    TDadoUsuario u;
+    u.Ativo = true;
+    u.Nome = "Ann";
+    u.Permissao = PLEITURAPAGINAABERTA;
+    p.DadoUsuario.push_back(u);
+
+    const std::string f = path("values.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    EXPECT_EQ(raw(f, col("DadoObjeto", "DataInicio")), "2024-01-01 12:00:00");
+    EXPECT_EQ(raw(f, col("DadoObjeto", "FontStyles")), "5");
+    EXPECT_EQ(raw(f, col("DadoObjeto", "FillColor")), "16777215");
+    EXPECT_EQ(raw(f, "SELECT typeof(`" + cifra("FolhaMaior") + "`) FROM `" + cifra("DadoDocumento") + "`"), "real");
+    EXPECT_EQ(raw(f, col("DadoDocumento", "FolhaMaior")), "279.4");
+    EXPECT_EQ(raw(f, col("DadoDocumento", "FolhaMenor")), "297.0");
+    EXPECT_EQ(raw(f, col("DadoPagina", "ModeloPagina")), "5");
+    EXPECT_EQ(raw(f, col("DadoObjeto", "Texto4")), "");
+
+    auto bd = FnAbreArquivo(f);
+    TProjeto r;
+    ASSERT_TRUE(FnReadFile(*bd, r));
+    ASSERT_EQ(r.DadoObjeto.size(), 1u);
+    const TDadoObjeto& ro = r.DadoObjeto[0];
+    EXPECT_EQ(ro.Texto1, "a|b");
+    EXPECT_EQ(ro.Texto2, "say \"hi\"");
+    EXPECT_EQ(ro.Texto3, "^");
+    EXPECT_EQ(ro.Texto4, "");
+    EXPECT_EQ(ro.Texto5, "ação 007");
+    EXPECT_DOUBLE_EQ(ro.DataInicio, 45292.5);
+    EXPECT_EQ(ro.FontStyles, fsBold | fsUnderline);
+    EXPECT_EQ(ro.FillColor, FnRGB(255, 255, 255));
+    EXPECT_EQ(ro.Valor, -70000);
+    EXPECT_EQ(ro.PosY, -12);
+    EXPECT_EQ(ro.Objeto, OSIMPLE);
+    EXPECT_DOUBLE_EQ(r.DadoDocumento[0].FolhaMaior, 279.4);
+    EXPECT_EQ(r.DadoDocumento[0].TituloFontStyles, fsBold | fsItalic);
+    EXPECT_EQ(r.DadoPagina[0].Titulo, "Title");
+    EXPECT_EQ(r.DadoPagina[0].ModeloPagina, CRONOGRAMA);
+    ASSERT_EQ(r.DadoLink.size(), 1u);
+    EXPECT_EQ(r.DadoLink[0].Objeto, OKorvLink);
+    EXPECT_EQ(r.DadoLink[0].Sequencia, -1);
+    ASSERT_EQ(r.DadoUsuario.size(), 1u);
+    EXPECT_EQ(r.DadoUsuario[0].Permissao, PLEITURAPAGINAABERTA);
+    EXPECT_EQ(r.DadoUsuario[0].Nome, "Ann");
+}
+
+TEST_F(ArquivoTest, MissingColumnsAndOddValuesReadNeutral) {
+    TProjeto p = novoProjeto();
+    p.DadoObjeto.push_back(objeto(4, "kept"));
+    p.DadoPagina[0].PagGrade = 20;
+    const std::string f = path("old.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    rawExec(f, "ALTER TABLE `" + cifra("DadoObjeto") + "` DROP COLUMN `" + cifra("Tamanho") + "`");
+    // Another program's time separator, and a grid step out of range.
+    rawExec(f, "UPDATE `" + cifra("DadoObjeto") + "` SET `" + cifra("DataFim") + "`='2024-01-01 12.30.15'");
+    rawExec(f, "UPDATE `" + cifra("DadoPagina") + "` SET `" + cifra("PagGrade") + "`=0");
+    auto bd = FnAbreArquivo(f);
+    TProjeto r;
+    ASSERT_TRUE(FnReadFile(*bd, r));
+    ASSERT_EQ(r.DadoObjeto.size(), 1u);
+    EXPECT_EQ(r.DadoObjeto[0].Tamanho, 0);
+    EXPECT_EQ(r.DadoObjeto[0].Texto1, "kept");
+    EXPECT_EQ(FnDateTimeToSQL(r.DadoObjeto[0].DataFim), "2024-01-01 12:30:15");
+    EXPECT_EQ(r.DadoPagina[0].PagGrade, 3);
+}
+
+TEST_F(ArquivoTest, FilesWithoutAUsableProjectAreRefused) {
+    TProjeto p = novoProjeto();
+    const std::string f = path("nodoc.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    rawExec(f, "UPDATE `" + cifra("DadoDocumento") + "` SET `" + cifra("Pagina") + "`=3");
+    {
+        auto bd = FnAbreArquivo(f);
+        TProjeto r;
+        EXPECT_FALSE(FnReadFile(*bd, r));
+    }
+    rawExec(f, "DELETE FROM `" + cifra("DadoDocumento") + "`");
+    {
+        auto bd = FnAbreArquivo(f);
+        TProjeto r;
+        EXPECT_FALSE(FnReadFile(*bd, r));
+    }
+    // Another pass phrase: nothing is found under the expected names.
+    const std::string g = path("other.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, g));
+    TBancoDados outro(g, "", "", "", "", "", "another", false, BDSQLITE | BDARQUIVOEXISTENTE);
+    TProjeto r;
+    EXPECT_FALSE(FnReadFile(outro, r));
+    EXPECT_TRUE(r.DadoObjeto.empty());
+}
+
+TEST_F(ArquivoTest, FailedSaveLeavesThePreviousProject) {
+    TProjeto p = novoProjeto();
+    for (int i = 0; i < 3; ++i) p.DadoObjeto.push_back(objeto(static_cast<std::int16_t>(4 * i), "before"));
+    const std::string f = path("atomic.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    // The third object's row refuses to be rewritten, after the first two were.
+    rawExec(f, "CREATE TRIGGER stop BEFORE UPDATE ON `" + cifra("DadoObjeto") +
+                   "` WHEN old.id = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto bd = FnAbreArquivo(f);
+    for (auto& o : p.DadoObjeto) o.Texto1 = "after";
+    p.DadoObjeto[0].Ativo = false;
+    p.DadoObjeto.push_back(objeto(40, "new"));
+    EXPECT_FALSE(FnSaveFile(*bd, p));
+    EXPECT_EQ(raw(f, col("DadoObjeto", "Texto1")), cifra("before") + ";" + cifra("before") + ";" + cifra("before"));
+    // The records keep the ids that match the file, so the next save is right.
+    EXPECT_EQ(p.DadoObjeto[0].ID, 1);
+    EXPECT_EQ(p.DadoObjeto[3].ID, 0);
+    rawExec(f, "DROP TRIGGER stop");
+    ASSERT_TRUE(FnSaveFile(*bd, p));
+    EXPECT_EQ(raw(f, col("DadoObjeto", "id")), "2;3;4");
+}
+
+TEST_F(ArquivoTest, FailedSaveAsLeavesTheOldFile) {
+    TProjeto small = novoProjeto();
+    small.DadoObjeto.push_back(objeto(0, "old"));
+    const std::string f = path("keep.kvt");
+    ASSERT_TRUE(FnSalvaComo(small, f));
+    const auto oldSize = fs::file_size(f);
+
+    TProjeto big = novoProjeto();
+    for (int i = 0; i < 3000; ++i) big.DadoObjeto.push_back(objeto(static_cast<std::int16_t>(i % 200), std::string(40, 'x')));
+    // Writes past the limit fail, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lim = old;
+    lim.rlim_cur = oldSize + 32 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    auto bd = FnSalvaComo(big, f);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(bd);
+    EXPECT_EQ(big.DadoObjeto[0].ID, 0);
+    EXPECT_EQ(raw(f, col("DadoObjeto", "Texto1")), cifra("old"));
+    int leftovers = 0;
+    for (const auto& e : fs::directory_iterator(tmp.path().toStdString())) leftovers += e.path().filename() != "keep.kvt";
+    EXPECT_EQ(leftovers, 0);
+}
+
+TEST_F(ArquivoTest, GarbageAndTruncatedFilesNeverCrash) {
+    TProjeto p = novoProjeto();
+    for (int i = 0; i < 50; ++i) p.DadoObjeto.push_back(objeto(static_cast<std::int16_t>(i), "t"));
+    const std::string good = path("good.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, good));
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::mt19937 rng(12345);
+    const std::string f = path("fuzz.kvt");
+    for (int round = 0; round < 150; ++round) {
+        std::string data;
+        switch (round % 3) {
+        case 0: data = bytes.substr(0, rng() % bytes.size()); break;  // truncated
+        case 1:  // damaged
+            data = bytes;
+            for (int k = 0; k < 20; ++k) data[rng() % data.size()] = static_cast<char>(rng());
+            break;
+        default:  // noise
+            data.resize(rng() % 8192);
+            for (char& c : data) c = static_cast<char>(rng());
+        }
+        {
+            std::ofstream out(f, std::ios::binary | std::ios::trunc);
+            out << data;
+        }
+        auto bd = FnAbreArquivo(f);
+        if (!bd) continue;
+        TProjeto r;
+        const bool ok = FnReadFile(*bd, r);
+        if (ok) {
+            ASSERT_FALSE(r.DadoDocumento.empty());
+            ASSERT_LT(r.DadoDocumento[0].Pagina, static_cast<int>(r.DadoPagina.size()));
+        }
+    }
+}
