@@ -20,7 +20,14 @@ QImage FnNovaImagemPagina(QSize tamanho) {
     return imagem;
 }
 
-QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter), fonte_(painter.font()) {
+std::unordered_map<std::string, int>& TextWidthCache::tabela(const std::string& chave) {
+    auto& t = tabelas_[chave];
+    if (t.size() > 50000) t.clear();
+    return t;
+}
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, TextWidthCache* larguras)
+    : painter_(painter), fonte_(painter.font()), cache_(larguras) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -87,8 +94,21 @@ void QPainterCanvas::aplicaPincel() {
 const QFontMetrics& QPainterCanvas::metricas() {
     // Measured on the target device, so a 96 dpi bitmap and a printer page
     // each get their own text sizes.
-    if (!metricas_) metricas_.emplace(fonte_, painter_.device());
+    if (!metricas_) {
+        metricas_.emplace(fonte_, painter_.device());
+        if (cache_)
+            larguras_ = &cache_->tabela(fonte_.key().toStdString() + '@' +
+                                        std::to_string(painter_.device()->logicalDpiX()));
+    }
     return *metricas_;
+}
+
+int QPainterCanvas::largura(const std::string& texto, const QString& qtexto) {
+    const QFontMetrics& m = metricas();
+    if (!larguras_) return m.horizontalAdvance(qtexto);
+    auto [it, novo] = larguras_->try_emplace(texto, 0);
+    if (novo) it->second = m.horizontalAdvance(qtexto);
+    return it->second;
 }
 
 void QPainterCanvas::Polygon(std::span<const Point> pontos) {
@@ -130,7 +150,7 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& 
     if (texto.empty()) return;
     const QString qtexto = QString::fromUtf8(texto.data(), qsizetype(texto.size()));
     const QFontMetrics& m = metricas();
-    if (pincelSolido_) painter_.fillRect(x, y, m.horizontalAdvance(qtexto), m.height(), corPincel_);
+    if (pincelSolido_) painter_.fillRect(x, y, largura(texto, qtexto), m.height(), corPincel_);
     if (!fonteAplicada_) {
         painter_.setFont(fonte_);
         fonteAplicada_ = true;
@@ -141,7 +161,13 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& 
 }
 
 std::int32_t QPainterCanvas::TextWidth(const std::string& texto) {
-    return metricas().horizontalAdvance(QString::fromUtf8(texto.data(), qsizetype(texto.size())));
+    const QFontMetrics& m = metricas();
+    if (larguras_) {
+        if (auto it = larguras_->find(texto); it != larguras_->end()) return it->second;
+    }
+    const int w = m.horizontalAdvance(QString::fromUtf8(texto.data(), qsizetype(texto.size())));
+    if (larguras_) larguras_->emplace(texto, w);
+    return w;
 }
 
 std::int32_t QPainterCanvas::TextHeight(const std::string&) { return metricas().height(); }

@@ -11,10 +11,26 @@
 #include <QSize>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 class QPainter;
 
 namespace korvanta {
+
+// Widths of texts measured once per font, device resolution and text. Shaping
+// a caption costs more than drawing the shape around it, and captions rarely
+// change between two rebuilds of a page, so whoever rebuilds a page often
+// keeps one of these across its canvases.
+class TextWidthCache {
+public:
+    // The table of one font on one device; emptied when it grows past a
+    // bound, so a long session does not hoard texts it no longer shows.
+    std::unordered_map<std::string, int>& tabela(const std::string& fonteEDispositivo);
+
+private:
+    std::unordered_map<std::string, std::unordered_map<std::string, int>> tabelas_;
+};
 
 // Pixel convention, the same for every operation: a coordinate names a pixel,
 // and every named pixel is painted. Polygon vertices and both ends of a line
@@ -28,8 +44,9 @@ namespace korvanta {
 class QPainterCanvas final : public Canvas {
 public:
     // The painter must be active; the canvas leaves its render hints set for
-    // aliased shapes and drives its pen, brush and font from here on.
-    explicit QPainterCanvas(QPainter& painter);
+    // aliased shapes and drives its pen, brush and font from here on. The
+    // cache, when given, must outlive the canvas.
+    explicit QPainterCanvas(QPainter& painter, TextWidthCache* larguras = nullptr);
 
     // Font face and size in points, chosen by the caller before drawing (the
     // renderers set only colour and style). Sizes below 1 point draw at 1.
@@ -56,6 +73,7 @@ private:
     void aplicaCaneta();
     void aplicaPincel();
     const QFontMetrics& metricas();
+    int largura(const std::string& texto, const QString& qtexto);
 
     QPainter& painter_;
     QColor corPincel_{Qt::white};
@@ -65,6 +83,8 @@ private:
     QColor corFonte_{Qt::black};
     QFont fonte_;
     std::optional<QFontMetrics> metricas_;
+    TextWidthCache* cache_;
+    std::unordered_map<std::string, int>* larguras_ = nullptr;
     bool canetaAplicada_ = false;
     bool pincelAplicado_ = false;
     bool fonteAplicada_ = false;

@@ -147,5 +147,28 @@ TEST(QPainterCanvas, TextIsMeasuredAtTheBitmapsOwnResolution) {
     EXPECT_GT(t2.TextHeight("?"), s.tela.TextHeight("?") * 3 / 2);
 }
 
+TEST(QPainterCanvas, CachedWidthsFollowFontSizeAndStyle) {
+    TextWidthCache cache;
+    QImage imagem = FnNovaImagemPagina(QSize(10, 10));
+    QPainter p(&imagem);
+    QPainterCanvas semCache(p);
+    QPainterCanvas comCache(p, &cache);
+    for (int pontos : {8, 16}) {
+        for (TFontStyles estilo : {TFontStyles(0), fsBold}) {
+            semCache.SetFont("Liberation Sans", pontos);
+            comCache.SetFont("Liberation Sans", pontos);
+            semCache.SetFontStyle(estilo);
+            comCache.SetFontStyle(estilo);
+            for (int vez = 0; vez < 2; ++vez)
+                EXPECT_EQ(comCache.TextWidth("Wide caption"), semCache.TextWidth("Wide caption"))
+                    << pontos << " pt, style " << estilo;
+        }
+    }
+    semCache.SetFont("Liberation Sans", 8);
+    const int pequeno = semCache.TextWidth("Wide caption");
+    semCache.SetFont("Liberation Sans", 16);
+    EXPECT_GT(semCache.TextWidth("Wide caption"), pequeno);
+}
+
 }  // namespace
 }  // namespace korvanta

@@ -1,0 +1,266 @@
+// Full rebuild of an A4 page (1,000 symbols of mixed kinds with two-line
+// captions and 1,000 link segments) through the renderers and the QPainter
+// canvas, against the same primitives replayed directly on a QPainter in the
+// same run: the limit.
+#include "qpaintercanvas.h"
+#include "renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace korvanta;
+
+namespace {
+
+const TObjeto Kinds[] = {
+    OCONNECTION, OEVENT, OTERMINATOR, OCIRCLE, OELLIPSE, OSIMPLE, OCOMPLEX, ODECISION,
+    OINOUT, OMANUALIN, ODISPLAY, ODATABASE, ODOCUMENT, OCARD, ODELAY, OTRANSMISSION,
+    OREFERENCE, OTEXT, OCONTACTNA, OCONTACTNF, OCOILNA, OCOILNF, OCOMPUTER, OSERVER,
+    OTERMINAL, OCONTROLLER, OKorvProcess, OSENSORAMPLIFIER, OVIBRATIONSENSOR, OENERGYSENSOR,
+    OMACHINE, OMILLER, ORUNNINGMACHINE, OBOILER, OWORKBENCH,
+};
+
+// The page as the page view would draw it: A4 portrait, grid 10 mm (20 × 29
+// cells, margins 5 and 3.5 mm), pen width 2, page font 10 points.
+struct Pagina {
+    std::vector<TDadoObjeto> objetos;
+    std::vector<TDadoLink> links;
+    double margemH = 5.0, margemV = 3.5, zoom;
+    std::int16_t grade = 10;
+    int pontosFonte;
+    QSize tamanho;
+};
+
+Pagina montaPagina(int iZoom) {
+    Pagina p;
+    p.zoom = iZoom / 100.0 * PixelsPorMilimetro;
+    p.pontosFonte = 10 * iZoom / 100;
+    p.tamanho = QSize(int(std::nearbyint(p.zoom * 210)), int(std::nearbyint(p.zoom * 297)));
+    std::srand(7);
+    for (int i = 0; i < 1000; ++i) {
+        TDadoObjeto o;
+        o.Ativo = true;
+        o.Objeto = Kinds[i % std::size(Kinds)];
+        o.Tamanho = std::int16_t(1 + i % 2);
+        o.PosX = std::int16_t(4 * (std::rand() % 21));
+        o.PosY = std::int16_t(4 * (std::rand() % 30));
+        o.FillColor = FnRGB(255, 248, 214);
+        o.LineColor = FnRGB(24, 48, 120);
+        o.Texto1 = "Item " + std::to_string(i);
+        o.Texto2 = "Step " + std::to_string(i % 97);
+        p.objetos.push_back(o);
+    }
+    const TObjeto tiposLink[] = {OLINE, OLINK, OKorvLink};
+    for (int i = 0; i < 1000; ++i) {
+        TDadoLink l;
+        l.Ativo = true;
+        l.Objeto = tiposLink[i % 3];
+        l.PosX = std::int16_t(std::rand() % 81);
+        l.PosY = std::int16_t(std::rand() % 117);
+        l.PosX2 = std::int16_t(std::rand() % 81);
+        l.PosY2 = std::int16_t(std::rand() % 117);
+        l.FillColor = FnRGB(255, 200, 80);
+        l.LineColor = FnRGB(24, 48, 120);
+        p.links.push_back(l);
+    }
+    return p;
+}
+
+void desenhaPagina(const Pagina& p, QImage& imagem, TextWidthCache* larguras) {
+    QPainter painter(&imagem);
+    QPainterCanvas tela(painter, larguras);
+    tela.SetFont("Liberation Sans", p.pontosFonte);
+    for (const TDadoObjeto& o : p.objetos)
+        FnDesenhaObjeto(o, tela, p.margemH, p.margemV, p.zoom, p.grade, false, 0, 2);
+    for (const TDadoLink& l : p.links)
+        FnDesenhaLink(l, tela, p.margemH, p.margemV, p.zoom, p.grade, false, 0, 2);
+}
+
+// The primitives the page issues, ready for a QPainter: pens, brushes and
+// fonts only where they change before a drawing, texts converted and placed.
+struct Primitiva {
+    enum Tipo { Caneta, Pincel, Poligono, Linha, Elipse, Arco, Texto } tipo;
+    QPen pen = {};
+    QBrush brush = {};
+    QPolygon pontos = {};
+    QLine linha = {};
+    QRect caixa = {};  // ellipse and arc box, text cell
+    int inicio = 0, varredura = 0;
+    QFont fonte = {};
+    QColor cor = {}, fundo = {};
+    bool opaco = false;
+    QPoint base = {};
+    QString texto = {};
+};
+
+class GravaPrimitivas final : public Canvas {
+public:
+    GravaPrimitivas(QPaintDevice* dispositivo, int pontos) : dispositivo_(dispositivo) {
+        fonte_.setFamily("Liberation Sans");
+        fonte_.setPointSize(pontos);
+    }
+    std::vector<Primitiva> lista;
+
+    void SetBrushColor(TColor c) override { pincel_ = FnCorQt(c); pincelMudou_ = true; }
+    void SetBrushStyle(TBrushStyle e) override { solido_ = e == TBrushStyle::bsSolid; pincelMudou_ = true; }
+    void SetPenColor(TColor c) override { caneta_ = FnCorQt(c); canetaMudou_ = true; }
+    void SetPenWidth(std::int32_t w) override { largura_ = std::max(1, w); canetaMudou_ = true; }
+    void SetFontColor(TColor c) override { corFonte_ = FnCorQt(c); }
+    void SetFontStyle(TFontStyles) override {}
+    void Polygon(std::span<const Point> ps) override {
+        estado(true);
+        QPolygon q;
+        for (const Point& p : ps) q << QPoint(p.x, p.y);
+        lista.push_back({.tipo = Primitiva::Poligono, .pontos = q});
+    }
+    void Line(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) override {
+        estado(false);
+        lista.push_back({.tipo = Primitiva::Linha, .linha = QLine(a, b, c, d)});
+    }
+    void Ellipse(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) override {
+        estado(true);
+        lista.push_back({.tipo = Primitiva::Elipse,
+                         .caixa = QRect(std::min(l, r), std::min(t, b), std::abs(r - l), std::abs(b - t))});
+    }
+    void Arc(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, std::int32_t i,
+             std::int32_t v) override {
+        estado(false);
+        lista.push_back({.tipo = Primitiva::Arco, .caixa = QRect(l, t, r - l, b - t), .inicio = i, .varredura = v});
+    }
+    void TextOut(std::int32_t x, std::int32_t y, const std::string& s) override {
+        if (s.empty()) return;
+        const QString t = QString::fromStdString(s);
+        QFontMetrics m(fonte_, dispositivo_);
+        lista.push_back({.tipo = Primitiva::Texto,
+                         .caixa = QRect(x, y, m.horizontalAdvance(t), m.height()),
+                         .fonte = fonte_,
+                         .cor = corFonte_,
+                         .fundo = pincel_,
+                         .opaco = solido_,
+                         .base = QPoint(x, y + m.ascent()),
+                         .texto = t});
+        canetaMudou_ = true;
+    }
+    std::int32_t TextWidth(const std::string& s) override {
+        return QFontMetrics(fonte_, dispositivo_).horizontalAdvance(QString::fromStdString(s));
+    }
+    std::int32_t TextHeight(const std::string&) override {
+        return QFontMetrics(fonte_, dispositivo_).height();
+    }
+
+private:
+    void estado(bool comPincel) {
+        if (canetaMudou_) {
+            lista.push_back({.tipo = Primitiva::Caneta,
+                             .pen = QPen(caneta_, largura_, Qt::SolidLine,
+                                         largura_ > 1 ? Qt::RoundCap : Qt::SquareCap,
+                                         largura_ > 1 ? Qt::RoundJoin : Qt::MiterJoin)});
+            canetaMudou_ = false;
+        }
+        if (comPincel && pincelMudou_) {
+            lista.push_back({.tipo = Primitiva::Pincel,
+                             .brush = solido_ ? QBrush(pincel_) : QBrush(Qt::NoBrush)});
+            pincelMudou_ = false;
+        }
+    }
+    QPaintDevice* dispositivo_;
+    QFont fonte_;
+    QColor pincel_, caneta_, corFonte_;
+    bool solido_ = true, pincelMudou_ = true, canetaMudou_ = true;
+    int largura_ = 1;
+};
+
+void reproduz(const std::vector<Primitiva>& lista, QImage& imagem) {
+    QPainter p(&imagem);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QFont fonteAtual;
+    for (const Primitiva& pr : lista) {
+        switch (pr.tipo) {
+        case Primitiva::Caneta: p.setPen(pr.pen); break;
+        case Primitiva::Pincel: p.setBrush(pr.brush); break;
+        case Primitiva::Poligono: p.drawPolygon(pr.pontos, Qt::WindingFill); break;
+        case Primitiva::Linha: p.drawLine(pr.linha); break;
+        case Primitiva::Elipse: p.drawEllipse(pr.caixa); break;
+        case Primitiva::Arco: p.drawArc(pr.caixa, pr.inicio, pr.varredura); break;
+        case Primitiva::Texto:
+            if (pr.opaco) p.fillRect(pr.caixa, pr.fundo);
+            if (pr.fonte != fonteAtual) {
+                p.setFont(pr.fonte);
+                fonteAtual = pr.fonte;
+            }
+            p.setPen(pr.cor);
+            p.drawText(pr.base, pr.texto);
+            break;
+        }
+    }
+}
+
+std::vector<Primitiva> primitivas(const Pagina& p, QImage& imagem) {
+    GravaPrimitivas grava(&imagem, p.pontosFonte);
+    for (const TDadoObjeto& o : p.objetos)
+        FnDesenhaObjeto(o, grava, p.margemH, p.margemV, p.zoom, p.grade, false, 0, 2);
+    for (const TDadoLink& l : p.links)
+        FnDesenhaLink(l, grava, p.margemH, p.margemV, p.zoom, p.grade, false, 0, 2);
+    return std::move(grava.lista);
+}
+
+// Both ways must paint the same pixels, or the limit measures other work.
+int pixelsDiferentes(int iZoom) {
+    const Pagina p = montaPagina(iZoom);
+    QImage a = FnNovaImagemPagina(p.tamanho), b = FnNovaImagemPagina(p.tamanho);
+    desenhaPagina(p, a, nullptr);
+    reproduz(primitivas(p, b), b);
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+void BM_Page_Renderers(benchmark::State& state) {
+    const Pagina p = montaPagina(int(state.range(0)));
+    QImage imagem = FnNovaImagemPagina(p.tamanho);
+    // The page view keeps its width cache across rebuilds; after the first
+    // rebuild it and the glyph caches are warm.
+    TextWidthCache larguras;
+    desenhaPagina(p, imagem, &larguras);
+    for (auto _ : state) {
+        imagem.fill(Qt::white);
+        desenhaPagina(p, imagem, &larguras);
+        benchmark::DoNotOptimize(imagem.constBits());
+    }
+}
+BENCHMARK(BM_Page_Renderers)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The limit: the same primitives, already computed, drawn with a bare QPainter.
+void BM_Page_BareQPainter(benchmark::State& state) {
+    const Pagina p = montaPagina(int(state.range(0)));
+    QImage imagem = FnNovaImagemPagina(p.tamanho);
+    const std::vector<Primitiva> lista = primitivas(p, imagem);
+    reproduz(lista, imagem);
+    for (auto _ : state) {
+        imagem.fill(Qt::white);
+        reproduz(lista, imagem);
+        benchmark::DoNotOptimize(imagem.constBits());
+    }
+}
+BENCHMARK(BM_Page_BareQPainter)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    for (int zoom : {100, 200})
+        if (const int n = pixelsDiferentes(zoom))
+            std::fprintf(stderr, "warning: at %d %% the bare drawing differs in %d pixels\n", zoom, n);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
