@@ -6,6 +6,7 @@
 #include "recordingcanvas.h"
 #include "renderer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,21 @@ inline TDadoObjeto objeto(TObjeto kind, std::int16_t posX = 20, std::int16_t pos
     return o;
 }
 
-// The calls after the canvas set-up, text queries left out.
+// The calls after the canvas set-up, text queries left out. A call that
+// skipped or changed the set-up comes back whole behind a marker, so it can
+// never pass for a kind that draws nothing.
 inline std::vector<std::string> desenha(const TDadoObjeto& o, std::int16_t grade = 20,
                                         RecordingCanvas tela = RecordingCanvas(6, 14)) {
     FnDesenhaObjeto(o, tela, 0.0, 0.0, 1.0, grade, false, 1, 2);
     std::vector<std::string> s = tela.sequence();
-    if (s.size() >= 6) s.erase(s.begin(), s.begin() + 6);
+    const std::vector<std::string> preparo = {"BrushColor(0x00ff00)", "PenColor(0x0000ff)",
+                                              "PenWidth(2)", "FontColor(0xff0000)",
+                                              "FontStyle(5)", "BrushStyle(solid)"};
+    if (s.size() < preparo.size() || !std::equal(preparo.begin(), preparo.end(), s.begin())) {
+        s.insert(s.begin(), "no set-up:");
+        return s;
+    }
+    s.erase(s.begin(), s.begin() + std::ptrdiff_t(preparo.size()));
     return s;
 }
 
