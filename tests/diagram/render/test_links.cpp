@@ -83,6 +83,20 @@ TEST(Links, DiamondHeadAddsTwoSeparatelyRoundedSides) {
               (Seq{"Line(100,50,200,50)", "Polygon(200,50 196,47 192,50 196,53)"}));
 }
 
+TEST(Links, DiamondFarVertexIsNotTheRoundedSum) {
+    // Grid 30: side 7.5, u.x = v.x = round(−5.70) = −6, so the far vertex lies
+    // 12 pixels back, where rounding the sum (−11.40) would give 11.
+    TDadoLink l = link(OKorvLink, 0, 0, 0, 0);
+    l.PosX = 0;
+    l.PosY = 4;
+    l.PosX2 = 20;
+    l.PosY2 = 4;
+    RecordingCanvas tela;
+    FnDesenhaLink(l, tela, 0, 0, 1, 30, false, 0, 1);
+    EXPECT_EQ(tela.drawings(),
+              (Seq{"Line(0,30,150,30)", "Polygon(150,30 144,25 138,30 144,35)"}));
+}
+
 TEST(Links, ZeroLengthDrawsNoHeadButAPlainLineStillGoesToTheCanvas) {
     EXPECT_TRUE(desenhos(link(OLINK, 100, 50, 100, 50)).empty());
     EXPECT_TRUE(desenhos(link(OKorvLink, 100, 50, 100, 50)).empty());
