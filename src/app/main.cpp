@@ -1,14 +1,13 @@
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include "cli.h"
+#include "formprincipal.h"
 
-int main(int argc, char* argv[]) {
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    if (korvanta::FnLinhaComandoSemJanela(argc, argv)) return korvanta::FnExecutaLinhaComando(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvanta"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Korvanta V1.0"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Korvanta"), &window));
-    window.resize(1024, 768);
-    window.show();
+    korvanta::TFormPrincipal janela(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    janela.show();
     return QApplication::exec();
 }

@@ -1,0 +1,260 @@
+#include "formprincipal.h"
+
+#include "ajuda.h"
+#include "formdiagrama.h"
+#include "idioma.h"
+#include "paintbox.h"
+#include "statusbar.h"
+#include "tesmira.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvanta {
+
+namespace {
+
+QToolBar* novaBarra(QWidget* parent, const char* nome, int botao, Qt::Orientation orientacao,
+                    Qt::ToolButtonStyle estilo) {
+    auto* barra = new QToolBar(parent);
+    barra->setObjectName(QString::fromLatin1(nome));
+    barra->setProperty("larguraBotao", botao);
+    barra->setProperty("alturaBotao", botao);
+    barra->setOrientation(orientacao);
+    barra->setToolButtonStyle(estilo);
+    barra->setMovable(false);
+    barra->setFloatable(false);
+    return barra;
+}
+
+// A palette: one tool per row, caption beside the image, scrolling when the
+// tools do not fit.
+QToolBar* novaPaleta(QWidget* pagina, const char* nome) {
+    auto* rolagem = new QScrollArea(pagina);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* barra = novaBarra(rolagem, nome, 40, Qt::Vertical, Qt::ToolButtonTextBesideIcon);
+    barra->setIconSize(QSize(32, 32));
+    rolagem->setWidget(barra);
+    auto* layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(rolagem);
+    return barra;
+}
+
+// Palette buttons fill the palette's width so their captions line up, and
+// the palette is as tall as its tools so the scroll area scrolls it.
+void alinhaPaleta(QToolBar* barra) {
+    for (QToolButton* b : barra->findChildren<QToolButton*>()) {
+        if (b->defaultAction() == nullptr) continue;
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumHeight(40);
+    }
+    barra->setMinimumHeight(barra->sizeHint().height());
+}
+
+QIcon iconeIdioma() {
+    QPixmap pix(32, 32);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 70, 130), 2));
+    p.setBrush(QColor(200, 225, 250));
+    p.drawEllipse(QRectF(3, 3, 26, 26));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(10, 3, 12, 26));
+    p.drawLine(QPointF(3, 16), QPointF(29, 16));
+    p.drawLine(QPointF(16, 3), QPointF(16, 29));
+    return QIcon(pix);
+}
+
+}  // namespace
+
+TFormPrincipal::TFormPrincipal(const QString& Arquivo) : QMainWindow(nullptr) {
+    setObjectName(QStringLiteral("FormPrincipal"));
+    // Nothing can be used until start-up has finished.
+    setEnabled(false);
+    criaControles();
+    FormCreate(Arquivo);
+}
+
+TFormPrincipal::~TFormPrincipal() {
+    qApp->removeEventFilter(this);
+    FormDiagrama = nullptr;
+    FormAjuda = nullptr;
+}
+
+void TFormPrincipal::criaControles() {
+    resize(1260, 790);
+    auto* menu = menuBar();
+    Menu_File = menu->addMenu(QStringLiteral("File"));
+    Menu_File->setObjectName(QStringLiteral("Menu_File"));
+    Menu_Edit = menu->addMenu(QStringLiteral("Edit"));
+    Menu_Edit->setObjectName(QStringLiteral("Menu_Edit"));
+    Menu_Language = menu->addMenu(QStringLiteral("Language"));
+    Menu_Language->setObjectName(QStringLiteral("Menu_Language"));
+    Menu_Language->setIcon(iconeIdioma());
+    Menu_Help = menu->addMenu(QStringLiteral("Help"));
+    Menu_Help->setObjectName(QStringLiteral("Menu_Help"));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    TabDiagram = new QWidget(PageControl1);
+    PageControl1->addTab(TabDiagram, QStringLiteral("Diagram"));
+    setCentralWidget(PageControl1);
+
+    auto* layoutTab = new QVBoxLayout(TabDiagram);
+    layoutTab->setContentsMargins(0, 0, 0, 0);
+    Panel2 = new QWidget(TabDiagram);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setAutoFillBackground(true);
+    QPalette fundo = Panel2->palette();
+    fundo.setColor(QPalette::Window, QColor(244, 244, 244));
+    Panel2->setPalette(fundo);
+    layoutTab->addWidget(Panel2);
+
+    auto* layoutPainel = new QVBoxLayout(Panel2);
+    layoutPainel->setContentsMargins(1, 1, 3, 4);
+    layoutPainel->setSpacing(5);
+
+    tbDiagrama = novaBarra(Panel2, "tbDiagrama", 55, Qt::Horizontal, Qt::ToolButtonTextUnderIcon);
+    tbDiagrama->setIconSize(QSize(30, 30));
+    QFont letraBarra = tbDiagrama->font();
+    letraBarra.setPointSizeF(letraBarra.pointSizeF() * 0.8);
+    tbDiagrama->setFont(letraBarra);
+    tbDiagrama->setFixedHeight(66);
+    tbDiagrama->setAutoFillBackground(true);
+    QPalette barra = tbDiagrama->palette();
+    barra.setColor(QPalette::Window, QColor(215, 228, 242));
+    barra.setColor(QPalette::Button, QColor(215, 228, 242));
+    tbDiagrama->setPalette(barra);
+    tbDiagrama->setStyleSheet(QStringLiteral(
+        "QToolBar#tbDiagrama { border: 1px solid #9fb4d0; border-radius: 2px; background: #d7e4f2; }"));
+    layoutPainel->addWidget(tbDiagrama);
+
+    auto* linha = new QHBoxLayout;
+    linha->setSpacing(8);
+    layoutPainel->addLayout(linha, 1);
+
+    auto* coluna = new QVBoxLayout;
+    coluna->setSpacing(8);
+    linha->addLayout(coluna);
+
+    PageControl2 = new QTabWidget(Panel2);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->setTabPosition(QTabWidget::East);
+    PageControl2->setFixedWidth(216);
+    PageControl2->setMinimumHeight(366);
+    tsFlowchart = new QWidget;
+    tsIndustrial = new QWidget;
+    tsResidential = new QWidget;
+    tsLighting = new QWidget;
+    tsLadder = new QWidget;
+    PageControl2->addTab(tsFlowchart, QStringLiteral("Flowchart"));
+    PageControl2->addTab(tsIndustrial, QStringLiteral("Industrial"));
+    PageControl2->addTab(tsResidential, QStringLiteral("Residential"));
+    PageControl2->addTab(tsLighting, QStringLiteral("Lighting"));
+    PageControl2->addTab(tsLadder, QStringLiteral("Ladder"));
+    PageControl2->setCurrentIndex(0);
+    tbFlowchart = novaPaleta(tsFlowchart, "tbFlowchart");
+    tbIndustrial = novaPaleta(tsIndustrial, "tbIndustrial");
+    tbResidencial = novaPaleta(tsResidential, "tbResidencial");
+    tbIluminacao = novaPaleta(tsLighting, "tbIluminacao");
+    tbLadder = novaPaleta(tsLadder, "tbLadder");
+    coluna->addWidget(PageControl2, 3);
+
+    gCreator = new QGroupBox(QStringLiteral("Creator"), Panel2);
+    gCreator->setObjectName(QStringLiteral("gCreator"));
+    gCreator->setFixedWidth(216);
+    tbCreations = novaPaleta(gCreator, "tbCreations");
+    coluna->addWidget(gCreator, 2);
+
+    ScrollBox1 = new QScrollArea(Panel2);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox1->setBackgroundRole(QPalette::Mid);
+    canvas_Diagrama = new TPaintBox;
+    canvas_Diagrama->setObjectName(QStringLiteral("canvas_Diagrama"));
+    ScrollBox1->setWidget(canvas_Diagrama);
+    linha->addWidget(ScrollBox1, 1);
+
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(StatusBar1);
+}
+
+void TFormPrincipal::FormCreate(const QString& Arquivo) {
+    FnCreateTesmira(this);
+    setWindowTitle(QStringLiteral("%1 V%2.%3").arg(QString::fromLatin1(Programa)).arg(Versao).arg(RevisaoAtual));
+    FnCreateMenuLanguage(Menu_Language, [this] { FnAjustaIdioma(); });
+    FormAjuda->FnCreateMenuHelp(Menu_Help, StatusBar1, nullptr);
+    PageControl1->tabBar()->hide();
+    PageControl1->setCurrentIndex(0);
+    TFormDiagrama* diagrama = CriaDiagrama(canvas_Diagrama, StatusBar1);
+    diagrama->FnCreateMenuFile(Menu_File);
+    diagrama->FnCreateMenuEdit(Menu_Edit);
+    diagrama->FnCreateToolbarMain(tbDiagrama);
+    diagrama->FnCreateToolbarFlowchart(tbFlowchart);
+    diagrama->FnCreateToolbarLadder(tbLadder);
+    diagrama->FnCreateToolbarIndustrial(tbIndustrial);
+    diagrama->FnCreateToolbarResidencial(tbResidencial);
+    diagrama->FnCreateToolbarIluminacao(tbIluminacao);
+    diagrama->FnCreateToolbarCreations(tbCreations);
+    for (QToolBar* t : {tbFlowchart, tbLadder, tbIndustrial, tbResidencial, tbIluminacao, tbCreations})
+        alinhaPaleta(t);
+    // Key preview: the editing keys reach the diagram whichever control of
+    // this window has the focus.
+    qApp->installEventFilter(this);
+    FnAjustaIdioma();
+    diagrama->FnOpenFile(Arquivo);
+}
+
+void TFormPrincipal::FnAjustaIdioma() {
+    PageControl2->setTabText(PageControl2->indexOf(tsFlowchart), FnReadLanguage(QStringLiteral("Flowchart")));
+    PageControl2->setTabText(PageControl2->indexOf(tsIndustrial), FnReadLanguage(QStringLiteral("Industrial")));
+    PageControl2->setTabText(PageControl2->indexOf(tsResidential), FnReadLanguage(QStringLiteral("Residential")));
+    PageControl2->setTabText(PageControl2->indexOf(tsLighting), FnReadLanguage(QStringLiteral("Lighting")));
+    PageControl2->setTabText(PageControl2->indexOf(tsLadder), FnReadLanguage(QStringLiteral("Ladder")));
+    gCreator->setTitle(FnReadLanguage(QStringLiteral("Creator")));
+    const std::pair<QMenu*, const char*> menus[] = {
+        {Menu_File, "File"}, {Menu_Edit, "Edit"}, {Menu_Language, "Language"}, {Menu_Help, "Help"}};
+    for (const auto& [menu, chave] : menus) {
+        const QString texto = FnReadLanguage(QString::fromLatin1(chave));
+        menu->setTitle(texto);
+        menu->menuAction()->setToolTip(texto);
+    }
+    if (FormAjuda) FormAjuda->FnAjustaIdioma();
+    if (FormDiagrama) FormDiagrama->FnAjustaIdioma();
+    update();
+}
+
+bool TFormPrincipal::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && FormDiagrama && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        if (FormDiagrama->evFormKeyDown(tecla->key(), tecla->modifiers())) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QApplication::quit();
+}
+
+}  // namespace korvanta

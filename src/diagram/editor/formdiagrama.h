@@ -1,0 +1,226 @@
+// The diagram editor form: it holds the open project and the editing state,
+// draws the current page into the main window's paint box, turns the paint
+// box's mouse events and the main window's keys into edits, and fills the
+// main window's toolbars and File and Edit menus.
+//
+// The form itself is a small tool window that hosts the settings pages and
+// the object editor; the page is shown in the main window.
+#pragma once
+
+#include "model.h"
+#include "pagina.h"
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QWheelEvent;
+
+namespace korvanta {
+
+class TColorButton;
+class TPaintBox;
+class TStatusBar;
+
+// A drawing tool: its action, the caption key and the kind it creates (ONULO
+// for the pointer).
+struct TFerramenta {
+    QAction* Acao = nullptr;
+    const char* Nome = "";
+    const char* Chave = "";
+    TObjeto Objeto = ONULO;
+};
+
+class TFormDiagrama : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormDiagrama(QWidget* parent = nullptr);
+    ~TFormDiagrama() override;
+
+    // --- Project and editing state -------------------------------------
+    TProjeto Projeto;
+    TEstadoEditor Estado;
+    // Current fonts of the text font dialog and of the title font dialog.
+    TFonte FontDialog1;
+    TFonte fdTitulo;
+
+    // Page bitmap (the reference copy), scratch bitmap (page plus the item
+    // following the mouse) and the object editor's preview.
+    QImage PaintBmp_Diagrama;
+    QImage PaintBmp_Rasc;
+    QImage PaintBmp_Editor;
+    QTimer* TimerTela = nullptr;
+
+    TPaintBox* PaintBox_Diagrama = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    QMenu* pmEdit = nullptr;
+    QStackedWidget* pcDiagrama = nullptr;
+
+    // --- Actions ---------------------------------------------------------
+    std::vector<TFerramenta> Ferramentas;  // alDiagrama, in the order of the tool table
+    QActionGroup* grupoFerramentas = nullptr;
+    QAction* AcPointer = nullptr;
+    QAction* AcLine = nullptr;
+    QAction* AcLink = nullptr;
+    QAction* AcKorvLink = nullptr;
+    QAction* AcText = nullptr;
+    QAction* AcTime = nullptr;
+
+    // alMenu (property bar)
+    QAction* AcOrientation = nullptr;
+    QAction* AcBorder = nullptr;
+    QAction* AcGrid = nullptr;
+    QAction* AcCopyToClipboard = nullptr;
+    QAction* AcFont = nullptr;
+    QAction* AcTitle = nullptr;
+    QAction* AcConfiguration = nullptr;
+    QAction* AcTitleFont = nullptr;
+    // Enabled while the project holds changes not yet saved.
+    QAction* AcSaveFile = nullptr;
+
+    // alArquivo (File menu)
+    QAction* AcMenuNew = nullptr;
+    QAction* AcMenuOpen = nullptr;
+    QAction* AcMenuSaveAs = nullptr;
+    QAction* AcMenuSave = nullptr;
+    QAction* AcMenuPrint = nullptr;
+
+    // aCriacao (Creator palette), shown disabled
+    QAction* AcReport = nullptr;
+    QAction* AcQuotation = nullptr;
+    QAction* AcProjectPlan = nullptr;
+    QAction* AcSchedule = nullptr;
+    QAction* AcProgramming = nullptr;
+
+    // Property-bar controls, made by FnCreateToolbarMain.
+    QLabel* stPage = nullptr;
+    QLabel* stZoom = nullptr;
+    QLabel* stLineSize = nullptr;
+    QLabel* stSymbolSize = nullptr;
+    TColorButton* cbFillColor = nullptr;
+    TColorButton* cbLineColor = nullptr;
+
+    // The action of a tool, found by its name ("AcConnector"); null if none.
+    QAction* FnAcao(const QString& nome) const;
+    // The tool kind of an action; ONULO for the pointer and non-tools.
+    TObjeto FnObjetoDaFerramenta(const QAction* acao) const;
+
+    // --- Page view -------------------------------------------------------
+    // The one redraw entry: Total rebuilds the page bitmap, Movimento the
+    // item that follows the mouse; the paint box is repainted at once.
+    void FnEscrevePagina(bool Total, bool Movimento);
+    void FnAtualizaMargem();
+    void FnCriaGrade();
+    void FnNovaPagina();
+    // Sheet of the current page (portrait shows the shorter side as width).
+    void FnRegraFolha();
+    void FnMouseWheelZoom();
+    void evPaintBoxPaint(QPainter& painter, const QRect& area);
+    void evPaintBoxMouseWheel(QWheelEvent* event);
+    void evTimerTela();
+    void AcOrientationExecute();
+    // Index of the current page and its record.
+    int FnPaginaAtual() const;
+    TDadoPagina& FnPagina();
+
+    // --- Tools, mouse and keys -------------------------------------------
+    void AcToolClick(QAction* Sender);
+    TDadoObjeto FnToolSelectedToObject(const TDadoObjeto& DadoObjeto1) const;
+    TDadoLink FnToolSelectedToLink(const TDadoLink& DadoLinkIn) const;
+    void evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void evPaintBoxMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void evPaintBoxDblClick();
+    // Key-down of the main window; true when the key was one of the editor's.
+    bool evFormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // Nearest quarter grid point and nearest grid point of a paint-box pixel.
+    void FnPontoQuarto(int X, int Y, std::int16_t& qx, std::int16_t& qy) const;
+    void FnPontoGrade(int X, int Y, std::int16_t& gx, std::int16_t& gy) const;
+    // Marks the project as holding unsaved changes.
+    void FnMarcaModificado();
+
+    // --- Toolbars, menus and property controls ---------------------------
+    void FnCreateToolbarMain(QToolBar* Toolbar);
+    void FnCreateToolbarFlowchart(QToolBar* Toolbar);
+    void FnCreateToolbarLadder(QToolBar* Toolbar);
+    void FnCreateToolbarIndustrial(QToolBar* Toolbar);
+    void FnCreateToolbarResidencial(QToolBar* Toolbar);
+    void FnCreateToolbarIluminacao(QToolBar* Toolbar);
+    void FnCreateToolbarCreations(QToolBar* Toolbar);
+    void FnCreateMenuFile(QMenu* MenuItem);
+    void FnCreateMenuEdit(QMenu* MenuItem);
+    void evStarBorderClick(int State);
+    void evGridClick(int State);
+    void evStarPageClick(int State);
+    void evZoomClick(int State);
+    void evLineSizeClick(int State);
+    void evSymbolSizeClick(int State);
+    void evFillColorChanged();
+    void evLineColorChanged();
+    void AcBorderExecute();
+    void AcGridExecute();
+    void AcCopyToClipboardExecute();
+    void FnAtualizaStPage();
+    void FnAtualizaStZoom();
+    void FnAtualizaStLineSize();
+    void FnAtualizaStSymbolSize();
+    // Colours of the two colour buttons as record colours.
+    TColor FnCorPreenchimento() const;
+    TColor FnCorLinha() const;
+    // The editor's texts in the current language.
+    void FnAjustaIdioma();
+
+    // --- Settings pages and object editor (built on by later work) -------
+    void FnEditorObjeto();
+    void FnFinalizaEditorObjeto();
+    void AcConfigurationExecute();
+    void AcTitleExecute();
+    void AcFontExecute();
+    // Date format and paper size a new project starts with.
+    std::string FnFormatoDataEscolhido() const;
+    std::int16_t FnTamanhoPapelEscolhido() const;
+
+public slots:
+    // --- File commands ---------------------------------------------------
+    void AcMenuNewExecute();
+    void AcMenuOpenExecute();
+    void AcMenuSaveExecute();
+    void AcMenuSaveAsExecute();
+    void AcMenuPrintExecute();
+
+public:
+    bool FnOpenFile(const QString& Arquivo);
+    // Lets go of the open project's file (New).
+    void FnLiberaArquivo();
+
+private:
+    void criaAcoes();
+    QAction* novaAcao(const char* nome, const char* chave);
+    QRect desenhaMovel(QImage& alvo);
+
+    bool rascunhoValido_ = false;  // the scratch bitmap equals the page outside `sujo_`
+    QRect sujo_;                   // where the scratch bitmap holds the moving item
+    QRect areaPintura_;            // what the next synchronous repaint must refresh
+};
+
+// The current moment as a record date-time.
+TDateTime FnAgora();
+
+// Creates the editor form, wires the paint box to it and starts an empty
+// project. The form lives until the application ends.
+TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar);
+
+// The editor form of the running program, null before CriaDiagrama.
+extern TFormDiagrama* FormDiagrama;
+
+}  // namespace korvanta

@@ -1,0 +1,293 @@
+// The page view: creating the editor form, the page and scratch bitmaps, the
+// paint handler, zoom and the sheet of the current page.
+#include "formdiagrama.h"
+
+#include "colorbutton.h"
+#include "idioma.h"
+#include "paintbox.h"
+#include "qpaintercanvas.h"
+#include "renderer.h"
+#include "areacanvas.h"
+#include "statusbar.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cstring>
+
+namespace korvanta {
+
+TFormDiagrama* FormDiagrama = nullptr;
+
+namespace {
+
+constexpr int ZoomMinimo = 50;
+constexpr int ZoomMaximo = 200;
+constexpr int PassoZoom = 10;
+
+}  // namespace
+
+// Days since 1899-12-30 of the current local time.
+TDateTime FnAgora() {
+    const QDateTime d = QDateTime::currentDateTime();
+    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+    return static_cast<double>(base.msecsTo(d)) / 86400000.0;
+}
+
+TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("FormDiagrama"));
+    TimerTela = new QTimer(this);
+    TimerTela->setInterval(10);
+    TimerTela->setSingleShot(false);
+    connect(TimerTela, &QTimer::timeout, this, [this] { evTimerTela(); });
+
+    PaintBmp_Editor = FnNovaImagemPagina(QSize(190, 190));
+
+    // Pages of the settings dialogs and of the object editor; their tabs are never shown.
+    pcDiagrama = new QStackedWidget(this);
+    for (int i = 0; i < 6; ++i) pcDiagrama->addWidget(new QWidget(pcDiagrama));
+    pmEdit = new QMenu(this);
+
+    Estado.bPaintRascunho = false;
+    Estado.bAtualizando = false;
+    Estado.iMouseWheelZoom = 0;
+    Estado.sZoom = PixelsPorMilimetro;
+    criaAcoes();
+}
+
+TFormDiagrama::~TFormDiagrama() {
+    if (FormDiagrama == this) FormDiagrama = nullptr;
+}
+
+TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar) {
+    // Owned by the main window, so it ends with it.
+    auto* form = new TFormDiagrama(Canvas ? Canvas->window() : nullptr);
+    FormDiagrama = form;
+    form->StatusBar = StatusBar;
+    form->PaintBox_Diagrama = Canvas;
+    if (Canvas) {
+        Canvas->OnDblClick = [form] { form->evPaintBoxDblClick(); };
+        Canvas->OnMouseDown = [form](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+            form->evPaintBoxMouseDown(b, s, x, y);
+        };
+        Canvas->OnMouseMove = [form](Qt::KeyboardModifiers s, int x, int y) {
+            form->evPaintBoxMouseMove(s, x, y);
+        };
+        Canvas->OnPaint = [form](QPainter& p, const QRect& r) { form->evPaintBoxPaint(p, r); };
+        Canvas->OnMouseWheel = [form](QWheelEvent* e) { form->evPaintBoxMouseWheel(e); };
+        Canvas->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    form->AcMenuNewExecute();
+    return form;
+}
+
+int TFormDiagrama::FnPaginaAtual() const {
+    return Projeto.DadoDocumento.empty() ? 0 : Projeto.DadoDocumento[0].Pagina;
+}
+
+TDadoPagina& TFormDiagrama::FnPagina() {
+    return Projeto.DadoPagina.at(static_cast<std::size_t>(FnPaginaAtual()));
+}
+
+void TFormDiagrama::FnRegraFolha() {
+    if (Projeto.DadoDocumento.empty() || Projeto.DadoPagina.empty()) return;
+    korvanta::FnRegraFolha(Projeto.DadoDocumento[0], FnPagina(), Estado.sWidth, Estado.sHeight);
+}
+
+void TFormDiagrama::FnAtualizaMargem() {
+    TLayoutPagina layout;
+    layout.sWidth = Estado.sWidth;
+    layout.sHeight = Estado.sHeight;
+    korvanta::FnAtualizaMargem(FnPagina(), layout);
+    Estado.sMargemHorizontal = layout.sMargemHorizontal;
+    Estado.sMargemVertical = layout.sMargemVertical;
+}
+
+void TFormDiagrama::FnCriaGrade() {
+    FnRegraFolha();
+    FnAtualizaMargem();
+    TLayoutPagina layout{Estado.sWidth, Estado.sHeight, Estado.sMargemHorizontal,
+                         Estado.sMargemVertical};
+    const QSize tamanho = FnTamanhoBitmap(layout, Estado.sZoom);
+    // The bitmap is reused while its size holds; the drawing covers all of it.
+    if (PaintBmp_Diagrama.size() != tamanho) PaintBmp_Diagrama = FnNovaImagemPagina(tamanho);
+    QPainter painter(&PaintBmp_Diagrama);
+    FnDesenhaPagina(painter, Projeto, FnPaginaAtual(), TEscala::Tela(Estado.iZoom));
+}
+
+// Draws the object and the segment that follow the mouse; returns the pixels touched.
+QRect TFormDiagrama::desenhaMovel(QImage& alvo) {
+    const TDadoPagina& pagina = FnPagina();
+    QPainter painter(&alvo);
+    QPainterCanvas tela(painter);
+    tela.SetFont(QString::fromStdString(pagina.FontName),
+                 TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
+    TAreaCanvas area(tela);
+    const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
+    FnDesenhaObjeto(Estado.ObjetoMovel, area, Estado.sMargemHorizontal, Estado.sMargemVertical,
+                    Estado.sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+    FnDesenhaLink(Estado.LinkMovel, area, Estado.sMargemHorizontal, Estado.sMargemVertical,
+                  Estado.sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+    return area.area();
+}
+
+void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
+    if (Projeto.DadoDocumento.empty() || Projeto.DadoPagina.empty()) return;
+    QRect area;
+    if (Total) {
+        FnCriaGrade();
+        rascunhoValido_ = false;
+        Estado.bPaintRascunho = false;
+        area = PaintBmp_Diagrama.rect();
+    }
+    if (Movimento) {
+        // The scratch bitmap is the page plus the moving item. After a rebuild
+        // it is copied whole; between rebuilds only the pixels the item
+        // covered are put back from the page before it is drawn again.
+        if (!rascunhoValido_ || PaintBmp_Rasc.size() != PaintBmp_Diagrama.size() ||
+            PaintBmp_Rasc.format() != PaintBmp_Diagrama.format()) {
+            PaintBmp_Rasc = PaintBmp_Diagrama.copy();
+            rascunhoValido_ = true;
+            area = PaintBmp_Rasc.rect();
+        } else if (!sujo_.isEmpty()) {
+            const int bytes = sujo_.width() * 4;
+            for (int y = sujo_.top(); y <= sujo_.bottom(); ++y)
+                std::memcpy(PaintBmp_Rasc.scanLine(y) + sujo_.left() * 4,
+                            PaintBmp_Diagrama.constScanLine(y) + sujo_.left() * 4, bytes);
+            area |= sujo_;
+        }
+        sujo_ = desenhaMovel(PaintBmp_Rasc) & PaintBmp_Rasc.rect();
+        area |= sujo_;
+        Estado.bPaintRascunho = true;
+    }
+    if (area.isEmpty()) area = PaintBmp_Diagrama.rect();
+
+    if (!PaintBox_Diagrama) {
+        Estado.bAtualizando = false;
+        return;
+    }
+    if (PaintBox_Diagrama->size() != PaintBmp_Diagrama.size()) {
+        PaintBox_Diagrama->resize(PaintBmp_Diagrama.size());
+        area = PaintBmp_Diagrama.rect();
+    }
+    if (PaintBox_Diagrama->isVisible() && PaintBox_Diagrama->updatesEnabled()) {
+        PaintBox_Diagrama->repaint(area);
+    } else {
+        // No paint will follow while the page is not on screen, so a zoom
+        // redraw ends here instead of waiting for one.
+        Estado.bAtualizando = false;
+    }
+}
+
+void TFormDiagrama::evPaintBoxPaint(QPainter& painter, const QRect& area) {
+    if (PaintBox_Diagrama->width() != PaintBmp_Diagrama.width()) {
+        PaintBox_Diagrama->resize(PaintBmp_Diagrama.width(), PaintBox_Diagrama->height());
+        return;
+    }
+    if (PaintBox_Diagrama->height() != PaintBmp_Diagrama.height()) {
+        PaintBox_Diagrama->resize(PaintBox_Diagrama->width(), PaintBmp_Diagrama.height());
+        return;
+    }
+    const QImage& origem = Estado.bPaintRascunho ? PaintBmp_Rasc : PaintBmp_Diagrama;
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area.topLeft(), origem, area);
+    Estado.bPaintRascunho = false;
+    Estado.bAtualizando = false;
+    TimerTela->start();
+}
+
+void TFormDiagrama::evPaintBoxMouseWheel(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) return;
+    const int delta = event->angleDelta().y();
+    if (delta > 0) ++Estado.iMouseWheelZoom;
+    else if (delta < 0) --Estado.iMouseWheelZoom;
+    // The wheel zooms here; it does not scroll the page away at the same time.
+    event->accept();
+    FnMouseWheelZoom();
+}
+
+void TFormDiagrama::evZoomClick(int State) {
+    if (State == 2) ++Estado.iMouseWheelZoom;       // up
+    else if (State == 3) --Estado.iMouseWheelZoom;  // down
+    FnMouseWheelZoom();
+}
+
+void TFormDiagrama::FnMouseWheelZoom() {
+    if (Estado.bAtualizando || Estado.iMouseWheelZoom == 0) return;
+    Estado.bAtualizando = true;
+    while (Estado.iMouseWheelZoom != 0) {
+        if (Estado.iMouseWheelZoom > 0) {
+            if (Estado.iZoom < ZoomMaximo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom + PassoZoom);
+            --Estado.iMouseWheelZoom;
+        } else {
+            if (Estado.iZoom > ZoomMinimo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom - PassoZoom);
+            ++Estado.iMouseWheelZoom;
+        }
+    }
+    FnAtualizaStZoom();
+    Estado.sZoom = Estado.iZoom / 100.0 * PixelsPorMilimetro;
+    FnEscrevePagina(true, true);
+}
+
+void TFormDiagrama::evTimerTela() {
+    if (Estado.bAtualizando) return;
+    TimerTela->stop();
+    FnMouseWheelZoom();
+}
+
+void TFormDiagrama::AcOrientationExecute() {
+    TDadoPagina& pagina = FnPagina();
+    const TDadoDocumento& doc = Projeto.DadoDocumento[0];
+    if (pagina.PagOrientacao) {
+        Estado.sWidth = doc.FolhaMaior;
+        Estado.sHeight = doc.FolhaMenor;
+        pagina.PagOrientacao = false;
+    } else {
+        Estado.sWidth = doc.FolhaMenor;
+        Estado.sHeight = doc.FolhaMaior;
+        pagina.PagOrientacao = true;
+    }
+    AcOrientation->setIcon(AcOrientation->property(pagina.PagOrientacao ? "iconeRetrato" : "iconePaisagem")
+                               .value<QIcon>());
+    std::swap(Estado.sMargemHorizontal, Estado.sMargemVertical);
+    FnMarcaModificado();
+    FnEscrevePagina(true, false);
+}
+
+void TFormDiagrama::FnNovaPagina() {
+    korvanta::FnNovaPagina(Projeto, FontDialog1);
+    FnRegraFolha();
+}
+
+void TFormDiagrama::AcMenuNewExecute() {
+    FnNovoProjeto(Projeto, FnAgora(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo,
+                  FontDialog1);
+    // Nothing that followed the mouse or was selected belongs to the new project.
+    Estado.ObjetoMovel = TDadoObjeto{};
+    Estado.ObjetoEdicao = TDadoObjeto{};
+    Estado.LinkMovel = TDadoLink{};
+    Estado.LinkMovel.PosicaoTop = true;
+    Estado.Selecao = TSelecao{};
+    Estado.sFileName.clear();
+    Estado.iZoom = 100;
+    Estado.sZoom = PixelsPorMilimetro;
+    Estado.iSymbolSize = 1;
+    AcPointer->setChecked(true);
+    FnRegraFolha();
+    FnAtualizaStZoom();
+    FnAtualizaStPage();
+    FnAtualizaStLineSize();
+    FnAtualizaStSymbolSize();
+    FnEscrevePagina(true, false);
+    FnLiberaArquivo();
+    AcSaveFile->setEnabled(true);
+    if (StatusBar) StatusBar->SetSimpleText(QString());
+}
+
+}  // namespace korvanta

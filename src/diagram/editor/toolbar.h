@@ -1,0 +1,23 @@
+// Small routines that append controls to a toolbar. A toolbar's button size
+// comes from its "larguraBotao" and "alturaBotao" properties (55 × 55 when unset).
+#pragma once
+
+class QAction;
+class QLabel;
+class QObject;
+class QToolBar;
+
+namespace korvanta {
+
+class TColorButton;
+class TSpinButton;
+
+void FnAddButtonToolbar(QToolBar* Toolbar, QAction* ActionIn);
+void FnAddSeparatorsToolbar(QToolBar* Toolbar);
+TSpinButton* FnAddSpinnerStarToolbar(QToolBar* Toolbar);
+TSpinButton* FnAddSpinnerPlainStarToolbar(QToolBar* Toolbar);
+TSpinButton* FnAddSpinnerVerticalToolbar(QToolBar* Toolbar);
+TColorButton* FnAddColorButtonToolbar(QToolBar* Toolbar);
+QLabel* FnAddStaticTextToolbar(QToolBar* Toolbar);
+
+}  // namespace korvanta

@@ -1,0 +1,485 @@
+// The editor's actions, the property bar, the palettes, the File and Edit
+// menus, and the handlers of the spin and colour buttons.
+#include "formdiagrama.h"
+
+#include "colorbutton.h"
+#include "icons.h"
+#include "idioma.h"
+#include "spinbutton.h"
+#include "toolbar.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace korvanta {
+
+namespace {
+
+struct TDefinicaoFerramenta {
+    const char* nome;
+    const char* chave;
+    TObjeto objeto;
+};
+
+// The drawing tools, in the order of the tool table.
+constexpr TDefinicaoFerramenta DefinicoesFerramentas[] = {
+    {"AcPointer", "Pointer", ONULO},
+    {"AcLine", "Line", OLINE},
+    {"AcLink", "Link", OLINK},
+    {"AcKorvLink", "KorvLink", OKorvLink},
+    {"AcConnector", "Connector", OCONNECTION},
+    {"AcEvent", "Event", OEVENT},
+    {"AcTerminator", "Terminator", OTERMINATOR},
+    {"AcCircle", "Circle", OCIRCLE},
+    {"AcEllipse", "Ellipse", OELLIPSE},
+    {"AcSimpleProcess", "SimpleProcess", OSIMPLE},
+    {"AcComplexProcess", "ComplexProcess", OCOMPLEX},
+    {"AcDecision", "Decision", ODECISION},
+    {"AcInputOutput", "InputOrOutput", OINOUT},
+    {"AcManualInput", "ManualInput", OMANUALIN},
+    {"AcDisplay", "Display", ODISPLAY},
+    {"AcDatabase", "Database", ODATABASE},
+    {"AcDocument", "Document", ODOCUMENT},
+    {"AcCard", "Card", OCARD},
+    {"AcDelay", "Delay", ODELAY},
+    {"AcDataTransmission", "DataTransmission", OTRANSMISSION},
+    {"AcReference", "Reference", OREFERENCE},
+    {"AcText", "Text", OTEXT},
+    {"AcContactNA", "NormallyOpenContact", OCONTACTNA},
+    {"AcContactNF", "NormallyClosedContact", OCONTACTNF},
+    {"AcCoilNA", "NormallyOpenCoil", OCOILNA},
+    {"AcCoilNF", "NormallyClosedCoil", OCOILNF},
+    {"AcComputer", "Computer", OCOMPUTER},
+    {"AcServer", "Server", OSERVER},
+    {"AcTerminal", "Terminal", OTERMINAL},
+    {"AcController", "Controller", OCONTROLLER},
+    {"AcKorvProcess", "KorvProcess", OKorvProcess},
+    {"AcSensorAmplifier", "SensorAmplifier", OSENSORAMPLIFIER},
+    {"AcVibrationSensor", "VibrationSensor", OVIBRATIONSENSOR},
+    {"AcEnergySensor", "EnergySensor", OENERGYSENSOR},
+    {"AcMachine", "Machine", OMACHINE},
+    {"AcMill", "Mill", OMILLER},
+    {"AcRunningMachine", "RunningMachine", ORUNNINGMACHINE},
+    {"AcBoiler", "Boiler", OBOILER},
+    {"AcWorkbench", "Workbench", OWORKBENCH},
+};
+
+// Captions of the editor's actions in the order the caption table applies
+// them; a trailing "*" is appended to the translated text.
+constexpr const char* LegendasAcoes[][2] = {
+    {"AcPointer", "Pointer"}, {"AcLine", "Line"}, {"AcLink", "Link"}, {"AcKorvLink", "KorvLink"},
+    {"AcConnector", "Connector"}, {"AcEvent", "Event"}, {"AcTerminator", "Terminator"},
+    {"AcCircle", "Circle"}, {"AcEllipse", "Ellipse"}, {"AcSimpleProcess", "SimpleProcess"},
+    {"AcComplexProcess", "ComplexProcess"}, {"AcDecision", "Decision"},
+    {"AcInputOutput", "InputOrOutput"}, {"AcManualInput", "ManualInput"}, {"AcDisplay", "Display"},
+    {"AcDatabase", "Database"}, {"AcDocument", "Document"}, {"AcCard", "Card"}, {"AcDelay", "Delay"},
+    {"AcDataTransmission", "DataTransmission"}, {"AcReference", "Reference"}, {"AcText", "Text"},
+    {"AcContactNA", "NormallyOpenContact"}, {"AcContactNF", "NormallyClosedContact"},
+    {"AcCoilNA", "NormallyOpenCoil"}, {"AcCoilNF", "NormallyClosedCoil"},
+    {"AcComputer", "Computer"}, {"AcServer", "Server"}, {"AcTerminal", "Terminal"},
+    {"AcMill", "Mill"}, {"AcKorvProcess", "KorvProcess"},
+    {"AcController", "Controller*"}, {"AcEnergySensor", "EnergySensor*"},
+    {"AcVibrationSensor", "VibrationSensor*"}, {"AcSensorAmplifier", "SensorAmplifier*"},
+    {"AcBoiler", "Boiler*"},
+    {"AcRunningMachine", "RunningMachine"}, {"AcMachine", "Machine"}, {"AcWorkbench", "Workbench"},
+    {"AcTime", "Time"},
+    {"AcMenuNew", "New"}, {"AcMenuOpen", "Open"}, {"AcMenuSaveAs", "SaveAs"}, {"AcMenuSave", "Save"},
+    {"AcMenuPrint", "Print"},
+    {"AcOrientation", "Orientation"}, {"AcBorder", "Border"}, {"AcGrid", "Grid"},
+    {"AcCopyToClipboard", "CopyToClipboard"}, {"AcFont", "Font"}, {"AcTitle", "Title"},
+    {"AcConfiguration", "Configuration"}, {"AcTitleFont", "TitleFont"}, {"AcSaveFile", "SaveFile"},
+    {"AcReport", "Report"}, {"AcQuotation", "Quotation"}, {"AcProjectPlan", "ProjectPlan"},
+    {"AcSchedule", "Schedule"}, {"AcProgramming", "Programming"},
+};
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Labels break lines at LF; the texts themselves keep CR LF.
+void mostraTexto(QLabel* rotulo, const QString& texto) {
+    if (!rotulo) return;
+    QString visivel = texto;
+    visivel.replace(CRLF, QStringLiteral("\n"));
+    rotulo->setText(visivel);
+    int largura = 0;
+    for (const QString& linha : visivel.split(QLatin1Char('\n')))
+        largura = std::max(largura, rotulo->fontMetrics().horizontalAdvance(linha));
+    rotulo->setFixedWidth(std::max(rotulo->width(), largura + 8));
+}
+
+TColor corRegistro(const QColor& c) {
+    return FnRGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                 static_cast<std::uint8_t>(c.blue()));
+}
+
+}  // namespace
+
+QAction* TFormDiagrama::novaAcao(const char* nome, const char* chave) {
+    auto* acao = new QAction(QString::fromLatin1(chave), this);
+    acao->setObjectName(QString::fromLatin1(nome));
+    acao->setToolTip(acao->text());
+    const QIcon icone = FnIconeComando(acao->objectName());
+    if (!icone.isNull()) acao->setIcon(icone);
+    return acao;
+}
+
+QAction* TFormDiagrama::FnAcao(const QString& nome) const {
+    return findChild<QAction*>(nome, Qt::FindDirectChildrenOnly);
+}
+
+void TFormDiagrama::criaAcoes() {
+    grupoFerramentas = new QActionGroup(this);
+    grupoFerramentas->setExclusive(true);
+    for (const TDefinicaoFerramenta& d : DefinicoesFerramentas) {
+        QAction* acao = novaAcao(d.nome, d.chave);
+        acao->setCheckable(true);
+        acao->setIcon(FnIconeFerramenta(d.objeto));
+        grupoFerramentas->addAction(acao);
+        connect(acao, &QAction::triggered, this, [this, acao] { AcToolClick(acao); });
+        Ferramentas.push_back({acao, d.nome, d.chave, d.objeto});
+    }
+    AcPointer = FnAcao(QStringLiteral("AcPointer"));
+    AcLine = FnAcao(QStringLiteral("AcLine"));
+    AcLink = FnAcao(QStringLiteral("AcLink"));
+    AcKorvLink = FnAcao(QStringLiteral("AcKorvLink"));
+    AcText = FnAcao(QStringLiteral("AcText"));
+    AcPointer->setChecked(true);
+    AcTime = novaAcao("AcTime", "Time");
+
+    AcOrientation = novaAcao("AcOrientation", "Orientation");
+    AcOrientation->setProperty("iconeRetrato", FnIconeComando(QStringLiteral("AcOrientationPortrait")));
+    AcOrientation->setProperty("iconePaisagem", FnIconeComando(QStringLiteral("AcOrientationLandscape")));
+    AcBorder = novaAcao("AcBorder", "Border");
+    AcGrid = novaAcao("AcGrid", "Grid");
+    AcCopyToClipboard = novaAcao("AcCopyToClipboard", "CopyToClipboard");
+    AcFont = novaAcao("AcFont", "Font");
+    AcTitle = novaAcao("AcTitle", "Title");
+    AcConfiguration = novaAcao("AcConfiguration", "Configuration");
+    AcTitleFont = novaAcao("AcTitleFont", "TitleFont");
+    AcSaveFile = novaAcao("AcSaveFile", "SaveFile");
+    AcSaveFile->setEnabled(false);
+    connect(AcOrientation, &QAction::triggered, this, [this] { AcOrientationExecute(); });
+    connect(AcBorder, &QAction::triggered, this, [this] { AcBorderExecute(); });
+    connect(AcGrid, &QAction::triggered, this, [this] { AcGridExecute(); });
+    connect(AcCopyToClipboard, &QAction::triggered, this, [this] { AcCopyToClipboardExecute(); });
+    connect(AcFont, &QAction::triggered, this, [this] { AcFontExecute(); });
+    connect(AcTitle, &QAction::triggered, this, [this] { AcTitleExecute(); });
+    connect(AcConfiguration, &QAction::triggered, this, [this] { AcConfigurationExecute(); });
+    connect(AcSaveFile, &QAction::triggered, this, [this] { AcMenuSaveExecute(); });
+
+    AcMenuNew = novaAcao("AcMenuNew", "New");
+    AcMenuOpen = novaAcao("AcMenuOpen", "Open");
+    AcMenuSaveAs = novaAcao("AcMenuSaveAs", "SaveAs");
+    AcMenuSave = novaAcao("AcMenuSave", "Save");
+    AcMenuPrint = novaAcao("AcMenuPrint", "Print");
+    AcMenuNew->setShortcut(QKeySequence::New);
+    AcMenuOpen->setShortcut(QKeySequence::Open);
+    AcMenuSave->setShortcut(QKeySequence::Save);
+    AcMenuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    AcMenuPrint->setShortcut(QKeySequence::Print);
+    connect(AcMenuNew, &QAction::triggered, this, &TFormDiagrama::AcMenuNewExecute);
+    connect(AcMenuOpen, &QAction::triggered, this, &TFormDiagrama::AcMenuOpenExecute);
+    connect(AcMenuSaveAs, &QAction::triggered, this, &TFormDiagrama::AcMenuSaveAsExecute);
+    connect(AcMenuSave, &QAction::triggered, this, &TFormDiagrama::AcMenuSaveExecute);
+    connect(AcMenuPrint, &QAction::triggered, this, &TFormDiagrama::AcMenuPrintExecute);
+
+    // The Creator commands have no handlers yet, so they are shown disabled.
+    AcReport = novaAcao("AcReport", "Report");
+    AcQuotation = novaAcao("AcQuotation", "Quotation");
+    AcProjectPlan = novaAcao("AcProjectPlan", "ProjectPlan");
+    AcSchedule = novaAcao("AcSchedule", "Schedule");
+    AcProgramming = novaAcao("AcProgramming", "Programming");
+    for (QAction* a : {AcReport, AcQuotation, AcProjectPlan, AcSchedule, AcProgramming}) a->setEnabled(false);
+}
+
+// --- Builders ------------------------------------------------------------
+
+void TFormDiagrama::FnCreateToolbarMain(QToolBar* Toolbar) {
+    const auto spin = [this](TSpinButton* s, const char* nome, void (TFormDiagrama::*h)(int)) {
+        s->setObjectName(QString::fromLatin1(nome));
+        connect(s, &TSpinButton::clicked, this, [this, h](int estado) { (this->*h)(estado); });
+    };
+    FnAddButtonToolbar(Toolbar, AcSaveFile);
+    FnAddSeparatorsToolbar(Toolbar);
+    FnAddButtonToolbar(Toolbar, AcConfiguration);
+    FnAddSeparatorsToolbar(Toolbar);
+    FnAddButtonToolbar(Toolbar, AcOrientation);
+    FnAddSeparatorsToolbar(Toolbar);
+    FnAddButtonToolbar(Toolbar, AcBorder);
+    spin(FnAddSpinnerStarToolbar(Toolbar), "spBorder", &TFormDiagrama::evStarBorderClick);
+    FnAddSeparatorsToolbar(Toolbar);
+    FnAddButtonToolbar(Toolbar, AcGrid);
+    spin(FnAddSpinnerVerticalToolbar(Toolbar), "spGrid", &TFormDiagrama::evGridClick);
+    FnAddSeparatorsToolbar(Toolbar);
+    FnAddButtonToolbar(Toolbar, AcTitle);
+    FnAddSeparatorsToolbar(Toolbar);
+    stPage = FnAddStaticTextToolbar(Toolbar);
+    stPage->setObjectName(QStringLiteral("stPage"));
+    spin(FnAddSpinnerPlainStarToolbar(Toolbar), "spPage", &TFormDiagrama::evStarPageClick);
+    FnAddSeparatorsToolbar(Toolbar);
+    stZoom = FnAddStaticTextToolbar(Toolbar);
+    stZoom->setObjectName(QStringLiteral("stZoom"));
+    spin(FnAddSpinnerVerticalToolbar(Toolbar), "spZoom", &TFormDiagrama::evZoomClick);
+    FnAddSeparatorsToolbar(Toolbar);
+    cbFillColor = FnAddColorButtonToolbar(Toolbar);
+    cbFillColor->setObjectName(QStringLiteral("cbFillColor"));
+    connect(cbFillColor, &TColorButton::colorChanged, this, [this] { evFillColorChanged(); });
+    connect(cbFillColor, &QToolButton::clicked, this, [this] { evFillColorChanged(); });
+    cbFillColor->SetButtonColor(Qt::white);
+    cbLineColor = FnAddColorButtonToolbar(Toolbar);
+    cbLineColor->setObjectName(QStringLiteral("cbLineColor"));
+    connect(cbLineColor, &TColorButton::colorChanged, this, [this] { evLineColorChanged(); });
+    connect(cbLineColor, &QToolButton::clicked, this, [this] { evLineColorChanged(); });
+    cbLineColor->SetButtonColor(Qt::black);
+    FnAddButtonToolbar(Toolbar, AcFont);
+    FnAddSeparatorsToolbar(Toolbar);
+    stLineSize = FnAddStaticTextToolbar(Toolbar);
+    stLineSize->setObjectName(QStringLiteral("stLineSize"));
+    spin(FnAddSpinnerVerticalToolbar(Toolbar), "spLineSize", &TFormDiagrama::evLineSizeClick);
+    FnAddSeparatorsToolbar(Toolbar);
+    stSymbolSize = FnAddStaticTextToolbar(Toolbar);
+    stSymbolSize->setObjectName(QStringLiteral("stSymbolSize"));
+    spin(FnAddSpinnerVerticalToolbar(Toolbar), "spSymbolSize", &TFormDiagrama::evSymbolSizeClick);
+    FnAddSeparatorsToolbar(Toolbar);
+    FnAddButtonToolbar(Toolbar, AcCopyToClipboard);
+    FnAddSeparatorsToolbar(Toolbar);
+    FnAtualizaStPage();
+    FnAtualizaStZoom();
+    FnAtualizaStLineSize();
+    FnAtualizaStSymbolSize();
+}
+
+namespace {
+
+void adicionaFerramentas(TFormDiagrama& form, QToolBar* toolbar, std::initializer_list<const char*> nomes) {
+    for (const char* nome : nomes) FnAddButtonToolbar(toolbar, form.FnAcao(QString::fromLatin1(nome)));
+}
+
+}  // namespace
+
+void TFormDiagrama::FnCreateToolbarFlowchart(QToolBar* Toolbar) {
+    adicionaFerramentas(*this, Toolbar,
+                        {"AcPointer", "AcText", "AcLine", "AcLink", "AcConnector", "AcEvent", "AcTerminator",
+                         "AcCircle", "AcEllipse", "AcSimpleProcess", "AcComplexProcess", "AcCard",
+                         "AcDecision", "AcInputOutput", "AcManualInput", "AcDisplay", "AcDatabase",
+                         "AcDocument", "AcDelay", "AcDataTransmission", "AcReference"});
+}
+
+void TFormDiagrama::FnCreateToolbarLadder(QToolBar* Toolbar) {
+    adicionaFerramentas(*this, Toolbar,
+                        {"AcPointer", "AcText", "AcLine", "AcLink", "AcContactNA", "AcContactNF", "AcCoilNA",
+                         "AcCoilNF"});
+}
+
+void TFormDiagrama::FnCreateToolbarIndustrial(QToolBar* Toolbar) {
+    adicionaFerramentas(*this, Toolbar,
+                        {"AcPointer", "AcText", "AcLine", "AcLink", "AcKorvLink", "AcComputer", "AcServer",
+                         "AcTerminal", "AcController", "AcKorvProcess", "AcSensorAmplifier",
+                         "AcVibrationSensor", "AcEnergySensor", "AcMachine", "AcMill", "AcRunningMachine",
+                         "AcBoiler", "AcWorkbench"});
+}
+
+void TFormDiagrama::FnCreateToolbarResidencial(QToolBar* Toolbar) {
+    adicionaFerramentas(*this, Toolbar,
+                        {"AcPointer", "AcText", "AcLine", "AcLink", "AcKorvLink", "AcComputer", "AcServer",
+                         "AcTerminal", "AcController"});
+}
+
+void TFormDiagrama::FnCreateToolbarIluminacao(QToolBar* Toolbar) { FnCreateToolbarResidencial(Toolbar); }
+
+void TFormDiagrama::FnCreateToolbarCreations(QToolBar* Toolbar) {
+    for (QAction* a : {AcReport, AcQuotation, AcProjectPlan, AcSchedule, AcProgramming})
+        FnAddButtonToolbar(Toolbar, a);
+}
+
+void TFormDiagrama::FnCreateMenuFile(QMenu* MenuItem) {
+    for (QAction* a : {AcMenuNew, AcMenuOpen, AcMenuSaveAs, AcMenuSave, AcMenuPrint}) MenuItem->addAction(a);
+}
+
+void TFormDiagrama::FnCreateMenuEdit(QMenu*) {}
+
+// --- Status texts --------------------------------------------------------
+
+void TFormDiagrama::FnAtualizaStPage() {
+    if (Projeto.DadoDocumento.empty()) return;
+    const TDadoDocumento& d = Projeto.DadoDocumento[0];
+    mostraTexto(stPage, FnReadLanguage(QStringLiteral("Page"), 0) + CRLF + QLatin1Char('[') +
+                            QString::number(d.Pagina + 1) + QLatin1Char('/') + QString::number(d.Paginas) +
+                            QLatin1Char(']'));
+}
+
+void TFormDiagrama::FnAtualizaStZoom() {
+    mostraTexto(stZoom, FnReadLanguage(QStringLiteral("Zoom"), 0) + CRLF + QLatin1Char('[') +
+                            QString::number(Estado.iZoom) + QStringLiteral("%]"));
+}
+
+void TFormDiagrama::FnAtualizaStLineSize() {
+    if (Projeto.DadoPagina.empty()) return;
+    mostraTexto(stLineSize, FnReadLanguage(QStringLiteral("LineSize"), 9) + CRLF + QLatin1Char('[') +
+                                QString::number(FnPagina().TamanhoLinha) + QLatin1Char(']'));
+}
+
+void TFormDiagrama::FnAtualizaStSymbolSize() {
+    mostraTexto(stSymbolSize, FnReadLanguage(QStringLiteral("SymbolSize"), 9) + CRLF + QLatin1Char('[') +
+                                  QString::number(Estado.iSymbolSize) + QLatin1Char(']'));
+}
+
+void TFormDiagrama::FnAjustaIdioma() {
+    FnAtualizaStPage();
+    FnAtualizaStZoom();
+    if (cbFillColor) cbFillColor->setText(FnReadLanguage(QStringLiteral("FillColor"), 10).replace(CRLF, QStringLiteral("\n")));
+    if (cbLineColor) cbLineColor->setText(FnReadLanguage(QStringLiteral("LineColor"), 10).replace(CRLF, QStringLiteral("\n")));
+    FnAtualizaStLineSize();
+    FnAtualizaStSymbolSize();
+    for (const auto& [nome, chave] : LegendasAcoes) {
+        QAction* acao = FnAcao(QString::fromLatin1(nome));
+        if (!acao) continue;
+        QString k = QString::fromLatin1(chave);
+        const bool asterisco = k.endsWith(QLatin1Char('*'));
+        if (asterisco) k.chop(1);
+        QString texto = FnReadLanguage(k);
+        if (asterisco) texto += QLatin1Char('*');
+        acao->setText(texto);
+        acao->setToolTip(texto);
+    }
+}
+
+TColor TFormDiagrama::FnCorPreenchimento() const {
+    return cbFillColor ? corRegistro(cbFillColor->ButtonColor()) : FnRGB(255, 255, 255);
+}
+
+TColor TFormDiagrama::FnCorLinha() const {
+    return cbLineColor ? corRegistro(cbLineColor->ButtonColor()) : FnRGB(0, 0, 0);
+}
+
+// --- Spin and colour buttons ---------------------------------------------
+
+void TFormDiagrama::evStarBorderClick(int State) {
+    TDadoPagina& p = FnPagina();
+    const auto antes = std::make_pair(p.PagBordaHorizontal, p.PagBordaVertical);
+    switch (State) {
+    case ssUpBtn: if (p.PagBordaVertical < 5) ++p.PagBordaVertical; break;
+    case ssDownBtn: if (p.PagBordaVertical > 0) --p.PagBordaVertical; break;
+    case ssLeftBtn: if (p.PagBordaHorizontal > 0) --p.PagBordaHorizontal; break;
+    case ssRightBtn: if (p.PagBordaHorizontal < 5) ++p.PagBordaHorizontal; break;
+    case ssCenterBtn: p.PagBordaHorizontal = 0; p.PagBordaVertical = 0; break;
+    default: break;
+    }
+    if (antes != std::make_pair(p.PagBordaHorizontal, p.PagBordaVertical)) FnMarcaModificado();
+    FnEscrevePagina(true, false);
+}
+
+void TFormDiagrama::evGridClick(int State) {
+    TDadoPagina& p = FnPagina();
+    const auto antes = p.PagGrade;
+    if (State == ssUpBtn && p.PagGrade < 36) ++p.PagGrade;
+    else if (State == ssDownBtn && p.PagGrade > 3) --p.PagGrade;
+    if (p.PagGrade != antes) FnMarcaModificado();
+    FnEscrevePagina(true, false);
+}
+
+void TFormDiagrama::evLineSizeClick(int State) {
+    TDadoPagina& p = FnPagina();
+    const auto antes = p.TamanhoLinha;
+    if (State == ssUpBtn && p.TamanhoLinha <= 4) ++p.TamanhoLinha;
+    else if (State == ssDownBtn && p.TamanhoLinha >= 2) --p.TamanhoLinha;
+    if (p.TamanhoLinha != antes) FnMarcaModificado();
+    FnAtualizaStLineSize();
+    FnEscrevePagina(true, false);
+}
+
+void TFormDiagrama::evSymbolSizeClick(int State) {
+    if (State == ssUpBtn && Estado.iSymbolSize < 5) ++Estado.iSymbolSize;
+    else if (State == ssDownBtn && Estado.iSymbolSize > 1) --Estado.iSymbolSize;
+    FnAtualizaStSymbolSize();
+    Estado.ObjetoMovel.Tamanho = Estado.iSymbolSize;
+    if (Estado.ObjetoEdicao.Ativo) {
+        const int k = Estado.ObjetoEdicao.Sequencia;
+        Estado.ObjetoEdicao.Tamanho = Estado.iSymbolSize;
+        if (k >= 0 && static_cast<std::size_t>(k) < Projeto.DadoObjeto.size()) {
+            TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
+            if (o.Tamanho != Estado.iSymbolSize) FnMarcaModificado();
+            o.Tamanho = Estado.iSymbolSize;
+        }
+        FnEscrevePagina(true, false);
+    }
+}
+
+void TFormDiagrama::evStarPageClick(int State) {
+    TDadoDocumento& d = Projeto.DadoDocumento[0];
+    switch (State) {
+    case ssUpBtn:
+        if (d.Pagina > 0) --d.Pagina;
+        break;
+    case ssDownBtn:
+        if (d.Pagina < d.Paginas - 1) ++d.Pagina;
+        break;
+    case ssLeftBtn:
+        if (d.Paginas >= 2) {
+            --d.Paginas;
+            if (d.Pagina >= d.Paginas) d.Pagina = static_cast<std::int16_t>(d.Paginas - 1);
+            Projeto.DadoPagina.resize(static_cast<std::size_t>(d.Paginas));
+            FnMarcaModificado();
+        }
+        break;
+    case ssRightBtn:
+        FnNovaPagina();
+        FnMarcaModificado();
+        break;
+    default:
+        break;
+    }
+    FnRegraFolha();
+    FnAtualizaStLineSize();
+    FnAtualizaStPage();
+    FnEscrevePagina(true, false);
+}
+
+void TFormDiagrama::evFillColorChanged() {
+    if (!Estado.ObjetoEdicao.Ativo) return;
+    const int k = Estado.ObjetoEdicao.Sequencia;
+    if (k < 0 || static_cast<std::size_t>(k) >= Projeto.DadoObjeto.size()) return;
+    TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
+    if (o.FillColor != FnCorPreenchimento()) FnMarcaModificado();
+    o.FillColor = FnCorPreenchimento();
+    FnEscrevePagina(true, false);
+    FnEditorObjeto();
+}
+
+void TFormDiagrama::evLineColorChanged() {
+    if (!Estado.ObjetoEdicao.Ativo) return;
+    const int k = Estado.ObjetoEdicao.Sequencia;
+    if (k < 0 || static_cast<std::size_t>(k) >= Projeto.DadoObjeto.size()) return;
+    TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
+    if (o.LineColor != FnCorLinha()) FnMarcaModificado();
+    o.LineColor = FnCorLinha();
+    FnEscrevePagina(true, false);
+    FnEditorObjeto();
+}
+
+void TFormDiagrama::AcBorderExecute() {
+    TDadoPagina& p = FnPagina();
+    if (p.PagBordaHorizontal != 0 || p.PagBordaVertical != 0) FnMarcaModificado();
+    p.PagBordaHorizontal = 0;
+    p.PagBordaVertical = 0;
+    FnEscrevePagina(true, false);
+}
+
+void TFormDiagrama::AcGridExecute() {
+    TDadoPagina& p = FnPagina();
+    p.PagUsaGrade = !p.PagUsaGrade;
+    FnMarcaModificado();
+    FnEscrevePagina(true, false);
+}
+
+void TFormDiagrama::AcCopyToClipboardExecute() { QApplication::clipboard()->setImage(PaintBmp_Diagrama); }
+
+}  // namespace korvanta

@@ -1,0 +1,31 @@
+// A drawing surface that only forwards its events: the owner paints finished
+// bitmaps in the paint callback and turns mouse events into edits.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QWheelEvent;
+
+namespace korvanta {
+
+class TPaintBox : public QWidget {
+public:
+    explicit TPaintBox(QWidget* parent = nullptr);
+
+    std::function<void(QPainter&, const QRect&)> OnPaint;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int, int)> OnMouseDown;
+    std::function<void(Qt::KeyboardModifiers, int, int)> OnMouseMove;
+    std::function<void()> OnDblClick;
+    std::function<void(QWheelEvent*)> OnMouseWheel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+}  // namespace korvanta
