@@ -1,0 +1,143 @@
+#include "cli.h"
+
+#include "arquivo.h"
+#include "bancodados.h"
+#include "exporta.h"
+#include "model.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvanta {
+
+namespace {
+
+const char* kUso =
+    "Usage: korvanta [FILE.kvt]\n"
+    "       korvanta --export OUTPUT [--page N|all] [--zoom PERCENT] FILE.kvt\n"
+    "\n"
+    "Without options, opens FILE.kvt (or a new project) in the editor.\n"
+    "\n"
+    "Options:\n"
+    "  --export OUTPUT   write pages of FILE.kvt without opening a window; the\n"
+    "                    extension of OUTPUT chooses the format:\n"
+    "                      .png, .bmp  one page as a bitmap\n"
+    "                      .svg        one page as vector drawing\n"
+    "                      .pdf        the chosen page or all pages, vector\n"
+    "                      .kvt        a copy of the project (row ids kept)\n"
+    "  --page N|all      page to export, counted from 1 (default: the project's\n"
+    "                    current page; all pages for .pdf)\n"
+    "  --zoom PERCENT    50 to 200 (default 100), for .png, .bmp and .svg\n"
+    "  -h, --help        show this help\n"
+    "  -v, --version     show the version\n";
+
+int erro(const std::string& texto) {
+    std::fprintf(stderr, "korvanta: %s\n", texto.c_str());
+    return 1;
+}
+
+bool leInteiro(const QString& s, int& v) {
+    bool ok = false;
+    v = s.toInt(&ok);
+    return ok;
+}
+
+}  // namespace
+
+bool FnLinhaComandoSemJanela(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--export") == 0 || std::strncmp(a, "--export=", 9) == 0 || std::strcmp(a, "--help") == 0 ||
+            std::strcmp(a, "-h") == 0 || std::strcmp(a, "--version") == 0 || std::strcmp(a, "-v") == 0)
+            return true;
+    }
+    return false;
+}
+
+int FnExecutaLinhaComando(int argc, char** argv) {
+    // No window is opened, so no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("korvanta"));
+
+    QCommandLineParser parser;
+    const QCommandLineOption exportar(QStringLiteral("export"), QString(), QStringLiteral("OUTPUT"));
+    const QCommandLineOption pagina(QStringLiteral("page"), QString(), QStringLiteral("N"));
+    const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("PERCENT"));
+    const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versao(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions({exportar, pagina, zoom, ajuda, versao});
+    if (!parser.parse(QCoreApplication::arguments())) return erro(parser.errorText().toStdString() + "\n" + kUso);
+    if (parser.isSet(ajuda)) {
+        std::fputs(kUso, stdout);
+        return 0;
+    }
+    if (parser.isSet(versao)) {
+        std::printf("Korvanta %d.%d\n", PROJECT_VERSION_MAJOR, PROJECT_VERSION_MINOR);
+        return 0;
+    }
+    const QStringList entrada = parser.positionalArguments();
+    if (entrada.size() != 1) return erro(std::string("name one project file to export\n") + kUso);
+    const std::string arquivo = entrada.front().toStdString();
+    const QString saida = parser.value(exportar);
+    if (saida.isEmpty()) return erro("--export needs an output file name");
+
+    if (!arquivo.ends_with(".kvt") || !std::filesystem::is_regular_file(arquivo))
+        return erro("project file not found: " + arquivo);
+    TProjeto projeto;
+    {
+        auto bd = FnAbreArquivo(arquivo);
+        if (!bd || !FnReadFile(*bd, projeto)) return erro("not a readable project: " + arquivo);
+    }
+    const int paginas = projeto.DadoDocumento[0].Paginas;
+
+    int percentual = 100;
+    if (parser.isSet(zoom) && (!leInteiro(parser.value(zoom), percentual) || percentual < 50 || percentual > 200))
+        return erro("--zoom takes a whole percentage from 50 to 200");
+
+    const QString sufixo = QFileInfo(saida).suffix().toLower();
+    std::vector<int> escolhidas;
+    if (!parser.isSet(pagina)) {
+        if (sufixo == QLatin1String("pdf")) {
+            for (int i = 0; i < paginas; ++i) escolhidas.push_back(i);
+        } else {
+            escolhidas.push_back(projeto.DadoDocumento[0].Pagina);
+        }
+    } else if (parser.value(pagina) == QLatin1String("all")) {
+        if (sufixo != QLatin1String("pdf")) return erro("--page all needs a .pdf output");
+        for (int i = 0; i < paginas; ++i) escolhidas.push_back(i);
+    } else {
+        int n = 0;
+        if (!leInteiro(parser.value(pagina), n) || n < 1 || n > paginas)
+            return erro("--page takes a page number from 1 to " + std::to_string(paginas) + ", or all");
+        escolhidas.push_back(n - 1);
+    }
+
+    const std::string destino = saida.toStdString();
+    bool ok = false;
+    if (sufixo == QLatin1String("png")) {
+        ok = FnExportaPagina(projeto, escolhidas.front(), static_cast<std::int16_t>(percentual), saida, "PNG");
+    } else if (sufixo == QLatin1String("bmp")) {
+        ok = FnExportaPagina(projeto, escolhidas.front(), static_cast<std::int16_t>(percentual), saida, "BMP");
+    } else if (sufixo == QLatin1String("svg")) {
+        ok = FnExportaSvg(projeto, escolhidas.front(), static_cast<std::int16_t>(percentual), saida);
+    } else if (sufixo == QLatin1String("pdf")) {
+        ok = FnExportaPdf(projeto, escolhidas, saida);
+    } else if (sufixo == QLatin1String("kvt")) {
+        ok = FnSalvaComo(projeto, destino) != nullptr;
+    } else {
+        return erro("unknown output format: " + destino + " (use .png, .bmp, .svg, .pdf or .kvt)");
+    }
+    if (!ok) return erro("could not write " + destino);
+    return 0;
+}
+
+}  // namespace korvanta
