@@ -253,6 +253,10 @@ bool TFormPrincipal::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* event) {
+    if (FormDiagrama && !FormDiagrama->FnConfirmaDescarte()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QApplication::quit();
 }

@@ -183,13 +183,19 @@ bool TBancoDados::FnMySQLFileManager(const std::string& Hostname, const std::str
 // ---------------------------------------------------------------- helpers
 
 std::string TBancoDados::FnNome(const std::string& Nome, bool Cifrado) const {
+    // Names recur in every statement; each is enciphered and quoted once.
+    std::string chave(1, Cifrado ? '1' : '0');
+    chave += Nome;
+    if (auto it = nomes_.find(chave); it != nomes_.end()) return it->second;
     const std::string n = Cifrado ? FnCriptografia(Nome, sChaveCript) : Nome;
     std::string out = "`";
     for (char c : n) {
         out += c;
         if (c == '`') out += '`';
     }
-    return out + "`";
+    out += "`";
+    if (nomes_.size() < 4096) nomes_.emplace(std::move(chave), out);
+    return out;
 }
 
 Parametro TBancoDados::valorTexto(const std::string& v, bool cifrar) const {
@@ -498,10 +504,11 @@ bool TBancoDados::FnInsertNew(const std::string& Tabela, const std::string& Colu
 bool TBancoDados::FnUpdate(const std::string& Tabela, const std::string& Colunas, const std::vector<TValor>& Valores,
                            const std::string& CriptoValor, std::int32_t ID, TCriptoFlags Flags) {
     // The statement depends only on the names and flags: a save rewrites many
-    // rows of the same table, so its text is built and enciphered once.
+    // rows of the same table, so its text is built once.
     const std::string chave = std::to_string(Flags) + '\x1f' + Tabela + '\x1f' + Colunas;
     auto it = sqlUpdate_.find(chave);
     if (it == sqlUpdate_.end()) {
+        Atualizacao a;
         std::string sets;
         const int n = itens(Colunas);
         for (int i = 0; i < n; ++i) {
@@ -509,22 +516,22 @@ bool TBancoDados::FnUpdate(const std::string& Tabela, const std::string& Colunas
             if (col.empty()) continue;
             if (!sets.empty()) sets += ",";
             sets += FnNome(col, (Flags & CPTCOLUNA) && col != "id") + "=?";
+            a.indices.push_back(i);
         }
         if (sets.empty()) return false;
-        it = sqlUpdate_.emplace(chave, "UPDATE " + FnNome(Tabela, Flags & CPTTABELA) + " SET " + sets + " WHERE `id`=?")
-                 .first;
+        a.sql = "UPDATE " + FnNome(Tabela, Flags & CPTTABELA) + " SET " + sets + " WHERE `id`=?";
+        it = sqlUpdate_.emplace(chave, std::move(a)).first;
     }
     std::vector<Parametro> params;
-    const int n = itens(Colunas);
-    for (int i = 0; i < n; ++i) {
-        if (FnSplit(Colunas, i).empty()) continue;
-        const TValor valor =
-            i < static_cast<int>(Valores.size()) ? Valores[static_cast<std::size_t>(i)] : TValor::Text("");
+    params.reserve(it->second.indices.size() + 1);
+    const bool listaCifra = !CriptoValor.empty();
+    for (const int i : it->second.indices) {
+        const TValor& valor = i < static_cast<int>(Valores.size()) ? Valores[static_cast<std::size_t>(i)] : TValor{};
         if (valor.Bruto) {
             std::int64_t v = 0;
             params.push_back(leInteiro(valor.Valor, v) ? Parametro::Int(v) : Parametro::Text(valor.Valor));
         } else {
-            const bool cifrar = (Flags & CPTVALOR) && FnSplit(CriptoValor, i) != "0";
+            const bool cifrar = (Flags & CPTVALOR) && (!listaCifra || FnSplit(CriptoValor, i) != "0");
             Parametro p = valorTexto(valor.Valor, cifrar);
             // A plain text that looks like a number must read back as typed too.
             if (!cifrar && (BDFlags & BDSQLITE) && pareceNumero(p.texto)) p.tipo = Parametro::Tipo::Blob;
@@ -532,7 +539,7 @@ bool TBancoDados::FnUpdate(const std::string& Tabela, const std::string& Colunas
         }
     }
     params.push_back(Parametro::Int(ID));
-    return executa(it->second, params);
+    return executa(it->second.sql, params);
 }
 
 bool TBancoDados::FnDelete(const std::string& Tabela, std::int32_t ID, TCriptoFlags Flags) {

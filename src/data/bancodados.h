@@ -142,7 +142,12 @@ private:
         std::size_t atual = 0;
     };
     Consulta ZQuery;
-    std::unordered_map<std::string, std::string> sqlUpdate_;
+    struct Atualizacao {
+        std::string sql;
+        std::vector<int> indices;  // list positions of the named columns
+    };
+    std::unordered_map<std::string, Atualizacao> sqlUpdate_;
+    mutable std::unordered_map<std::string, std::string> nomes_;
 };
 
 }  // namespace korvanta

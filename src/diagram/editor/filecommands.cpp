@@ -1,21 +1,201 @@
 // File commands of the editor: New lives with the page view; these open, save
-// and print projects.
+// and print projects and export the page.
 #include "formdiagrama.h"
 
+#include "arquivo.h"
+#include "bancodados.h"
+#include "exporta.h"
+#include "idioma.h"
+#include "paintbox.h"
+#include "statusbar.h"
+
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
 
 namespace korvanta {
 
-void TFormDiagrama::AcMenuOpenExecute() {}
+namespace {
 
-void TFormDiagrama::AcMenuSaveExecute() { AcSaveFile->setEnabled(false); }
+const QString kKvt = QStringLiteral(".kvt");
+const QString kBmp = QStringLiteral(".bmp");
+const QString kPdf = QStringLiteral(".pdf");
 
-void TFormDiagrama::AcMenuSaveAsExecute() {}
+QString filtroProjeto() { return FnReadLanguage(QStringLiteral("ProjectFiles")) + QStringLiteral(" (*.kvt)"); }
 
-void TFormDiagrama::AcMenuPrintExecute() {}
+QStringList filtrosSalvar() {
+    return {FnReadLanguage(QStringLiteral("KorvantaFiles")) + QStringLiteral(" (*.kvt)"),
+            FnReadLanguage(QStringLiteral("BitmapFiles")) + QStringLiteral(" (*.bmp)"),
+            FnReadLanguage(QStringLiteral("PDFFiles")) + QStringLiteral(" (*.pdf)")};
+}
 
-bool TFormDiagrama::FnOpenFile(const QString&) { return false; }
+}  // namespace
 
-void TFormDiagrama::FnLiberaArquivo() {}
+// Message boxes belong to the main window, where the page is shown.
+static QWidget* janela(TFormDiagrama* form) {
+    return form->PaintBox_Diagrama ? form->PaintBox_Diagrama->window() : form;
+}
+
+static void aviso(TFormDiagrama* form, const char* chave) {
+    QMessageBox::warning(janela(form), QStringLiteral("Korvanta"), FnReadLanguage(QString::fromLatin1(chave)) + '.');
+}
+
+void TFormDiagrama::AcMenuNewClick() {
+    if (FnConfirmaDescarte()) AcMenuNewExecute();
+}
+
+bool TFormDiagrama::FnConfirmaDescarte() {
+    if (!bAlterado) return true;
+    QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")),
+                      FnReadLanguage(QStringLiteral("DoYouWantToSaveTheChanges?")), QMessageBox::NoButton,
+                      janela(this));
+    QPushButton* salvar = caixa.addButton(FnReadLanguage(QStringLiteral("Save")), QMessageBox::AcceptRole);
+    QPushButton* descartar = caixa.addButton(FnReadLanguage(QStringLiteral("Discard")), QMessageBox::DestructiveRole);
+    QPushButton* cancelar = caixa.addButton(FnReadLanguage(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    caixa.setDefaultButton(salvar);
+    caixa.setEscapeButton(cancelar);
+    caixa.exec();
+    if (caixa.clickedButton() == descartar) return true;
+    if (caixa.clickedButton() == salvar) return FnSalvaProjeto();
+    return false;
+}
+
+void TFormDiagrama::AcMenuOpenExecute() {
+    if (!FnConfirmaDescarte()) return;
+    const QString nome =
+        QFileDialog::getOpenFileName(janela(this), FnReadLanguage(QStringLiteral("Open")), QString(), filtroProjeto());
+    if (!nome.isEmpty()) FnOpenFile(nome);
+}
+
+bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
+    if (Arquivo.isEmpty()) return false;
+    if (!Arquivo.endsWith(kKvt) || !QFileInfo(Arquivo).isFile()) {
+        aviso(this, "FileNotFound");
+        return false;
+    }
+    // Read first, so a file that holds no project never half-replaces the editor.
+    TProjeto lido;
+    auto bd = FnAbreArquivo(Arquivo.toStdString());
+    const bool legivel = bd && FnReadFile(*bd, lido);
+    AcMenuNewExecute();
+    if (!legivel) {
+        aviso(this, "FileIsNotAProject");
+        return false;
+    }
+    Projeto = std::move(lido);
+    Estado.sFileName = Arquivo.toStdString();
+    BDArquivo = std::move(bd);
+    const TDadoPagina& pagina = FnPagina();
+    FontDialog1.Tamanho = pagina.FontSize;
+    FontDialog1.Nome = pagina.FontName;
+    FontDialog1.Cor = pagina.FontColor;
+    FontDialog1.Estilos = pagina.FontStyles;
+    FnRegraFolha();
+    FnAtualizaStPage();
+    FnAtualizaStLineSize();
+    FnEscrevePagina(true, false);
+    bAlterado = false;
+    if (StatusBar) StatusBar->SetSimpleText(Arquivo);
+    return true;
+}
+
+void TFormDiagrama::AcMenuSaveExecute() { FnSalvaProjeto(); }
+
+bool TFormDiagrama::FnSalvaProjeto() {
+    if (!BDArquivo) {
+        AcMenuSaveAsExecute();
+        return !bAlterado && BDArquivo;
+    }
+    AcSaveFile->setEnabled(false);
+    if (!FnSaveFile(*BDArquivo, Projeto)) {
+        // Nothing of the save reached the file: the changes are still unsaved.
+        AcSaveFile->setEnabled(true);
+        aviso(this, "TheProjectCouldNotBeSaved");
+        return false;
+    }
+    bAlterado = false;
+    return true;
+}
+
+void TFormDiagrama::AcMenuSaveAsExecute() {
+    QFileDialog dialogo(janela(this), FnReadLanguage(QStringLiteral("SaveAs")));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setNameFilters(filtrosSalvar());
+    // The project's own overwrite question is asked below.
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    FnSalvaComoArquivo(dialogo.selectedFiles().front(), dialogo.selectedNameFilter());
+}
+
+bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtro) {
+    QString N = Nome;
+    if (!N.endsWith(kKvt) && !N.endsWith(kBmp) && !N.endsWith(kPdf)) {
+        const auto padrao = QRegularExpression(QStringLiteral("\\*(\\.[a-z]+)")).match(Filtro);
+        N += padrao.hasMatch() ? padrao.captured(1) : kKvt;
+    }
+    if (N.endsWith(kKvt)) {
+        if (QFileInfo::exists(N)) {
+            QMessageBox caixa(QMessageBox::NoIcon, FnReadLanguage(QStringLiteral("SaveAs")) + ':',
+                              FnReadLanguage(QStringLiteral("DoYouWantToOverwriteFile?")), QMessageBox::NoButton,
+                              janela(this));
+            QPushButton* sim = caixa.addButton(FnReadLanguage(QStringLiteral("Yes")), QMessageBox::YesRole);
+            QPushButton* nao = caixa.addButton(FnReadLanguage(QStringLiteral("No")), QMessageBox::NoRole);
+            caixa.setDefaultButton(nao);
+            caixa.setEscapeButton(nao);
+            caixa.exec();
+            if (caixa.clickedButton() != sim) return false;
+        }
+        // The old file and the project's association stay as they were until
+        // the new file is complete.
+        if (BDArquivo && Estado.sFileName == N.toStdString()) BDArquivo.reset();
+        std::shared_ptr<TBancoDados> novo = FnSalvaComo(Projeto, N.toStdString());
+        if (!novo) {
+            if (!BDArquivo && !Estado.sFileName.empty()) BDArquivo = FnAbreArquivo(Estado.sFileName);
+            aviso(this, "TheProjectCouldNotBeSaved");
+            return false;
+        }
+        BDArquivo = std::move(novo);
+        Estado.sFileName = N.toStdString();
+        AcSaveFile->setEnabled(false);
+        bAlterado = false;
+        if (StatusBar) StatusBar->SetSimpleText(N);
+        return true;
+    }
+    const bool ok = N.endsWith(kBmp) ? FnExportaImagem(PaintBmp_Diagrama, N, "BMP")
+                                     : FnExportaPdf(Projeto, [&] {
+                                           std::vector<int> todas;
+                                           for (int i = 0; i < Projeto.DadoDocumento[0].Paginas; ++i)
+                                               todas.push_back(i);
+                                           return todas;
+                                       }(),
+                                                    N);
+    if (!ok) aviso(this, "TheFileCouldNotBeWritten");
+    return ok;
+}
+
+void TFormDiagrama::AcMenuPrintExecute() {
+    if (Projeto.DadoDocumento.empty()) return;
+    const int paginas = Projeto.DadoDocumento[0].Paginas;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialogo(&printer, janela(this));
+    dialogo.setMinMax(1, paginas);
+    dialogo.setFromTo(1, paginas);
+    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    int de = printer.fromPage(), ate = printer.toPage();
+    if (printer.printRange() != QPrinter::PageRange || de == 0) {
+        de = 1;
+        ate = paginas;
+    }
+    if (!FnImprime(printer, Projeto, de, std::min(ate, paginas))) aviso(this, "ThePagesCouldNotBePrinted");
+}
+
+void TFormDiagrama::FnLiberaArquivo() { BDArquivo.reset(); }
 
 }  // namespace korvanta

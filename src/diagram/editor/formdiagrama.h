@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class QWheelEvent;
 
 namespace korvanta {
 
+class TBancoDados;
 class TColorButton;
 class TPaintBox;
 class TStatusBar;
@@ -202,6 +204,21 @@ public:
     bool FnOpenFile(const QString& Arquivo);
     // Lets go of the open project's file (New).
     void FnLiberaArquivo();
+    // New from the menu: asks first when there are unsaved changes.
+    void AcMenuNewClick();
+    // When the project holds unsaved changes, asks whether to save them, drop
+    // them or cancel; true when the caller may go on (saved or dropped).
+    bool FnConfirmaDescarte();
+    // Saves into the project's file (or asks for one); true when saved.
+    bool FnSalvaProjeto();
+    // Save As once a name is chosen: a name without a known extension takes
+    // the one of `Filtro`'s pattern. True when the file was written.
+    bool FnSalvaComoArquivo(const QString& Nome, const QString& Filtro);
+
+    // The open project's file; none for a new project.
+    std::shared_ptr<TBancoDados> BDArquivo;
+    // Changes made since the project was started, opened or last saved.
+    bool bAlterado = false;
 
 private:
     void criaAcoes();

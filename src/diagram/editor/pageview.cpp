@@ -287,6 +287,7 @@ void TFormDiagrama::AcMenuNewExecute() {
     FnEscrevePagina(true, false);
     FnLiberaArquivo();
     AcSaveFile->setEnabled(true);
+    bAlterado = false;
     if (StatusBar) StatusBar->SetSimpleText(QString());
 }
 

@@ -185,7 +185,7 @@ void TFormDiagrama::criaAcoes() {
     AcMenuSave->setShortcut(QKeySequence::Save);
     AcMenuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     AcMenuPrint->setShortcut(QKeySequence::Print);
-    connect(AcMenuNew, &QAction::triggered, this, &TFormDiagrama::AcMenuNewExecute);
+    connect(AcMenuNew, &QAction::triggered, this, &TFormDiagrama::AcMenuNewClick);
     connect(AcMenuOpen, &QAction::triggered, this, &TFormDiagrama::AcMenuOpenExecute);
     connect(AcMenuSaveAs, &QAction::triggered, this, &TFormDiagrama::AcMenuSaveAsExecute);
     connect(AcMenuSave, &QAction::triggered, this, &TFormDiagrama::AcMenuSaveExecute);

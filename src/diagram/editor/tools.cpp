@@ -32,7 +32,10 @@ void TFormDiagrama::FnPontoGrade(int X, int Y, std::int16_t& gx, std::int16_t& g
     gy = static_cast<std::int16_t>(4 * arredonda16((Y / Estado.sZoom - Estado.sMargemVertical) / G));
 }
 
-void TFormDiagrama::FnMarcaModificado() { AcSaveFile->setEnabled(true); }
+void TFormDiagrama::FnMarcaModificado() {
+    AcSaveFile->setEnabled(true);
+    bAlterado = true;
+}
 
 TObjeto TFormDiagrama::FnObjetoDaFerramenta(const QAction* acao) const {
     for (const TFerramenta& f : Ferramentas)

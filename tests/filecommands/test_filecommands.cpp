@@ -1,0 +1,265 @@
+// The File commands of the running editor, driven through its real forms.
+#include "arquivo.h"
+#include "bancodados.h"
+#include "formatos.h"
+#include "formdiagrama.h"
+#include "formprincipal.h"
+#include "pagina.h"
+#include "statusbar.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace korvanta;
+
+namespace {
+
+// Answers the next message box with the button whose text is `botao`, and
+// records the box's text.
+class Resposta {
+public:
+    explicit Resposta(QString botao) : botao_(std::move(botao)) { agenda(); }
+    QString texto;
+    bool respondida = false;
+
+private:
+    void agenda() {
+        QTimer::singleShot(10, [this] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa) {
+                if (++tentativas_ < 300) agenda();
+                return;
+            }
+            texto = caixa->text();
+            respondida = true;
+            for (QAbstractButton* b : caixa->buttons()) {
+                if (b->text() == botao_ || botao_.isEmpty()) {
+                    b->click();
+                    return;
+                }
+            }
+            caixa->reject();
+        });
+    }
+    QString botao_;
+    int tentativas_ = 0;
+};
+
+void rawExec(const QString& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toStdString().c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TDadoObjeto simbolo(std::int16_t x, std::int16_t pagina) {
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = OSIMPLE;
+    o.Tamanho = 1;
+    o.Pagina = pagina;
+    o.PosX = x;
+    o.PosY = 8;
+    o.Texto1 = "step";
+    return o;
+}
+
+class FileCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A project of two pages, the second landscape and current.
+        TProjeto p;
+        FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 2, TFonte{"Arial", 22, 0, fsBold}, TFonte{});
+        FnNovaPagina(p, TFonte{});
+        p.DadoPagina[1].PagOrientacao = false;
+        p.DadoPagina[1].FontSize = 14;
+        p.DadoObjeto = {simbolo(4, 0), simbolo(8, 1), simbolo(12, 1)};
+        plan = dir.filePath(QStringLiteral("plan.kvt"));
+        ASSERT_TRUE(FnSalvaComo(p, plan.toStdString()));
+        janela = std::make_unique<TFormPrincipal>();
+        form = FormDiagrama;
+        ASSERT_NE(form, nullptr);
+    }
+    void TearDown() override {
+        form->bAlterado = false;  // nothing to ask when the window goes
+        janela.reset();
+    }
+    TProjeto lePlano() {
+        auto bd = FnAbreArquivo(plan.toStdString());
+        TProjeto p;
+        EXPECT_TRUE(bd && FnReadFile(*bd, p));
+        return p;
+    }
+
+    QTemporaryDir dir;
+    QString plan;
+    std::unique_ptr<TFormPrincipal> janela;
+    TFormDiagrama* form = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FileCommands, OpensTheProjectNamedOnTheCommandLine) {
+    janela.reset();
+    janela = std::make_unique<TFormPrincipal>(plan);
+    form = FormDiagrama;
+    EXPECT_EQ(form->Projeto.DadoObjeto.size(), 3u);
+    EXPECT_EQ(form->Estado.sFileName, plan.toStdString());
+    EXPECT_TRUE(form->BDArquivo);
+    EXPECT_EQ(form->FnPaginaAtual(), 1);
+    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1158, 819));  // the current page is landscape
+    EXPECT_EQ(form->FontDialog1.Tamanho, 14);
+    EXPECT_FALSE(form->bAlterado);
+}
+
+TEST_F(FileCommands, MissingOrWronglyNamedFilesLeaveTheProject) {
+    form->Projeto.DadoObjeto.push_back(simbolo(0, 0));
+    const QString upper = dir.filePath(QStringLiteral("PLAN.KVT"));
+    QFile::copy(plan, upper);
+    for (const QString& nome : {upper, dir.filePath(QStringLiteral("absent.kvt"))}) {
+        Resposta r{QString()};
+        EXPECT_FALSE(form->FnOpenFile(nome));
+        EXPECT_TRUE(r.respondida);
+        EXPECT_EQ(r.texto, QStringLiteral("FileNotFound."));
+        EXPECT_EQ(form->Projeto.DadoObjeto.size(), 1u);
+    }
+}
+
+TEST_F(FileCommands, AFileWithoutAProjectSaysSoAndLeavesANewProject) {
+    const QString lixo = dir.filePath(QStringLiteral("junk.kvt"));
+    QFile f(lixo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(5000, 'x'));
+    f.close();
+    Resposta r{QString()};
+    EXPECT_FALSE(form->FnOpenFile(lixo));
+    EXPECT_TRUE(r.respondida);
+    EXPECT_EQ(form->Projeto.DadoPagina.size(), 1u);
+    EXPECT_TRUE(form->Projeto.DadoObjeto.empty());
+    EXPECT_FALSE(form->BDArquivo);
+    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(819, 1158));
+}
+
+TEST_F(FileCommands, SaveWritesIntoTheOpenFileAndNewForgetsIt) {
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    form->Projeto.DadoObjeto[0].Texto1 = "changed";
+    form->FnMarcaModificado();
+    form->AcMenuSave->trigger();
+    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+    EXPECT_FALSE(form->bAlterado);
+    EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "changed");
+    EXPECT_EQ(lePlano().DadoObjeto[0].ID, 1);
+
+    form->AcMenuNew->trigger();  // nothing changed since: no question
+    EXPECT_FALSE(form->BDArquivo);
+    EXPECT_TRUE(form->Estado.sFileName.empty());
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+}
+
+TEST_F(FileCommands, AFailedSaveIsReportedAndStaysUnsaved) {
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    rawExec(plan, "CREATE TRIGGER stop BEFORE UPDATE ON `" + FnCriptografia("DadoObjeto", "kqpd8=!") +
+                      "` BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    form->Projeto.DadoObjeto[0].Texto1 = "lost?";
+    form->FnMarcaModificado();
+    Resposta r{QString()};
+    EXPECT_FALSE(form->FnSalvaProjeto());
+    EXPECT_TRUE(r.respondida);
+    EXPECT_EQ(r.texto, QStringLiteral("TheProjectCouldNotBeSaved."));
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(form->bAlterado);
+    EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "step");
+}
+
+TEST_F(FileCommands, SaveAsAsksBeforeOverwriting) {
+    const QByteArray antes = [&] {
+        QFile f(plan);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    form->Projeto.DadoObjeto.push_back(simbolo(0, 0));
+    {
+        Resposta nao{QStringLiteral("No")};
+        EXPECT_FALSE(form->FnSalvaComoArquivo(plan, QString()));
+        EXPECT_TRUE(nao.respondida);
+    }
+    QFile f(plan);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_TRUE(form->Estado.sFileName.empty());
+    EXPECT_FALSE(form->BDArquivo);
+    {
+        Resposta sim{QStringLiteral("Yes")};
+        EXPECT_TRUE(form->FnSalvaComoArquivo(plan, QString()));
+    }
+    EXPECT_EQ(form->Estado.sFileName, plan.toStdString());
+    EXPECT_EQ(lePlano().DadoObjeto.size(), 1u);
+}
+
+TEST_F(FileCommands, SaveAsExportsAndCompletesNames) {
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    const QString bmp = dir.filePath(QStringLiteral("page.bmp"));
+    EXPECT_TRUE(form->FnSalvaComoArquivo(bmp, QStringLiteral("Bitmap Files (*.bmp)")));
+    EXPECT_EQ(QImage(bmp).convertToFormat(QImage::Format_RGB32), form->PaintBmp_Diagrama);
+    EXPECT_EQ(form->Estado.sFileName, plan.toStdString());  // the project stays with its file
+
+    EXPECT_TRUE(form->FnSalvaComoArquivo(dir.filePath(QStringLiteral("book")), QStringLiteral("PDF Files (*.pdf)")));
+    QFile pdf(dir.filePath(QStringLiteral("book.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_EQ(form->Estado.sFileName, plan.toStdString());
+
+    EXPECT_TRUE(form->FnSalvaComoArquivo(dir.filePath(QStringLiteral("copy")), QStringLiteral("Korvanta Files (*.kvt)")));
+    EXPECT_EQ(form->Estado.sFileName, dir.filePath(QStringLiteral("copy.kvt")).toStdString());
+    auto bd = FnAbreArquivo(form->Estado.sFileName);
+    TProjeto copia;
+    ASSERT_TRUE(FnReadFile(*bd, copia));
+    EXPECT_EQ(copia.DadoObjeto.size(), 3u);
+    EXPECT_EQ(copia.DadoObjeto[2].ID, 3);
+}
+
+TEST_F(FileCommands, UnsavedChangesAreNeverDroppedSilently) {
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    form->Projeto.DadoObjeto[0].Texto1 = "edited";
+    form->FnMarcaModificado();
+    {
+        Resposta cancelar{QStringLiteral("Cancel")};
+        form->AcMenuNew->trigger();
+        EXPECT_TRUE(cancelar.respondida);
+    }
+    EXPECT_EQ(form->Projeto.DadoObjeto[0].Texto1, "edited");
+    EXPECT_TRUE(form->BDArquivo);
+    {
+        Resposta cancelar{QStringLiteral("Cancel")};
+        EXPECT_FALSE(janela->close());
+        EXPECT_TRUE(cancelar.respondida);
+    }
+    EXPECT_EQ(form->Projeto.DadoObjeto[0].Texto1, "edited");
+    {
+        Resposta salvar{QStringLiteral("Save")};
+        form->AcMenuNew->trigger();
+        EXPECT_TRUE(salvar.respondida);
+    }
+    EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "edited");
+    EXPECT_TRUE(form->Projeto.DadoObjeto.empty());
+
+    form->Projeto.DadoObjeto.push_back(simbolo(0, 0));
+    form->FnMarcaModificado();
+    {
+        Resposta descartar{QStringLiteral("Discard")};
+        EXPECT_TRUE(form->FnConfirmaDescarte());
+        EXPECT_TRUE(descartar.respondida);
+    }
+}
