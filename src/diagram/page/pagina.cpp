@@ -84,7 +84,8 @@ int TEscala::pontos(int tamanho) const {
     return arredonda(tamanho * (sZoom / PixelsPorMilimetro) * 96.0 / dpi);
 }
 
-void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala) {
+void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
+                     TextWidthCache* larguras) {
     if (projeto.DadoDocumento.empty() || indice < 0 || indice >= static_cast<int>(projeto.DadoPagina.size()))
         return;
     const TDadoDocumento& documento = projeto.DadoDocumento[0];
@@ -138,7 +139,7 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
     }
 
     {
-        QPainterCanvas tela(painter);
+        QPainterCanvas tela(painter, larguras);
         tela.SetPenColor(kPreto);
         tela.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
                      escala.pontos(pagina.FontSize));

@@ -53,11 +53,15 @@ struct TEscala {
     int pontos(int tamanho) const;  // font size on the target
 };
 
+class TextWidthCache;
+
 // Draws page `indice`: white sheet with its grey frame over the whole
 // round(zoom × sheet) area, the title in the first grid row, the dotted grid,
 // then the page's objects and, over them, its links. The painter must be
-// active on a device at least that large.
-void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala);
+// active on a device at least that large. A caller that redraws often keeps
+// one `larguras` across calls so captions are measured once.
+void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
+                     TextWidthCache* larguras = nullptr);
 
 // Empties the project and gives it the document, customer and first page of a
 // new project: A4, today's date, the given title and text fonts.
