@@ -1,18 +1,184 @@
-// Document settings: the configuration and title pages and the text font.
+// Document settings: the configuration, customer data, quotation and title
+// pages, and the text and title fonts.
 #include "formdiagrama.h"
+
+#include "dialogofonte.h"
+#include "idioma.h"
+#include "paginas.h"
+#include "paintbox.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <tuple>
 
 namespace korvanta {
 
-void TFormDiagrama::AcConfigurationExecute() {}
+namespace {
 
-void TFormDiagrama::AcTitleExecute() {}
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+std::string ss(const QLineEdit* e) { return e->text().toStdString(); }
 
-void TFormDiagrama::AcFontExecute() {}
+auto cabecalho(const TDadoDocumento& d) {
+    return std::tie(d.NomeProjeto, d.NomeDocumento, d.Versao, d.NomeEmpresa, d.NomeDepartamento, d.NomeAutor,
+                    d.Data, d.FormatoData, d.MostraData, d.TamanhoPapel, d.FolhaMaior, d.FolhaMenor);
+}
 
-// Until the configuration page exists a new project takes its first date
-// format and A4.
-std::string TFormDiagrama::FnFormatoDataEscolhido() const { return "DD/MM/YYYY"; }
+auto campos(const TDadoCliente& c) {
+    return std::tie(c.Nome, c.CNPJ, c.Endereco, c.Bairro, c.Cidade, c.Estado, c.Pais, c.CEP, c.Telefone, c.Email,
+                    c.Vendedor);
+}
 
+}  // namespace
+
+// The page shows the open document and its current page each time it opens,
+// so that OK writes back exactly what the user sees.
+void TFormDiagrama::AcConfigurationExecute() {
+    FnCriaPaginas();
+    const TDadoDocumento& d = Projeto.DadoDocumento[0];
+    leProjeto->setText(qs(d.NomeProjeto));
+    leDocument->setText(qs(d.NomeDocumento));
+    leVersion->setText(qs(d.Versao));
+    leCompany->setText(qs(d.NomeEmpresa));
+    leDepartment->setText(qs(d.NomeDepartamento));
+    leAuthor->setText(qs(d.NomeAutor));
+    cDocumentDate->setSelectedDate(FnDataDoDia(d.Data));
+    cbDateFormat->setCurrentText(qs(d.FormatoData));
+    cbPaperSize->setCurrentIndex(d.TamanhoPapel >= 0 && d.TamanhoPapel < cbPaperSize->count() ? d.TamanhoPapel : -1);
+    const int modelo = FnPagina().ModeloPagina;
+    cbPageModel->setCurrentIndex(modelo >= 0 && modelo < cbPageModel->count() ? modelo : -1);
+    cbMostraData->setChecked(d.MostraData);
+    FnMostraPagina(0, 480, 640, FnReadLanguage(QStringLiteral("Configuration")));
+    leProjeto->setFocus();
+}
+
+void TFormDiagrama::btOKConfigClick() {
+    TDadoDocumento& d = Projeto.DadoDocumento[0];
+    const TDadoDocumento antes = d;
+    TDadoPagina& pagina = FnPagina();
+    const auto modeloAntes = pagina.ModeloPagina;
+    d.NomeProjeto = ss(leProjeto);
+    d.NomeDocumento = ss(leDocument);
+    d.Versao = ss(leVersion);
+    d.NomeEmpresa = ss(leCompany);
+    d.NomeDepartamento = ss(leDepartment);
+    d.NomeAutor = ss(leAuthor);
+    d.Data = FnMudaDia(d.Data, cDocumentDate->selectedDate());
+    d.FormatoData = cbDateFormat->currentText().toStdString();
+    // An entry outside the list keeps the page's template as it is.
+    if (cbPageModel->currentIndex() >= 0) pagina.ModeloPagina = cbPageModel->currentIndex();
+    d.MostraData = cbMostraData->isChecked();
+    if (const auto papel = FnTamanhoPapel(cbPaperSize->currentIndex())) {
+        d.TamanhoPapel = static_cast<std::int16_t>(cbPaperSize->currentIndex());
+        d.FolhaMaior = papel->FolhaMaior;
+        d.FolhaMenor = papel->FolhaMenor;
+    }
+    if (cabecalho(d) != cabecalho(antes) || pagina.ModeloPagina != modeloAntes) FnMarcaModificado();
+    FnRegraFolha();
+    FnEscrevePagina(true, false);
+    close();
+}
+
+// The customer page, like the configuration page, shows the project's record.
+void TFormDiagrama::btCustomerDataClick() {
+    FnCriaPaginas();
+    if (Projeto.DadoCliente.empty()) Projeto.DadoCliente.resize(1);
+    const TDadoCliente& c = Projeto.DadoCliente[0];
+    leCustomerName->setText(qs(c.Nome));
+    leCustomerCNPJ->setText(qs(c.CNPJ));
+    leCustomerAddress->setText(qs(c.Endereco));
+    leCustomerDistrict->setText(qs(c.Bairro));
+    leCustomerCity->setText(qs(c.Cidade));
+    leCustomerState->setText(qs(c.Estado));
+    leCustomerCountry->setText(qs(c.Pais));
+    leCustomerZipCode->setText(qs(c.CEP));
+    leCustomerPhone->setText(qs(c.Telefone));
+    leCustomerEmail->setText(qs(c.Email));
+    leSeller->setText(qs(c.Vendedor));
+    FnMostraPagina(3, 480, 535, windowTitle());
+    leCustomerName->setFocus();
+}
+
+void TFormDiagrama::btQuotationClick() { FnMostraPagina(4, 480, 535, windowTitle()); }
+
+void TFormDiagrama::btOKDadosClienteClick() {
+    if (Projeto.DadoCliente.empty()) Projeto.DadoCliente.resize(1);
+    TDadoCliente& c = Projeto.DadoCliente[0];
+    const TDadoCliente antes = c;
+    c.Nome = ss(leCustomerName);
+    c.CNPJ = ss(leCustomerCNPJ);
+    c.Endereco = ss(leCustomerAddress);
+    c.Bairro = ss(leCustomerDistrict);
+    c.Cidade = ss(leCustomerCity);
+    c.Estado = ss(leCustomerState);
+    c.Pais = ss(leCustomerCountry);
+    c.CEP = ss(leCustomerZipCode);
+    c.Telefone = ss(leCustomerPhone);
+    c.Email = ss(leCustomerEmail);
+    c.Vendedor = ss(leSeller);
+    if (campos(c) != campos(antes)) FnMarcaModificado();
+    close();
+}
+
+void TFormDiagrama::btOKQuotationClick() { close(); }
+
+void TFormDiagrama::AcTitleExecute() {
+    FnCriaPaginas();
+    leTitle->setText(qs(FnPagina().Titulo));
+    FnMostraPagina(1, 480, 100, FnReadLanguage(QStringLiteral("Title")));
+    leTitle->setFocus();
+    leTitle->selectAll();
+}
+
+void TFormDiagrama::btOKTitleClick() {
+    TDadoPagina& pagina = FnPagina();
+    const std::string titulo = ss(leTitle);
+    if (titulo != pagina.Titulo) FnMarcaModificado();
+    pagina.Titulo = titulo;
+    FnEscrevePagina(true, false);
+    close();
+}
+
+// The title shows the new font at the next full redraw.
+void TFormDiagrama::btTitleFontClick() {
+    if (!FnExecutaDialogoFonte(fdTitulo, FnReadLanguage(QStringLiteral("TitleFont")), this)) return;
+    TDadoDocumento& d = Projeto.DadoDocumento[0];
+    const auto antes = std::make_tuple(d.TituloFontName, d.TituloFontSize, d.TituloFontColor, d.TituloFontStyles);
+    d.TituloFontName = fdTitulo.Nome;
+    d.TituloFontSize = fdTitulo.Tamanho;
+    d.TituloFontColor = fdTitulo.Cor;
+    d.TituloFontStyles = fdTitulo.Estilos;
+    if (antes != std::tie(d.TituloFontName, d.TituloFontSize, d.TituloFontColor, d.TituloFontStyles))
+        FnMarcaModificado();
+}
+
+void TFormDiagrama::AcFontExecute() {
+    QWidget* dono = PaintBox_Diagrama ? PaintBox_Diagrama->window() : this;
+    if (!FnExecutaDialogoFonte(FontDialog1, FnReadLanguage(QStringLiteral("Font")), dono)) return;
+    TDadoPagina& p = FnPagina();
+    p.FontSize = FontDialog1.Tamanho;
+    p.FontName = FontDialog1.Nome;
+    p.FontColor = FontDialog1.Cor;
+    p.FontStyles = FontDialog1.Estilos;
+    const int k = Estado.ObjetoEdicao.Sequencia;
+    if (Estado.ObjetoEdicao.Ativo && k >= 0 && static_cast<std::size_t>(k) < Projeto.DadoObjeto.size()) {
+        TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
+        o.Valor = FontDialog1.Tamanho;
+        o.FontColor = FontDialog1.Cor;
+        o.FontStyles = FontDialog1.Estilos;
+    }
+    FnMarcaModificado();
+    FnEscrevePagina(true, false);
+}
+
+std::string TFormDiagrama::FnFormatoDataEscolhido() const {
+    return cbDateFormat ? cbDateFormat->currentText().toStdString() : std::string("DD/MM/YYYY");
+}
+
+// A new project's sheet is A4, so its paper index is A4's whatever the
+// configuration page showed last.
 std::int16_t TFormDiagrama::FnTamanhoPapelEscolhido() const { return 2; }
 
 }  // namespace korvanta

@@ -1,13 +1,125 @@
-// The object editor: captions and dates of the selected symbol.
+// The object editor: captions and dates of the selected symbol, typed into
+// fields laid over a large preview of its shape.
 #include "formdiagrama.h"
+
+#include "idioma.h"
+#include "paginas.h"
+#include "paintbox.h"
+#include "qpaintercanvas.h"
+#include "renderer.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <array>
+#include <tuple>
 
 namespace korvanta {
 
-void TFormDiagrama::FnEditorObjeto() {}
+namespace {
+
+// The preview draws the symbol with a half-size of 90 pixels centred at
+// (95, 92), whatever its size on the page.
+constexpr double MargemHorizontalPreview = 5.0;
+constexpr double MargemVerticalPreview = 2.0;
+constexpr std::int16_t GradePreview = 90;
+
+// Entry fields that the kind shows captions in, in field order.
+int camposDoTipo(TObjeto tipo) {
+    if (tipo == ODECISION) return 5;
+    if (tipo == OTEXT) return 1;
+    return 2;
+}
+
+bool indiceValido(int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i) < n; }
+
+auto edicao(const TDadoObjeto& o) {
+    return std::tie(o.Texto1, o.Texto2, o.Texto3, o.Texto4, o.Texto5, o.FontColor, o.FontStyles, o.DataInicio,
+                    o.DataFim);
+}
+
+}  // namespace
+
+void TFormDiagrama::FnEditorObjeto() {
+    const int k = Estado.ObjetoEdicao.Sequencia;
+    if (!indiceValido(k, Projeto.DadoObjeto.size())) return;
+    FnCriaPaginas();
+    iObjetoEditado = k;
+    ObjetoEditadoTipo = Estado.ObjetoEdicao.Objeto;
+    const TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
+    const std::array<QLineEdit*, 5> campos{txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5};
+    const std::array<const std::string*, 5> textos{&o.Texto1, &o.Texto2, &o.Texto3, &o.Texto4, &o.Texto5};
+    // Only the fields where this kind shows captions are offered; the others
+    // still carry the stored texts, so OK writes them back unchanged.
+    const int mostrados = camposDoTipo(Estado.ObjetoEdicao.Objeto);
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        campos[i]->setText(QString::fromStdString(*textos[i]));
+        campos[i]->setVisible(static_cast<int>(i) < mostrados);
+    }
+    cStartDate->setSelectedDate(FnDataDoDia(o.DataInicio));
+    cEndDate->setSelectedDate(FnDataDoDia(o.DataFim));
+
+    const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
+    TDadoObjeto preview;
+    preview.Ativo = true;
+    preview.Objeto = Estado.ObjetoEdicao.Objeto;
+    preview.Pagina = atual;
+    preview.Visivel = true;
+    preview.PosX = 4;
+    preview.PosY = 4;
+    preview.FillColor = o.FillColor;
+    preview.LineColor = o.LineColor;
+
+    const TDadoPagina& pagina = FnPagina();
+    if (PaintBmp_Editor.size() != pbEdit->size()) PaintBmp_Editor = FnNovaImagemPagina(pbEdit->size());
+    {
+        QPainter painter(&PaintBmp_Editor);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::SolidLine));
+        painter.setBrush(Qt::white);
+        painter.drawRect(PaintBmp_Editor.rect().adjusted(0, 0, -1, -1));
+        QPainterCanvas tela(painter);
+        tela.SetFont(QString::fromStdString(pagina.FontName), pagina.FontSize);
+        FnDesenhaObjeto(preview, tela, MargemHorizontalPreview, MargemVerticalPreview, 1.0, GradePreview, true,
+                        atual, pagina.TamanhoLinha);
+    }
+    pbEdit->update();
+    FnMostraPagina(5, 480, 440, FnReadLanguage(QStringLiteral("Editor")));
+    campos[0]->setFocus();
+}
 
 void TFormDiagrama::FnFinalizaEditorObjeto() {
-    Estado.ObjetoEdicao.Ativo = false;
-    FnEscrevePagina(true, false);
+    // The texts go to the object the editor was opened for, even when the
+    // page has been clicked or another object selected since; a project
+    // replaced meanwhile no longer holds that object.
+    const int k = iObjetoEditado;
+    if (indiceValido(k, Projeto.DadoObjeto.size()) &&
+        Projeto.DadoObjeto[static_cast<std::size_t>(k)].Objeto == ObjetoEditadoTipo) {
+        TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
+        const TDadoObjeto antes = o;
+        o.Texto1 = txtEntrada1->text().toStdString();
+        o.Texto2 = txtEntrada2->text().toStdString();
+        o.Texto3 = txtEntrada3->text().toStdString();
+        o.Texto4 = txtEntrada4->text().toStdString();
+        o.Texto5 = txtEntrada5->text().toStdString();
+        o.FontColor = FontDialog1.Cor;
+        o.FontStyles = FontDialog1.Estilos;
+        o.DataInicio = FnMudaDia(o.DataInicio, cStartDate->selectedDate());
+        o.DataFim = FnMudaDia(o.DataFim, cEndDate->selectedDate());
+        if (edicao(o) != edicao(antes)) FnMarcaModificado();
+        Estado.ObjetoEdicao.Ativo = false;
+        FnEscrevePagina(true, false);
+    }
+    for (QLineEdit* e : {txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5})
+        if (e) e->hide();
+    PaintBmp_Editor.fill(Qt::white);
+    if (pbEdit) pbEdit->update();
+    close();
+}
+
+void TFormDiagrama::evPaintBoxEditorPaint(QPainter& painter, const QRect& area) {
+    painter.drawImage(area.topLeft(), PaintBmp_Editor, area);
 }
 
 }  // namespace korvanta

@@ -27,6 +27,13 @@ class QStackedWidget;
 class QTimer;
 class QToolBar;
 class QWheelEvent;
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QHideEvent;
+class QLineEdit;
+class QPushButton;
 
 namespace korvanta {
 
@@ -55,7 +62,7 @@ public:
     TEstadoEditor Estado;
     // Current fonts of the text font dialog and of the title font dialog.
     TFonte FontDialog1;
-    TFonte fdTitulo;
+    TFonte fdTitulo{"Arial", 22, 0, fsBold | fsItalic};  // 29 pixels at 96 dpi
 
     // Page bitmap (the reference copy), scratch bitmap (page plus the item
     // following the mouse) and the object editor's preview.
@@ -182,15 +189,89 @@ public:
     // The editor's texts in the current language.
     void FnAjustaIdioma();
 
-    // --- Settings pages and object editor (built on by later work) -------
+    // --- Settings pages and object editor ---------------------------------
+    // Pages of pcDiagrama: 0 configuration, 1 title, 2 unused, 3 customer
+    // data, 4 quotation, 5 object editor. Built once, on first use.
+    void FnCriaPaginas();
+    // Selects a page, gives the window its size and caption and shows it.
+    void FnMostraPagina(int Indice, int Largura, int Altura, const QString& Titulo);
+    // Captions of the pages in the current language.
+    void FnAjustaIdiomaPaginas();
+
+    // Object editor: captions and dates of the selected symbol.
     void FnEditorObjeto();
     void FnFinalizaEditorObjeto();
+    void evPaintBoxEditorPaint(QPainter& painter, const QRect& area);
+    // Configuration, customer data and quotation.
     void AcConfigurationExecute();
+    void btOKConfigClick();
+    void btCustomerDataClick();
+    void btQuotationClick();
+    void btOKDadosClienteClick();
+    void btOKQuotationClick();
+    // Page title and the two fonts.
     void AcTitleExecute();
+    void btOKTitleClick();
+    void btTitleFontClick();
     void AcFontExecute();
     // Date format and paper size a new project starts with.
     std::string FnFormatoDataEscolhido() const;
     std::int16_t FnTamanhoPapelEscolhido() const;
+
+    QLineEdit* leProjeto = nullptr;
+    QLineEdit* leDocument = nullptr;
+    QLineEdit* leVersion = nullptr;
+    QLineEdit* leCompany = nullptr;
+    QLineEdit* leDepartment = nullptr;
+    QLineEdit* leAuthor = nullptr;
+    QLabel* lDocumentDate = nullptr;
+    QCalendarWidget* cDocumentDate = nullptr;
+    QLabel* lDateFormat = nullptr;
+    QComboBox* cbDateFormat = nullptr;
+    QLabel* lPaperSize = nullptr;
+    QComboBox* cbPaperSize = nullptr;
+    QLabel* lCurrentPageModel = nullptr;
+    QComboBox* cbPageModel = nullptr;
+    QGroupBox* cbOpcoes = nullptr;
+    QCheckBox* cbMostraData = nullptr;  // item 0 of cbOpcoes
+    QGroupBox* gbSpecialData = nullptr;
+    QPushButton* btCustomerData = nullptr;
+    QPushButton* btQuotation = nullptr;
+    QPushButton* btOKConfig = nullptr;
+    QLineEdit* leTitle = nullptr;
+    QPushButton* btTitleFont = nullptr;
+    QPushButton* btOKTitle = nullptr;
+    QLineEdit* leCustomerName = nullptr;
+    QLineEdit* leCustomerCNPJ = nullptr;
+    QLineEdit* leCustomerAddress = nullptr;
+    QLineEdit* leCustomerDistrict = nullptr;
+    QLineEdit* leCustomerCity = nullptr;
+    QLineEdit* leCustomerState = nullptr;
+    QLineEdit* leCustomerCountry = nullptr;
+    QLineEdit* leCustomerZipCode = nullptr;
+    QLineEdit* leCustomerPhone = nullptr;
+    QLineEdit* leCustomerEmail = nullptr;
+    QLineEdit* leSeller = nullptr;
+    QPushButton* btOKCustomer = nullptr;
+    QPushButton* btOKQuotation = nullptr;
+    TPaintBox* pbEdit = nullptr;
+    QLineEdit* txtEntrada1 = nullptr;
+    QLineEdit* txtEntrada2 = nullptr;
+    QLineEdit* txtEntrada3 = nullptr;
+    QLineEdit* txtEntrada4 = nullptr;
+    QLineEdit* txtEntrada5 = nullptr;
+    QLabel* lStartDate = nullptr;
+    QCalendarWidget* cStartDate = nullptr;
+    QLabel* lEndDate = nullptr;
+    QCalendarWidget* cEndDate = nullptr;
+    QPushButton* btOKEditorObjeto = nullptr;
+    // Index in DadoObjeto and kind of the object the editor shows; -1 while
+    // the editor is closed.
+    int iObjetoEditado = -1;
+    TObjeto ObjetoEditadoTipo = ONULO;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 public slots:
     // --- File commands ---------------------------------------------------

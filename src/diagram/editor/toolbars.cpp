@@ -339,6 +339,7 @@ void TFormDiagrama::FnAjustaIdioma() {
     if (cbLineColor) cbLineColor->setText(FnReadLanguage(QStringLiteral("LineColor"), 10).replace(CRLF, QStringLiteral("\n")));
     FnAtualizaStLineSize();
     FnAtualizaStSymbolSize();
+    FnAjustaIdiomaPaginas();
     for (const auto& [nome, chave] : LegendasAcoes) {
         QAction* acao = FnAcao(QString::fromLatin1(nome));
         if (!acao) continue;

@@ -1,0 +1,315 @@
+// The pages of the settings window and of the object editor: their controls
+// at fixed positions, their captions, and how the window shows one of them.
+#include "formdiagrama.h"
+
+#include "idioma.h"
+#include "paginas.h"
+#include "paintbox.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace korvanta {
+
+namespace {
+
+const QDate DataBase(1899, 12, 30);
+
+constexpr int AlturaEdicao = 23;
+constexpr int AlturaBotao = 25;
+constexpr int LarguraBotao = 129;
+
+const char* const FormatosData[] = {"DD/MM/YYYY", "MM/DD/YYYY", "YYYY/MM/DD",
+                                    "DD-MM-YYYY", "MM-DD-YYYY", "YYYY-MM-DD"};
+
+QPushButton* botao(QWidget* pai, const char* nome, const char* chave, int x, int y, int largura = LarguraBotao) {
+    auto* b = new QPushButton(QString::fromLatin1(chave), pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setGeometry(x, y, largura, AlturaBotao);
+    return b;
+}
+
+QLabel* rotulo(QWidget* pai, const char* nome, const char* chave, int x, int y) {
+    auto* l = new QLabel(QString::fromLatin1(chave), pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QComboBox* combo(QWidget* pai, const char* nome, int x, int y, int largura) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setGeometry(x, y, largura, AlturaEdicao + 2);
+    return c;
+}
+
+// A month calendar small enough for its 225 × 160 place: no week numbers,
+// one-letter day names.
+QCalendarWidget* calendario(QWidget* pai, const char* nome, int x, int y) {
+    auto* c = new QCalendarWidget(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    c->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    c->setGridVisible(false);
+    c->setSelectedDate(QDate(2017, 3, 3));
+    c->setGeometry(x, y, 225, 160);
+    return c;
+}
+
+QLineEdit* entrada(QWidget* pai, const char* nome, int x, int y, int largura) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setAlignment(Qt::AlignCenter);
+    e->setGeometry(x, y, largura, AlturaEdicao);
+    e->hide();
+    return e;
+}
+
+void legenda(QLineEdit* edicao, const char* chave) {
+    if (QLabel* l = FnRotuloDe(edicao)) {
+        l->setText(FnReadLanguage(QString::fromLatin1(chave)));
+        l->adjustSize();
+    }
+}
+
+void legenda(QLabel* l, const char* chave) {
+    if (!l) return;
+    l->setText(FnReadLanguage(QString::fromLatin1(chave)));
+    l->adjustSize();
+}
+
+// A button keeps its place and grows to the right when its caption needs it.
+void legenda(QPushButton* b, const char* chave) {
+    if (!b) return;
+    b->setText(FnReadLanguage(QString::fromLatin1(chave)));
+    b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
+}
+
+}  // namespace
+
+QDate FnDataDoDia(TDateTime valor) { return DataBase.addDays(static_cast<qint64>(std::floor(valor))); }
+
+TDateTime FnMudaDia(TDateTime valor, const QDate& dia) {
+    if (!dia.isValid() || dia == FnDataDoDia(valor)) return valor;
+    const double hora = valor - std::floor(valor);
+    return static_cast<double>(DataBase.daysTo(dia)) + hora;
+}
+
+QLineEdit* FnCriaEdicaoRotulada(QWidget* pagina, const char* nome, int x, int y, int largura) {
+    auto* e = new QLineEdit(pagina);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setGeometry(x, y, largura, AlturaEdicao);
+    auto* l = new QLabel(QString::fromLatin1(nome), pagina);
+    l->setObjectName(e->objectName() + QStringLiteral("Label"));
+    l->setBuddy(e);
+    const int altura = l->sizeHint().height();
+    l->move(x, y - altura - 1);
+    l->adjustSize();
+    return e;
+}
+
+QLabel* FnRotuloDe(QLineEdit* edicao) {
+    if (!edicao || !edicao->parentWidget()) return nullptr;
+    return edicao->parentWidget()->findChild<QLabel*>(edicao->objectName() + QStringLiteral("Label"),
+                                                      Qt::FindDirectChildrenOnly);
+}
+
+void TFormDiagrama::FnCriaPaginas() {
+    if (leProjeto) return;
+    // A small dialog over the main window: fixed size, a close box only.
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pcDiagrama);
+    const auto pagina = [this](int i, const char* nome) {
+        QWidget* p = pcDiagrama->widget(i);
+        p->setObjectName(QString::fromLatin1(nome));
+        return p;
+    };
+
+    // Configuration.
+    QWidget* capa = pagina(0, "Capa");
+    leProjeto = FnCriaEdicaoRotulada(capa, "leProjeto", 16, 24, 448);
+    leDocument = FnCriaEdicaoRotulada(capa, "leDocument", 16, 72, 216);
+    leVersion = FnCriaEdicaoRotulada(capa, "leVersion", 248, 72, 216);
+    leCompany = FnCriaEdicaoRotulada(capa, "leCompany", 16, 120, 448);
+    leDepartment = FnCriaEdicaoRotulada(capa, "leDepartment", 16, 168, 448);
+    leAuthor = FnCriaEdicaoRotulada(capa, "leAuthor", 16, 216, 448);
+    lDocumentDate = rotulo(capa, "lDocumentDate", "DocumentDate", 16, 250);
+    cDocumentDate = calendario(capa, "cDocumentDate", 16, 272);
+    lDateFormat = rotulo(capa, "lDateFormat", "DateFormat", 256, 246);
+    cbDateFormat = combo(capa, "cbDateFormat", 256, 264, 208);
+    cbDateFormat->setEditable(true);
+    cbDateFormat->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* f : FormatosData) cbDateFormat->addItem(QString::fromLatin1(f));
+    cbDateFormat->setCurrentIndex(0);
+    lPaperSize = rotulo(capa, "lPaperSize", "PaperSize", 256, 294);
+    cbPaperSize = combo(capa, "cbPaperSize", 256, 312, 208);
+    for (const TTamanhoPapel& t : TamanhosPapel) cbPaperSize->addItem(QString::fromLatin1(t.Nome));
+    cbPaperSize->setCurrentIndex(2);
+    lCurrentPageModel = rotulo(capa, "lCurrentPageModel", "CurrentPageTemplate", 256, 342);
+    cbPageModel = combo(capa, "cbPageModel", 256, 360, 208);
+    for (const char* m : ModeloPaginaLista) cbPageModel->addItem(QString::fromLatin1(m));
+    cbPageModel->setCurrentIndex(0);
+    cbOpcoes = new QGroupBox(QStringLiteral("Options"), capa);
+    cbOpcoes->setObjectName(QStringLiteral("cbOpcoes"));
+    cbOpcoes->setGeometry(256, 392, 208, 48);
+    cbMostraData = new QCheckBox(QStringLiteral("ShowDate"), cbOpcoes);
+    cbMostraData->setObjectName(QStringLiteral("cbMostraData"));
+    auto* opcoes = new QVBoxLayout(cbOpcoes);
+    opcoes->setContentsMargins(8, 2, 8, 4);
+    opcoes->addWidget(cbMostraData);
+    gbSpecialData = new QGroupBox(QStringLiteral("SpecialData"), capa);
+    gbSpecialData->setObjectName(QStringLiteral("gbSpecialData"));
+    gbSpecialData->setGeometry(16, 440, 448, 105);
+    // Group contents start below the group's caption.
+    constexpr int topoGrupo = 28;
+    btCustomerData = botao(gbSpecialData, "btCustomerData", "CustomerData", 8, topoGrupo, 201);
+    btQuotation = botao(gbSpecialData, "btQuotation", "Quotation", 232, topoGrupo, 201);
+    btOKConfig = botao(capa, "btOKConfig", "OK", 335, 576);
+    connect(btCustomerData, &QPushButton::clicked, this, [this] { btCustomerDataClick(); });
+    connect(btQuotation, &QPushButton::clicked, this, [this] { btQuotationClick(); });
+    connect(btOKConfig, &QPushButton::clicked, this, [this] { btOKConfigClick(); });
+
+    // Title.
+    QWidget* titulo = pagina(1, "TabSheet4");
+    leTitle = FnCriaEdicaoRotulada(titulo, "leTitle", 16, 24, 448);
+    btTitleFont = botao(titulo, "btTitleFont", "Font", 16, 56);
+    btOKTitle = botao(titulo, "btOKTitle", "OK", 335, 56);
+    connect(btTitleFont, &QPushButton::clicked, this, [this] { btTitleFontClick(); });
+    connect(btOKTitle, &QPushButton::clicked, this, [this] { btOKTitleClick(); });
+    connect(leTitle, &QLineEdit::returnPressed, this, [this] { btOKTitleClick(); });
+
+    pagina(2, "TabSheet3");
+
+    // Customer data.
+    QWidget* cliente = pagina(3, "TabSheet1");
+    leCustomerName = FnCriaEdicaoRotulada(cliente, "leCustomerName", 16, 24, 448);
+    leCustomerCNPJ = FnCriaEdicaoRotulada(cliente, "leCustomerCNPJ", 16, 72, 448);
+    leCustomerAddress = FnCriaEdicaoRotulada(cliente, "leCustomerAddress", 16, 120, 448);
+    leCustomerDistrict = FnCriaEdicaoRotulada(cliente, "leCustomerDistrict", 16, 168, 344);
+    leCustomerCity = FnCriaEdicaoRotulada(cliente, "leCustomerCity", 16, 216, 344);
+    leCustomerState = FnCriaEdicaoRotulada(cliente, "leCustomerState", 376, 216, 88);
+    leCustomerCountry = FnCriaEdicaoRotulada(cliente, "leCustomerCountry", 16, 264, 344);
+    leCustomerZipCode = FnCriaEdicaoRotulada(cliente, "leCustomerZipCode", 16, 312, 344);
+    leCustomerPhone = FnCriaEdicaoRotulada(cliente, "leCustomerPhone", 16, 360, 344);
+    leCustomerEmail = FnCriaEdicaoRotulada(cliente, "leCustomerEmail", 16, 408, 344);
+    leSeller = FnCriaEdicaoRotulada(cliente, "leSeller", 16, 456, 448);
+    btOKCustomer = botao(cliente, "btOKCustomer", "OK", 335, 496);
+    connect(btOKCustomer, &QPushButton::clicked, this, [this] { btOKDadosClienteClick(); });
+
+    // Quotation.
+    QWidget* orcamento = pagina(4, "TabSheet2");
+    btOKQuotation = botao(orcamento, "btOKQuotation", "OK", 335, 496);
+    connect(btOKQuotation, &QPushButton::clicked, this, [this] { btOKQuotationClick(); });
+
+    // Object editor: the entry fields lie over the preview where the symbol
+    // shows its captions.
+    QWidget* editor = pagina(5, "TabSheet5");
+    auto* painel = new QWidget(editor);
+    painel->setObjectName(QStringLiteral("Panel6"));
+    painel->setGeometry(0, 0, 480, 440);
+    pbEdit = new TPaintBox(painel);
+    pbEdit->setObjectName(QStringLiteral("pbEdit"));
+    pbEdit->setGeometry(144, 16, 190, 190);
+    pbEdit->OnPaint = [this](QPainter& p, const QRect& r) { evPaintBoxEditorPaint(p, r); };
+    txtEntrada1 = entrada(painel, "txtEntrada1", 192, 72, 90);
+    txtEntrada2 = entrada(painel, "txtEntrada2", 192, 120, 90);
+    txtEntrada3 = entrada(painel, "txtEntrada3", 152, 96, 34);
+    txtEntrada4 = entrada(painel, "txtEntrada4", 288, 96, 34);
+    txtEntrada5 = entrada(painel, "txtEntrada5", 224, 168, 34);
+    lStartDate = rotulo(painel, "lStartDate", "StartDate", 8, 214);
+    cStartDate = calendario(painel, "cStartDate", 8, 232);
+    lEndDate = rotulo(painel, "lEndDate", "EndDate", 248, 214);
+    cEndDate = calendario(painel, "cEndDate", 248, 232);
+    btOKEditorObjeto = botao(painel, "btOKEditorObjeto", "OK", 344, 408);
+    connect(btOKEditorObjeto, &QPushButton::clicked, this, [this] { FnFinalizaEditorObjeto(); });
+    // Enter in a field confirms, as the OK button does.
+    for (QLineEdit* e : {txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5})
+        connect(e, &QLineEdit::returnPressed, this, [this] { FnFinalizaEditorObjeto(); });
+
+    FnAjustaIdiomaPaginas();
+}
+
+void TFormDiagrama::FnAjustaIdiomaPaginas() {
+    if (!leProjeto) {
+        FnCriaPaginas();  // builds them with their captions
+        return;
+    }
+    legenda(leProjeto, "Project");
+    legenda(leDocument, "Document");
+    legenda(leVersion, "Version");
+    legenda(leDepartment, "Department");
+    legenda(leAuthor, "Author");
+    legenda(lDateFormat, "DateFormat");
+    legenda(lPaperSize, "PaperSize");
+    cbOpcoes->setTitle(FnReadLanguage(QStringLiteral("Options")));
+    cbMostraData->setText(FnReadLanguage(QStringLiteral("ShowDate")));
+    legenda(btOKConfig, "OK");
+    legenda(leCompany, "Company");
+    legenda(lDocumentDate, "DocumentDate");
+    for (int i = 0; i < 10; ++i)
+        cbPageModel->setItemText(i, FnReadLanguage(QString::fromLatin1(ModeloPaginaLista[i])));
+    legenda(lCurrentPageModel, "CurrentPageTemplate");
+    gbSpecialData->setTitle(FnReadLanguage(QStringLiteral("SpecialData")));
+    legenda(btCustomerData, "CustomerData");
+    legenda(btQuotation, "Quotation");
+    legenda(leTitle, "Title");
+    legenda(btOKTitle, "OK");
+    legenda(btTitleFont, "Font");
+    legenda(leCustomerName, "Name");
+    legenda(leCustomerAddress, "Address");
+    legenda(leCustomerDistrict, "District");
+    legenda(leCustomerState, "State");
+    legenda(leCustomerCity, "City");
+    legenda(leCustomerCountry, "Country");
+    legenda(leCustomerZipCode, "ZipCode");
+    legenda(leCustomerPhone, "Phone");
+    legenda(leCustomerEmail, "Email");
+    legenda(leSeller, "Seller");
+    legenda(btOKCustomer, "OK");
+    legenda(leCustomerCNPJ, "Document");
+    legenda(btOKQuotation, "OK");
+    legenda(btOKEditorObjeto, "OK");
+    legenda(lStartDate, "StartDate");
+    legenda(lEndDate, "EndDate");
+}
+
+void TFormDiagrama::FnMostraPagina(int Indice, int Largura, int Altura, const QString& Titulo) {
+    FnCriaPaginas();
+    pcDiagrama->setCurrentIndex(Indice);
+    setFixedSize(Largura, Altura);
+    setWindowTitle(Titulo);
+    if (!isVisible()) {
+        if (const QScreen* tela = screen()) {
+            const QRect area = tela->availableGeometry();
+            move(area.center() - QPoint(Largura / 2, Altura / 2));
+        }
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void TFormDiagrama::hideEvent(QHideEvent* event) {
+    // A closed editor refers to no object any more; what a later OK writes
+    // always belongs to the object the editor was opened for.
+    if (!event->spontaneous()) iObjetoEditado = -1;
+    QWidget::hideEvent(event);
+}
+
+}  // namespace korvanta

@@ -1,0 +1,71 @@
+// A started main window with its editor form on the offscreen platform, with
+// helpers that place symbols at grid points and answer the font dialog.
+#pragma once
+
+#include "dialogofonte.h"
+#include "formdiagrama.h"
+#include "formprincipal.h"
+#include "paintbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace korvanta {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        janela = std::make_unique<TFormPrincipal>();
+        janela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+        form = FormDiagrama;
+        ASSERT_NE(form, nullptr);
+    }
+    void TearDown() override { janela.reset(); }
+
+    TDadoPagina& pagina() { return form->FnPagina(); }
+    TDadoDocumento& documento() { return form->Projeto.DadoDocumento[0]; }
+    std::vector<TDadoObjeto>& objetos() { return form->Projeto.DadoObjeto; }
+
+    // Page-bitmap pixel of a grid point (whole grid steps from the origin).
+    QPoint pixel(int gx, int gy) const {
+        const double G = form->FnPagina().PagGrade;
+        const auto& e = form->Estado;
+        return {int(std::nearbyint((G * gx + e.sMargemHorizontal) * e.sZoom)),
+                int(std::nearbyint((G * gy + e.sMargemVertical) * e.sZoom))};
+    }
+    void clica(int gx, int gy) { QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, {}, pixel(gx, gy)); }
+    // Places a symbol with its tool; the editor opens for it.
+    void coloca(const char* ferramenta, int gx, int gy) {
+        form->FnAcao(QString::fromLatin1(ferramenta))->trigger();
+        QTest::mouseMove(janela->canvas_Diagrama, pixel(gx, gy));
+        clica(gx, gy);
+    }
+    // Runs `comando`, which opens the font dialog, and lets `resposta` work the
+    // dialog; its result says whether the dialog is confirmed or cancelled.
+    void comDialogoFonte(const std::function<void()>& comando, const std::function<bool(TDialogoFonte&)>& resposta) {
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TDialogoFonte*>(QApplication::activeModalWidget());
+            if (!d) return;
+            visto = true;
+            if (resposta(*d)) d->accept();
+            else d->reject();
+        });
+        comando();
+        EXPECT_TRUE(visto) << "the font dialog did not open";
+    }
+
+    std::unique_ptr<TFormPrincipal> janela;
+    TFormDiagrama* form = nullptr;
+};
+
+}  // namespace korvanta

@@ -1,0 +1,184 @@
+// The object editor opened by placing, double-clicking and recolouring a
+// symbol: which fields it offers, what OK writes back, the preview and the
+// calendars.
+#include "settingsfixture.h"
+
+#include "colorbutton.h"
+#include "paginas.h"
+#include "spinbutton.h"
+
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <array>
+
+namespace korvanta {
+namespace {
+
+class ObjectEditorTest : public SettingsTest {
+protected:
+    std::array<QLineEdit*, 5> campos() const {
+        return {form->txtEntrada1, form->txtEntrada2, form->txtEntrada3, form->txtEntrada4, form->txtEntrada5};
+    }
+    int visiveis() const {
+        int n = 0;
+        for (QLineEdit* e : campos()) n += e->isVisible() ? 1 : 0;
+        return n;
+    }
+    bool editorAberto() const { return form->isVisible() && form->pcDiagrama->currentIndex() == 5; }
+    QRgb corPreview(int x = 95, int y = 92) const { return form->PaintBmp_Editor.pixel(x, y); }
+};
+
+TEST_F(ObjectEditorTest, PlacingADecisionOffersFiveEmptyFieldsAndStoresTheFourth) {
+    coloca("AcDecision", 6, 6);
+    ASSERT_TRUE(editorAberto());
+    EXPECT_EQ(form->size(), QSize(480, 440));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Editor"));
+    EXPECT_FALSE(form->isModal());
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(visiveis(), 5);
+    for (QLineEdit* e : campos()) EXPECT_TRUE(e->text().isEmpty());
+    EXPECT_EQ(form->focusWidget(), form->txtEntrada1);
+
+    form->AcSaveFile->setEnabled(false);
+    QTest::keyClicks(form->txtEntrada4, QStringLiteral("yes"));
+    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    ASSERT_EQ(objetos().size(), 1u);
+    EXPECT_EQ(objetos()[0].Texto4, "yes");
+    EXPECT_EQ(objetos()[0].Texto1, "");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Estado.ObjetoEdicao.Ativo);
+    EXPECT_TRUE(form->AcSaveFile->isEnabled()) << "a confirmed caption is an unsaved change";
+    EXPECT_EQ(visiveis(), 0);
+}
+
+TEST_F(ObjectEditorTest, FieldsOfferedFollowTheKind) {
+    const struct {
+        const char* ferramenta;
+        int campos;
+    } casos[] = {{"AcDecision", 5}, {"AcText", 1}, {"AcSimpleProcess", 2}, {"AcComputer", 2}, {"AcCoilNA", 2}};
+    int gx = 2;
+    for (const auto& c : casos) {
+        coloca(c.ferramenta, gx, 4);
+        EXPECT_EQ(visiveis(), c.campos) << c.ferramenta;
+        EXPECT_TRUE(campos()[0]->isVisible()) << c.ferramenta;
+        // Closing with the close box keeps the editor's fields as they were;
+        // the next symbol still gets only its own.
+        form->close();
+        gx += 3;
+    }
+}
+
+TEST_F(ObjectEditorTest, TextSymbolKeepsItsOtherCaptions) {
+    coloca("AcText", 5, 5);
+    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    TDadoObjeto& o = objetos()[0];
+    o.Texto2 = "two";
+    o.Texto3 = "three";
+    o.Texto4 = "four";
+    o.Texto5 = "five";
+    // The two presses of a double click lift the symbol and put it back,
+    // which selects it; the double-click handler then opens the editor.
+    clica(5, 5);
+    clica(5, 5);
+    form->evPaintBoxDblClick();
+    ASSERT_TRUE(editorAberto());
+    EXPECT_EQ(visiveis(), 1);
+    form->txtEntrada1->setText(QStringLiteral("note"));
+    QTest::keyClick(form->txtEntrada1, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(o.Texto1, "note");
+    EXPECT_EQ(o.Texto2, "two");
+    EXPECT_EQ(o.Texto3, "three");
+    EXPECT_EQ(o.Texto4, "four");
+    EXPECT_EQ(o.Texto5, "five");
+}
+
+TEST_F(ObjectEditorTest, PreviewShowsTheSymbolWhateverPageIsCurrent) {
+    form->cbFillColor->SetButtonColor(QColor(200, 0, 0));
+    for (int pagina = 0; pagina < 2; ++pagina) {
+        if (pagina == 1) form->evStarPageClick(ssRightBtn);
+        ASSERT_EQ(form->FnPaginaAtual(), pagina);
+        form->PaintBmp_Editor.fill(Qt::white);
+        coloca("AcCircle", 4, 4);
+        ASSERT_TRUE(editorAberto());
+        EXPECT_EQ(corPreview(), qRgb(200, 0, 0)) << "page " << pagina;
+        EXPECT_EQ(form->PaintBmp_Editor.pixel(0, 0), qRgb(128, 128, 128));
+        EXPECT_EQ(form->PaintBmp_Editor.pixel(189, 189), qRgb(128, 128, 128));
+        // The pixels the paint box shows are the preview's.
+        const QImage tela = form->pbEdit->grab().toImage();
+        EXPECT_EQ(tela.pixel(95, 92), qRgb(200, 0, 0));
+        QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    }
+}
+
+TEST_F(ObjectEditorTest, ColourChangeWhileOpenRecoloursPageAndPreview) {
+    coloca("AcCircle", 6, 6);
+    ASSERT_TRUE(editorAberto());
+    const QPoint centro = pixel(6, 6);
+    EXPECT_EQ(form->PaintBmp_Diagrama.pixel(centro), qRgb(255, 255, 255));
+    form->txtEntrada1->setText(QStringLiteral("not confirmed"));
+    form->cbFillColor->SetButtonColor(QColor(0, 0, 220));
+    EXPECT_EQ(objetos()[0].FillColor, FnRGB(0, 0, 220));
+    EXPECT_EQ(form->PaintBmp_Diagrama.pixel(centro), qRgb(0, 0, 220));
+    EXPECT_EQ(corPreview(), qRgb(0, 0, 220));
+    EXPECT_TRUE(editorAberto());
+    EXPECT_EQ(form->txtEntrada1->text(), QString()) << "the editor reloads the stored captions";
+    form->cbLineColor->SetButtonColor(QColor(0, 150, 0));
+    EXPECT_EQ(objetos()[0].LineColor, FnRGB(0, 150, 0));
+    // The outline passes through the top of the circle, 90 pixels above the centre.
+    bool verde = false;
+    for (int y = 0; y < 8; ++y) verde = verde || corPreview(95, y) == qRgb(0, 150, 0);
+    EXPECT_TRUE(verde);
+}
+
+TEST_F(ObjectEditorTest, CalendarsShowThePlacementDayAndKeepItsTime) {
+    coloca("AcSimpleProcess", 5, 5);
+    const TDadoObjeto o = objetos()[0];
+    EXPECT_EQ(form->cStartDate->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(form->cEndDate->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(FnDataDoDia(o.DataInicio), QDate::currentDate());
+
+    form->cEndDate->setSelectedDate(QDate::currentDate().addDays(3));
+    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(objetos()[0].DataInicio, o.DataInicio) << "an unchanged day keeps the moment";
+    EXPECT_DOUBLE_EQ(objetos()[0].DataFim, o.DataFim + 3) << "a new day keeps the time of placement";
+}
+
+TEST_F(ObjectEditorTest, ConfirmedCaptionsGoToTheEditedObjectOnly) {
+    coloca("AcSimpleProcess", 3, 3);
+    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    coloca("AcSimpleProcess", 9, 3);
+    form->txtEntrada1->setText(QStringLiteral("second"));
+    // Clicking the first symbol twice lifts it and puts it back: it is now the
+    // selected object, but the open editor still shows the second one.
+    clica(3, 3);
+    clica(3, 3);
+    ASSERT_EQ(form->Estado.ObjetoEdicao.Sequencia, 0);
+    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    EXPECT_EQ(objetos()[0].Texto1, "");
+    EXPECT_EQ(objetos()[1].Texto1, "second");
+
+    // A click on empty paper only deselects: OK still stores what was typed.
+    coloca("AcSimpleProcess", 12, 8);
+    form->txtEntrada2->setText(QStringLiteral("kept"));
+    clica(1, 12);
+    EXPECT_FALSE(form->Estado.ObjetoEdicao.Ativo);
+    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    EXPECT_EQ(objetos()[2].Texto2, "kept");
+}
+
+TEST_F(ObjectEditorTest, CloseBoxWritesNothingAndKeepsTheSelection) {
+    coloca("AcEllipse", 4, 4);
+    form->txtEntrada1->setText(QStringLiteral("dropped"));
+    form->AcSaveFile->setEnabled(false);
+    form->close();
+    EXPECT_EQ(objetos()[0].Texto1, "");
+    EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo);
+    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+}
+
+}  // namespace
+}  // namespace korvanta

@@ -1,0 +1,356 @@
+// The settings window: configuration, customer data, quotation and title
+// pages, the two fonts, and the property-bar commands border, grid and copy.
+#include "settingsfixture.h"
+
+#include "paginas.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace korvanta {
+namespace {
+
+class SettingsPagesTest : public SettingsTest {
+protected:
+    // A header as a project file might hold it.
+    void cabecalhoAberto() {
+        TDadoDocumento& d = documento();
+        d.NomeProjeto = "Plant 7";
+        d.NomeDocumento = "Wiring";
+        d.Versao = "3.1";
+        d.NomeEmpresa = "Acme";
+        d.NomeDepartamento = "Maintenance";
+        d.NomeAutor = "R. Lima";
+        d.Data = 45000.75;  // 2023-03-15, 18:00
+        d.FormatoData = "YYYY-MM-DD";
+        d.MostraData = true;
+        d.TamanhoPapel = 4;
+        d.FolhaMaior = 594;
+        d.FolhaMenor = 420;
+        pagina().ModeloPagina = 6;
+        form->AcSaveFile->setEnabled(false);
+    }
+};
+
+TEST_F(SettingsPagesTest, EachCommandShowsItsPageWithSizeAndCaption) {
+    const struct {
+        std::function<void()> comando;
+        int pagina;
+        QSize tamanho;
+        const char* titulo;
+    } casos[] = {
+        {[&] { form->AcConfiguration->trigger(); }, 0, {480, 640}, "Configuration"},
+        {[&] { QTest::mouseClick(form->btCustomerData, Qt::LeftButton); }, 3, {480, 535}, "Configuration"},
+        {[&] { QTest::mouseClick(form->btOKCustomer, Qt::LeftButton); }, -1, {}, ""},
+        {[&] { form->AcConfiguration->trigger(); }, 0, {480, 640}, "Configuration"},
+        {[&] { QTest::mouseClick(form->btQuotation, Qt::LeftButton); }, 4, {480, 535}, "Configuration"},
+        {[&] { QTest::mouseClick(form->btOKQuotation, Qt::LeftButton); }, -1, {}, ""},
+        {[&] { form->AcTitle->trigger(); }, 1, {480, 100}, "Title"},
+    };
+    for (const auto& c : casos) {
+        c.comando();
+        if (c.pagina < 0) {
+            EXPECT_FALSE(form->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(form->isVisible()) << c.titulo;
+        EXPECT_EQ(form->pcDiagrama->currentIndex(), c.pagina);
+        EXPECT_EQ(form->size(), c.tamanho);
+        EXPECT_EQ(form->windowTitle(), QString::fromLatin1(c.titulo));
+        EXPECT_FALSE(form->isModal());
+        EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(form->parentWidget(), janela.get()) << "a dialog of the main window";
+    }
+}
+
+// Every control lies inside its page, and no two controls of a page overlap,
+// whatever their captions made of them; only the object editor's fields lie
+// over its preview on purpose.
+TEST_F(SettingsPagesTest, ControlsStayInsideTheirPageWithoutOverlapping) {
+    form->FnCriaPaginas();
+    const int alturas[] = {640, 100, 0, 535, 535, 440};
+    for (int i = 0; i < form->pcDiagrama->count(); ++i) {
+        QWidget* pagina = form->pcDiagrama->widget(i);
+        QWidget* raiz = i == 5 ? pagina->findChild<QWidget*>(QStringLiteral("Panel6")) : pagina;
+        QList<QWidget*> controles;
+        for (QObject* o : raiz->children())
+            if (auto* w = qobject_cast<QWidget*>(o)) controles << w;
+        const QRect area(0, 0, 480, alturas[i]);
+        for (QWidget* w : controles) {
+            const QRect g = w->geometry();
+            EXPECT_TRUE(area.contains(g)) << w->objectName().toStdString() << " leaves page " << i;
+            if (auto* b = qobject_cast<QPushButton*>(w)) {
+                EXPECT_GE(g.width(), b->sizeHint().width()) << w->objectName().toStdString() << " cuts its caption";
+            }
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                EXPECT_GE(g.width(), l->sizeHint().width()) << w->objectName().toStdString() << " cuts its caption";
+            }
+        }
+        for (int a = 0; a < controles.size(); ++a)
+            for (int b = a + 1; b < controles.size(); ++b) {
+                const QString na = controles[a]->objectName(), nb = controles[b]->objectName();
+                if (na.startsWith(QStringLiteral("txtEntrada")) || nb.startsWith(QStringLiteral("txtEntrada"))) continue;
+                EXPECT_FALSE(controles[a]->geometry().intersects(controles[b]->geometry()))
+                    << na.toStdString() << " overlaps " << nb.toStdString();
+            }
+    }
+}
+
+TEST_F(SettingsPagesTest, ConfigurationShowsTheOpenedProjectAndOkKeepsIt) {
+    // Values typed and dropped earlier in the run must not come back.
+    form->AcConfiguration->trigger();
+    form->leProjeto->setText(QStringLiteral("typed earlier"));
+    form->cbPaperSize->setCurrentIndex(0);
+    form->close();
+
+    cabecalhoAberto();
+    const TDadoDocumento antes = documento();
+    form->AcConfiguration->trigger();
+    EXPECT_EQ(form->leProjeto->text(), QStringLiteral("Plant 7"));
+    EXPECT_EQ(form->leDocument->text(), QStringLiteral("Wiring"));
+    EXPECT_EQ(form->leVersion->text(), QStringLiteral("3.1"));
+    EXPECT_EQ(form->leCompany->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(form->leDepartment->text(), QStringLiteral("Maintenance"));
+    EXPECT_EQ(form->leAuthor->text(), QStringLiteral("R. Lima"));
+    EXPECT_EQ(form->cDocumentDate->selectedDate(), QDate(2023, 3, 15));
+    EXPECT_EQ(form->cbDateFormat->currentText(), QStringLiteral("YYYY-MM-DD"));
+    EXPECT_EQ(form->cbPaperSize->currentText(), QStringLiteral("A2"));
+    EXPECT_EQ(form->cbPageModel->currentIndex(), 6);
+    EXPECT_TRUE(form->cbMostraData->isChecked());
+    EXPECT_EQ(form->focusWidget(), form->leProjeto);
+
+    QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    const TDadoDocumento& d = documento();
+    EXPECT_EQ(d.NomeProjeto, antes.NomeProjeto);
+    EXPECT_EQ(d.NomeAutor, antes.NomeAutor);
+    EXPECT_DOUBLE_EQ(d.Data, antes.Data);
+    EXPECT_EQ(d.FormatoData, antes.FormatoData);
+    EXPECT_EQ(d.TamanhoPapel, 4);
+    EXPECT_EQ(d.FolhaMaior, 594);
+    EXPECT_TRUE(d.MostraData);
+    EXPECT_EQ(pagina().ModeloPagina, 6);
+    EXPECT_FALSE(form->AcSaveFile->isEnabled()) << "nothing changed";
+}
+
+TEST_F(SettingsPagesTest, ConfigurationOkWritesEveryField) {
+    form->AcSaveFile->setEnabled(false);
+    const double antes = documento().Data;
+    form->AcConfiguration->trigger();
+    QTest::keyClicks(form->leProjeto, QStringLiteral("Line 2"));
+    QTest::keyClicks(form->leVersion, QStringLiteral("B"));
+    QTest::keyClicks(form->leDepartment, QStringLiteral("Ops"));
+    form->cDocumentDate->setSelectedDate(QDate(2024, 2, 29));
+    form->cbDateFormat->setCurrentText(QStringLiteral("DD.MM.YYYY"));
+    form->cbPageModel->setCurrentIndex(9);
+    QTest::mouseClick(form->cbMostraData, Qt::LeftButton, {}, QPoint(6, form->cbMostraData->height() / 2));
+    ASSERT_TRUE(form->cbMostraData->isChecked());
+    QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+    const TDadoDocumento& d = documento();
+    EXPECT_EQ(d.NomeProjeto, "Line 2");
+    EXPECT_EQ(d.Versao, "B");
+    EXPECT_EQ(d.NomeDepartamento, "Ops");
+    EXPECT_EQ(d.NomeEmpresa, "");
+    EXPECT_EQ(FnDataDoDia(d.Data), QDate(2024, 2, 29));
+    EXPECT_DOUBLE_EQ(d.Data - std::floor(d.Data), antes - std::floor(antes)) << "the time of day stays";
+    EXPECT_EQ(d.FormatoData, "DD.MM.YYYY");
+    EXPECT_EQ(pagina().ModeloPagina, 9);
+    EXPECT_TRUE(d.MostraData);
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+}
+
+TEST_F(SettingsPagesTest, A3ConfirmedShowsTheLargerSheet) {
+    form->AcSaveFile->setEnabled(false);
+    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(819, 1158));
+    form->AcConfiguration->trigger();
+    form->cbPaperSize->setCurrentIndex(3);
+    QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+    EXPECT_EQ(documento().TamanhoPapel, 3);
+    EXPECT_EQ(documento().FolhaMaior, 420);
+    EXPECT_EQ(documento().FolhaMenor, 297);
+    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1158, 1638));
+    EXPECT_EQ(janela->canvas_Diagrama->size(), QSize(1158, 1638));
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+
+    // Landscape pages show the sheet on its side.
+    form->AcOrientation->trigger();
+    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1638, 1158));
+}
+
+TEST_F(SettingsPagesTest, NewProjectIsA4WhateverTheLastConfiguration) {
+    form->AcConfiguration->trigger();
+    form->cbPaperSize->setCurrentIndex(5);
+    form->cbDateFormat->setCurrentIndex(3);
+    QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+    form->AcMenuNewExecute();
+    EXPECT_EQ(documento().TamanhoPapel, 2);
+    EXPECT_EQ(documento().FolhaMaior, 297);
+    EXPECT_EQ(documento().FormatoData, "DD-MM-YYYY");
+}
+
+TEST_F(SettingsPagesTest, CustomerPageShowsAndStoresTheCustomer) {
+    form->Projeto.DadoCliente[0].Nome = "Orion Ltd";
+    form->Projeto.DadoCliente[0].Cidade = "Recife";
+    form->AcSaveFile->setEnabled(false);
+    form->AcConfiguration->trigger();
+    QTest::mouseClick(form->btCustomerData, Qt::LeftButton);
+    EXPECT_EQ(form->leCustomerName->text(), QStringLiteral("Orion Ltd"));
+    EXPECT_EQ(form->leCustomerCity->text(), QStringLiteral("Recife"));
+    QTest::keyClicks(form->leCustomerState, QStringLiteral("PE"));
+    QTest::keyClicks(form->leCustomerCNPJ, QStringLiteral("12.345"));
+    QTest::keyClicks(form->leSeller, QStringLiteral("Ana"));
+    QTest::mouseClick(form->btOKCustomer, Qt::LeftButton);
+    const TDadoCliente& c = form->Projeto.DadoCliente[0];
+    EXPECT_EQ(c.Nome, "Orion Ltd");
+    EXPECT_EQ(c.Estado, "PE");
+    EXPECT_EQ(c.CNPJ, "12.345");
+    EXPECT_EQ(c.Vendedor, "Ana");
+    EXPECT_EQ(c.Email, "");
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_FALSE(form->isVisible());
+}
+
+// True when the row where the top grid line belongs holds grey dots.
+bool linhaSuperior(const TFormDiagrama& f) {
+    const auto& e = f.Estado;
+    const int y = int(std::nearbyint(e.sMargemVertical * e.sZoom));
+    const int x0 = int(std::nearbyint(e.sMargemHorizontal * e.sZoom));
+    for (int x = x0 + 1; x < x0 + 200; ++x)
+        if (f.PaintBmp_Diagrama.pixel(x, y) == qRgb(128, 128, 128)) return true;
+    return false;
+}
+
+TEST_F(SettingsPagesTest, TitlePageShowsTheTitleAndEmptyRemovesTheBand) {
+    pagina().Titulo = "Pump room";
+    form->FnEscrevePagina(true, false);
+    EXPECT_FALSE(linhaSuperior(*form));
+    form->AcSaveFile->setEnabled(false);
+    form->AcTitle->trigger();
+    EXPECT_EQ(form->leTitle->text(), QStringLiteral("Pump room"));
+    form->leTitle->clear();
+    QTest::mouseClick(form->btOKTitle, Qt::LeftButton);
+    EXPECT_EQ(pagina().Titulo, "");
+    EXPECT_TRUE(linhaSuperior(*form));
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+
+    form->AcTitle->trigger();
+    QTest::keyClicks(form->leTitle, QStringLiteral("Boilers"));
+    QTest::keyClick(form->leTitle, Qt::Key_Return);
+    EXPECT_EQ(pagina().Titulo, "Boilers");
+    EXPECT_FALSE(linhaSuperior(*form));
+}
+
+TEST_F(SettingsPagesTest, FontDialogsStartWithTheirFonts) {
+    EXPECT_EQ(documento().TituloFontName, "Arial");
+    EXPECT_EQ(documento().TituloFontSize, 22);
+    EXPECT_EQ(documento().TituloFontStyles, fsBold | fsItalic);
+    EXPECT_EQ(pagina().FontName, "Arial");
+    EXPECT_EQ(pagina().FontSize, 12);
+    EXPECT_EQ(pagina().FontStyles, 0u);
+
+    // Arial is served by a metric-compatible face; the dialog shows that face
+    // and gives back the name it was given.
+    const QString servida = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    comDialogoFonte([&] { form->AcTitle->trigger(); QTest::mouseClick(form->btTitleFont, Qt::LeftButton); },
+                    [&](TDialogoFonte& d) {
+                        const QFont f = d.Seletor->currentFont();
+                        EXPECT_EQ(f.family(), servida);
+                        EXPECT_EQ(f.pointSize(), 22);
+                        EXPECT_TRUE(f.bold());
+                        EXPECT_TRUE(f.italic());
+                        EXPECT_EQ(d.Fonte().Nome, "Arial");
+                        return false;
+                    });
+    comDialogoFonte([&] { form->AcFont->trigger(); }, [&](TDialogoFonte& d) {
+        const QFont f = d.Seletor->currentFont();
+        EXPECT_EQ(f.pointSize(), 12);
+        EXPECT_FALSE(f.bold() || f.italic() || f.underline() || f.strikeOut());
+        return false;
+    });
+}
+
+TEST_F(SettingsPagesTest, TextFontGoesToPageAndSelectedObject) {
+    coloca("AcSimpleProcess", 5, 5);
+    ASSERT_TRUE(form->Estado.ObjetoEdicao.Ativo);
+    form->AcSaveFile->setEnabled(false);
+    comDialogoFonte([&] { form->AcFont->trigger(); }, [](TDialogoFonte& d) {
+        d.DefineFonte({"Arial", 20, FnRGB(0, 0, 255), fsBold | fsUnderline});
+        return true;
+    });
+    const TDadoObjeto& o = objetos()[0];
+    EXPECT_EQ(o.Valor, 20);
+    EXPECT_EQ(o.FontColor, FnRGB(0, 0, 255));
+    EXPECT_EQ(o.FontStyles, fsBold | fsUnderline);
+    EXPECT_EQ(pagina().FontSize, 20);
+    EXPECT_EQ(pagina().FontName, "Arial");
+    EXPECT_EQ(pagina().FontColor, FnRGB(0, 0, 255));
+    EXPECT_EQ(form->FontDialog1.Tamanho, 20);
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+
+    // The next dialog starts from the chosen font; Cancel changes nothing.
+    form->AcSaveFile->setEnabled(false);
+    comDialogoFonte([&] { form->AcFont->trigger(); }, [](TDialogoFonte& d) {
+        EXPECT_EQ(d.Seletor->currentFont().pointSize(), 20);
+        EXPECT_EQ(d.Fonte().Cor, FnRGB(0, 0, 255));
+        d.DefineFonte({"Arial", 8, 0, 0});
+        return false;
+    });
+    EXPECT_EQ(pagina().FontSize, 20);
+    EXPECT_EQ(form->FontDialog1.Tamanho, 20);
+    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+}
+
+TEST_F(SettingsPagesTest, TitleFontIsStoredWithoutRedrawUntilTheTitleIsConfirmed) {
+    form->AcSaveFile->setEnabled(false);
+    comDialogoFonte([&] { form->AcTitle->trigger(); QTest::mouseClick(form->btTitleFont, Qt::LeftButton); },
+                    [](TDialogoFonte& d) {
+                        d.DefineFonte({"Arial", 30, FnRGB(200, 0, 0), fsItalic});
+                        return true;
+                    });
+    EXPECT_EQ(documento().TituloFontSize, 30);
+    EXPECT_EQ(documento().TituloFontColor, FnRGB(200, 0, 0));
+    EXPECT_EQ(documento().TituloFontStyles, fsItalic);
+    EXPECT_EQ(form->fdTitulo.Tamanho, 30);
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(form->isVisible()) << "the title page stays open";
+}
+
+TEST_F(SettingsPagesTest, BorderAndGridCommands) {
+    pagina().PagBordaHorizontal = 2;
+    pagina().PagBordaVertical = 3;
+    form->AcSaveFile->setEnabled(false);
+    form->AcBorder->trigger();
+    EXPECT_EQ(pagina().PagBordaHorizontal, 0);
+    EXPECT_EQ(pagina().PagBordaVertical, 0);
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(linhaSuperior(*form));
+    form->AcGrid->trigger();
+    EXPECT_FALSE(pagina().PagUsaGrade);
+    EXPECT_FALSE(linhaSuperior(*form));
+    form->AcGrid->trigger();
+    EXPECT_TRUE(pagina().PagUsaGrade);
+}
+
+TEST_F(SettingsPagesTest, CopyToClipboardAtTwiceTheZoomIsTwiceAsWide) {
+    form->AcCopyToClipboard->trigger();
+    const QImage cem = QApplication::clipboard()->image();
+    ASSERT_EQ(cem.size(), QSize(819, 1158));
+    for (int i = 0; i < 10; ++i) QTest::keyClick(janela->canvas_Diagrama, Qt::Key_PageUp);
+    ASSERT_EQ(form->Estado.iZoom, 200);
+    form->AcCopyToClipboard->trigger();
+    const QImage duzentos = QApplication::clipboard()->image();
+    EXPECT_EQ(duzentos.width(), 2 * cem.width());
+    EXPECT_EQ(duzentos.pixel(0, 0), qRgb(128, 128, 128)) << "the frame is copied";
+}
+
+}  // namespace
+}  // namespace korvanta
