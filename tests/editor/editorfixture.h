@@ -1,0 +1,73 @@
+// A started main window with its editor form, shown on the offscreen
+// platform, and helpers that press at grid points of the current page.
+#pragma once
+
+#include "formdiagrama.h"
+#include "formprincipal.h"
+#include "paintbox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace korvanta {
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        janela = std::make_unique<TFormPrincipal>();
+        janela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+        form = FormDiagrama;
+        ASSERT_NE(form, nullptr);
+    }
+    void TearDown() override { janela.reset(); }
+
+    TDadoPagina& pagina() { return form->FnPagina(); }
+    TDadoDocumento& documento() { return form->Projeto.DadoDocumento[0]; }
+    std::vector<TDadoLink>& links() { return form->Projeto.DadoLink; }
+    std::vector<TDadoObjeto>& objetos() { return form->Projeto.DadoObjeto; }
+
+    // Pixel of a position in quarter grid steps plus an offset in grid steps.
+    QPoint pixel(double qx, double qy, double dx = 0, double dy = 0) const {
+        const double G = form->FnPagina().PagGrade;
+        const auto& e = form->Estado;
+        return {int(std::nearbyint((G * (0.25 * qx + dx) + e.sMargemHorizontal) * e.sZoom)),
+                int(std::nearbyint((G * (0.25 * qy + dy) + e.sMargemVertical) * e.sZoom))};
+    }
+    void clica(double qx, double qy, double dx = 0, double dy = 0,
+               Qt::MouseButton botao = Qt::LeftButton) {
+        QTest::mouseClick(janela->canvas_Diagrama, botao, Qt::NoModifier, pixel(qx, qy, dx, dy));
+    }
+    void move(double qx, double qy) {
+        QTest::mouseMove(janela->canvas_Diagrama, pixel(qx, qy));
+    }
+    void ferramenta(const char* nome) { form->FnAcao(QString::fromLatin1(nome))->trigger(); }
+    void tecla(Qt::Key k, QWidget* alvo = nullptr) {
+        QTest::keyClick(alvo ? alvo : janela->canvas_Diagrama, k);
+    }
+    // Draws a chain through the given quarter points and ends it with a second
+    // press on the last one.
+    void cadeia(const char* nomeFerramenta, std::initializer_list<QPoint> pontos) {
+        ferramenta(nomeFerramenta);
+        for (const QPoint& p : pontos) clica(p.x(), p.y());
+        const QPoint ultimo = *(pontos.end() - 1);
+        clica(ultimo.x(), ultimo.y());
+    }
+
+    std::unique_ptr<TFormPrincipal> janela;
+    TFormDiagrama* form = nullptr;
+};
+
+using P = std::pair<int, int>;
+inline P inicio(const TDadoLink& l) { return {l.PosX, l.PosY}; }
+inline P fim(const TDadoLink& l) { return {l.PosX2, l.PosY2}; }
+
+inline bool cinza(QRgb c) { return qRed(c) == 128 && qGreen(c) == 128 && qBlue(c) == 128; }
+
+}  // namespace korvanta

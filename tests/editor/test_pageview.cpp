@@ -1,0 +1,183 @@
+// The page view under the real main window: sheet, margins, grid, title,
+// zoom and its coalescing, and the scratch bitmap that follows the mouse.
+#include "editorfixture.h"
+
+#include "qpaintercanvas.h"
+#include "renderer.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace korvanta {
+namespace {
+
+// Grid lines crossing a band of the page bitmap: columns with a grey pixel
+// somewhere in rows [y0, y1), the frame excluded.
+int colunasDaGrade(const QImage& img, int y0, int y1) {
+    int n = 0;
+    for (int x = 1; x < img.width() - 1; ++x) {
+        bool achou = false;
+        for (int y = y0; y < y1 && !achou; ++y) achou = cinza(img.pixel(x, y));
+        n += achou;
+    }
+    return n;
+}
+
+int linhasDaGrade(const QImage& img, int x0, int x1) {
+    int n = 0;
+    for (int y = 1; y < img.height() - 1; ++y) {
+        bool achou = false;
+        for (int x = x0; x < x1 && !achou; ++x) achou = cinza(img.pixel(x, y));
+        n += achou;
+    }
+    return n;
+}
+
+void rodaRoda(QWidget* alvo, int delta, int vezes) {
+    for (int i = 0; i < vezes; ++i) {
+        const QPointF p(50, 50);
+        QWheelEvent ev(p, alvo->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton,
+                       Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(alvo, &ev);
+    }
+}
+
+TEST_F(EditorTest, NewProjectShowsA4SheetWithTwentyByTwentyNineGrid) {
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Korvanta V1.0"));
+    EXPECT_TRUE(janela->isEnabled());
+    const QImage& img = form->PaintBmp_Diagrama;
+    EXPECT_EQ(img.size(), QSize(819, 1158));
+    EXPECT_EQ(janela->canvas_Diagrama->size(), QSize(819, 1158));
+    EXPECT_DOUBLE_EQ(form->Estado.sMargemHorizontal, 5.0);
+    EXPECT_DOUBLE_EQ(form->Estado.sMargemVertical, 3.5);
+    // 21 vertical and 30 horizontal lines bound 20 × 29 cells; each is
+    // counted across the inside of one cell, where no line of the other
+    // direction runs.
+    EXPECT_EQ(colunasDaGrade(img, 212, 246), 21);
+    EXPECT_EQ(linhasDaGrade(img, 218, 250), 30);
+    EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
+    EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[1/1]"));
+}
+
+TEST_F(EditorTest, CtrlWheelZoomStopsAtTheLimitsWithNothingPending) {
+    rodaRoda(janela->canvas_Diagrama, 120, 15);
+    EXPECT_EQ(form->Estado.iZoom, 200);
+    EXPECT_EQ(form->Estado.iMouseWheelZoom, 0);
+    EXPECT_FALSE(form->Estado.bAtualizando);
+    EXPECT_DOUBLE_EQ(form->Estado.sZoom, 7.8);
+    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1638, 2317));
+    EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[200%]"));
+
+    rodaRoda(janela->canvas_Diagrama, -120, 20);
+    EXPECT_EQ(form->Estado.iZoom, 50);
+    EXPECT_EQ(form->Estado.iMouseWheelZoom, 0);
+
+    // Without Ctrl the wheel only scrolls.
+    QWheelEvent ev(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(janela->canvas_Diagrama, &ev);
+    EXPECT_EQ(form->Estado.iZoom, 50);
+}
+
+TEST_F(EditorTest, ZoomRequestsDuringARedrawAreAppliedByTheTimer) {
+    form->Estado.bAtualizando = true;  // a redraw is under way
+    form->evZoomClick(2);
+    form->evZoomClick(2);
+    EXPECT_EQ(form->Estado.iZoom, 100);
+    EXPECT_EQ(form->Estado.iMouseWheelZoom, 2);
+    form->Estado.bAtualizando = false;  // its paint has completed
+    form->TimerTela->start();
+    QTRY_COMPARE(form->Estado.iZoom, std::int16_t(120));
+    EXPECT_EQ(form->Estado.iMouseWheelZoom, 0);
+}
+
+TEST_F(EditorTest, TitleTakesTheFirstGridRow) {
+    const QImage sem = form->PaintBmp_Diagrama.copy();
+    pagina().Titulo = "Plant overview";
+    form->FnEscrevePagina(true, false);
+    const QImage& com = form->PaintBmp_Diagrama;
+    // Without a title the first row line lies at round(3.5 × 3.9) = 14; with
+    // one the grid starts a step lower, at round(13.5 × 3.9) = 53.
+    const auto linhaCinza = [](const QImage& img, int y) {
+        for (int x = 30; x < 700; ++x)
+            if (cinza(img.pixel(x, y))) return true;
+        return false;
+    };
+    EXPECT_TRUE(linhaCinza(sem, 14));
+    EXPECT_FALSE(linhaCinza(com, 14));
+    EXPECT_TRUE(linhaCinza(com, 53));
+    EXPECT_EQ(linhasDaGrade(com, 218, 250), 29);
+    // The columns start at the first row line: none above it, left of the
+    // centred title text.
+    EXPECT_EQ(colunasDaGrade(com.copy(0, 0, 300, 100), 16, 50), 0);
+    EXPECT_EQ(colunasDaGrade(sem.copy(0, 0, 300, 100), 16, 50), 8);
+}
+
+TEST_F(EditorTest, SmallSheetWithWideBordersAndCoarseGridDrawsNoGrid) {
+    documento().FolhaMaior = 148;
+    documento().FolhaMenor = 105;
+    documento().TamanhoPapel = 0;
+    pagina().PagGrade = 36;
+    form->AcOrientationExecute();
+    EXPECT_FALSE(pagina().PagOrientacao);
+    form->evStarBorderClick(5);
+    for (int i = 0; i < 7; ++i) {
+        form->evStarBorderClick(2);
+        form->evStarBorderClick(5);
+    }
+    EXPECT_EQ(pagina().PagBordaHorizontal, 5);
+    EXPECT_EQ(pagina().PagBordaVertical, 5);
+    const QImage& img = form->PaintBmp_Diagrama;
+    EXPECT_EQ(img.size(), QSize(577, 410));
+    EXPECT_EQ(colunasDaGrade(img, 5, img.height() - 5), 0);
+    EXPECT_EQ(linhasDaGrade(img, 5, img.width() - 5), 0);
+}
+
+TEST_F(EditorTest, OrientationToggledTwiceRestoresSheetAndMargins) {
+    const QSize antes = form->PaintBmp_Diagrama.size();
+    const double mh = form->Estado.sMargemHorizontal, mv = form->Estado.sMargemVertical;
+    form->AcOrientation->trigger();
+    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1158, 819));
+    form->AcOrientation->trigger();
+    EXPECT_EQ(form->PaintBmp_Diagrama.size(), antes);
+    EXPECT_DOUBLE_EQ(form->Estado.sMargemHorizontal, mh);
+    EXPECT_DOUBLE_EQ(form->Estado.sMargemVertical, mv);
+}
+
+// The scratch bitmap is refreshed only where the moving item was and is, so
+// after any path of the mouse it must equal the page with the item drawn once.
+TEST_F(EditorTest, ScratchBitmapEqualsPagePlusMovingItemAfterEveryMove) {
+    objetos().push_back([] {
+        TDadoObjeto o;
+        o.Ativo = true;
+        o.Objeto = OSIMPLE;
+        o.PosX = 16;
+        o.PosY = 16;
+        o.Tamanho = 2;
+        o.FillColor = FnRGB(200, 230, 200);
+        return o;
+    }());
+    form->FnEscrevePagina(true, false);
+    form->evSymbolSizeClick(2);
+    form->evSymbolSizeClick(2);
+    ferramenta("AcDecision");
+    for (const QPoint& p : {QPoint(8, 8), QPoint(12, 8), QPoint(16, 20), QPoint(60, 90), QPoint(20, 16)}) {
+        move(p.x(), p.y());
+        QImage ref = form->PaintBmp_Diagrama.copy();
+        {
+            QPainter painter(&ref);
+            QPainterCanvas tela(painter);
+            tela.SetFont(QString::fromStdString(pagina().FontName), pagina().FontSize);
+            FnDesenhaObjeto(form->Estado.ObjetoMovel, tela, form->Estado.sMargemHorizontal,
+                            form->Estado.sMargemVertical, form->Estado.sZoom, pagina().PagGrade, false, 0,
+                            pagina().TamanhoLinha);
+        }
+        ASSERT_EQ(form->PaintBmp_Rasc, ref) << "after moving to " << p.x() << "," << p.y();
+    }
+    EXPECT_NE(form->PaintBmp_Rasc, form->PaintBmp_Diagrama);
+}
+
+}  // namespace
+}  // namespace korvanta

@@ -1,0 +1,243 @@
+// Property bar, palettes, spin and colour buttons, status texts, the
+// modified mark and the word wrap of the texts.
+#include "editorfixture.h"
+
+#include "colorbutton.h"
+#include "idioma.h"
+#include "spinbutton.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+
+namespace korvanta {
+namespace {
+
+QToolButton* botaoDe(QToolBar* barra, const QAction* acao) {
+    return qobject_cast<QToolButton*>(barra->widgetForAction(const_cast<QAction*>(acao)));
+}
+
+TEST_F(EditorTest, OneToolActionIsCheckedOnEveryPalette) {
+    QAction* link = form->FnAcao(QStringLiteral("AcLink"));
+    botaoDe(janela->tbLadder, link)->click();
+    EXPECT_TRUE(link->isChecked());
+    for (QToolBar* barra : {janela->tbFlowchart, janela->tbLadder, janela->tbIndustrial, janela->tbResidencial,
+                            janela->tbIluminacao}) {
+        ASSERT_NE(botaoDe(barra, link), nullptr) << barra->objectName().toStdString();
+        EXPECT_TRUE(botaoDe(barra, link)->isChecked()) << barra->objectName().toStdString();
+        EXPECT_FALSE(botaoDe(barra, form->AcPointer)->isChecked());
+    }
+    EXPECT_EQ(janela->tbFlowchart->actions().size(), 21);
+    EXPECT_EQ(janela->tbIndustrial->actions().size(), 18);
+    EXPECT_EQ(janela->tbLadder->actions().size(), 8);
+    EXPECT_EQ(janela->tbIluminacao->actions().size(), 9);
+}
+
+TEST_F(EditorTest, CreatorButtonsArePresentAndDisabled) {
+    const QList<QAction*> acoes = janela->tbCreations->actions();
+    ASSERT_EQ(acoes.size(), 5);
+    for (QAction* a : acoes) {
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_FALSE(botaoDe(janela->tbCreations, a)->isEnabled());
+    }
+}
+
+TEST_F(EditorTest, PropertyBarHoldsItsControlsInOrder) {
+    QStringList nomes;
+    for (QAction* a : janela->tbDiagrama->actions()) {
+        QWidget* w = janela->tbDiagrama->widgetForAction(a);
+        auto* botao = qobject_cast<QToolButton*>(w);
+        if (a->isSeparator()) nomes << QStringLiteral("|");
+        else if (botao && botao->defaultAction() == a) nomes << a->objectName();
+        else nomes << w->objectName();
+    }
+    EXPECT_EQ(nomes.join(QLatin1Char(' ')),
+              QStringLiteral("AcSaveFile | AcConfiguration | AcOrientation | AcBorder spBorder | AcGrid spGrid | "
+                             "AcTitle | stPage spPage | stZoom spZoom | cbFillColor cbLineColor AcFont | "
+                             "stLineSize spLineSize | stSymbolSize spSymbolSize | AcCopyToClipboard |"));
+    EXPECT_EQ(janela->tbDiagrama->findChild<TSpinButton*>(QStringLiteral("spBorder"))->size(), QSize(55, 55));
+    EXPECT_EQ(janela->tbDiagrama->findChild<TSpinButton*>(QStringLiteral("spGrid"))->size(), QSize(27, 55));
+}
+
+TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
+    auto* spin = janela->tbDiagrama->findChild<TSpinButton*>(QStringLiteral("spPage"));
+    pagina().PagGrade = 15;
+    pagina().PagBordaVertical = 2;
+    pagina().Titulo = "First";
+    pagina().TamanhoLinha = 4;
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssRightBtn));
+    ASSERT_EQ(documento().Paginas, 2);
+    EXPECT_EQ(documento().Pagina, 1);
+    EXPECT_EQ(pagina().PagGrade, 15);
+    EXPECT_EQ(pagina().PagBordaVertical, 2);
+    EXPECT_EQ(pagina().TamanhoLinha, 4);
+    EXPECT_TRUE(pagina().Titulo.empty());
+    EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[2/2]"));
+    EXPECT_EQ(form->stLineSize->text(), QStringLiteral("LineSize\n[4]"));
+
+    // An object on page 2, then page 2 removed: it stays in the array and
+    // shows again when a second page is added.
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = OCIRCLE;
+    o.Pagina = 1;
+    o.PosX = 8;
+    o.PosY = 8;
+    o.Tamanho = 1;
+    o.FillColor = FnRGB(255, 0, 0);
+    objetos().push_back(o);
+    const auto vermelhoNoCentro = [&] {
+        form->FnEscrevePagina(true, false);
+        return form->PaintBmp_Diagrama.pixel(pixel(8, 8)) == qRgb(255, 0, 0);
+    };
+    EXPECT_TRUE(vermelhoNoCentro());
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssLeftBtn));
+    EXPECT_EQ(documento().Paginas, 1);
+    EXPECT_EQ(documento().Pagina, 0);
+    EXPECT_EQ(form->Projeto.DadoPagina.size(), 1u);
+    EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[1/1]"));
+    EXPECT_FALSE(vermelhoNoCentro());
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssLeftBtn));
+    EXPECT_EQ(documento().Paginas, 1);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssRightBtn));
+    EXPECT_TRUE(vermelhoNoCentro());
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssUpBtn));
+    EXPECT_EQ(documento().Pagina, 0);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssUpBtn));
+    EXPECT_EQ(documento().Pagina, 0);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssDownBtn));
+    EXPECT_EQ(documento().Pagina, 1);
+}
+
+TEST_F(EditorTest, SpinButtonsKeepTheirValuesInRange) {
+    for (int i = 0; i < 40; ++i) form->evGridClick(ssUpBtn);
+    EXPECT_EQ(pagina().PagGrade, 36);
+    for (int i = 0; i < 40; ++i) form->evGridClick(ssDownBtn);
+    EXPECT_EQ(pagina().PagGrade, 3);
+    for (int i = 0; i < 9; ++i) form->evLineSizeClick(ssUpBtn);
+    EXPECT_EQ(pagina().TamanhoLinha, 5);
+    for (int i = 0; i < 9; ++i) form->evLineSizeClick(ssDownBtn);
+    EXPECT_EQ(pagina().TamanhoLinha, 1);
+    for (int i = 0; i < 9; ++i) form->evSymbolSizeClick(ssUpBtn);
+    EXPECT_EQ(form->Estado.iSymbolSize, 5);
+    EXPECT_EQ(form->stSymbolSize->text(), QStringLiteral("SymbolSize\n[5]"));
+    for (int i = 0; i < 9; ++i) form->evSymbolSizeClick(ssDownBtn);
+    EXPECT_EQ(form->Estado.iSymbolSize, 1);
+    form->evStarBorderClick(ssRightBtn);
+    form->evStarBorderClick(ssUpBtn);
+    form->evStarBorderClick(ssCenterBtn);
+    EXPECT_EQ(pagina().PagBordaHorizontal, 0);
+    EXPECT_EQ(pagina().PagBordaVertical, 0);
+}
+
+// Every change of the project marks it modified; zoom and keys do not.
+TEST_F(EditorTest, EveryChangeOfTheProjectEnablesSave) {
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = OSIMPLE;
+    o.PosX = 8;
+    o.PosY = 8;
+    o.Tamanho = 1;
+    o.FillColor = FnRGB(255, 255, 255);
+    objetos().push_back(o);
+    const auto seleciona = [this] {
+        form->Estado.ObjetoEdicao = objetos()[0];
+        form->Estado.ObjetoEdicao.Sequencia = 0;
+        form->Estado.ObjetoEdicao.Ativo = true;
+    };
+    const std::pair<const char*, std::function<void()>> mudancas[] = {
+        {"border", [&] { form->evStarBorderClick(ssUpBtn); }},
+        {"border reset", [&] { pagina().PagBordaVertical = 2; form->AcBorder->trigger(); }},
+        {"grid", [&] { form->evGridClick(ssUpBtn); }},
+        {"grid toggle", [&] { form->AcGrid->trigger(); }},
+        {"line width", [&] { form->evLineSizeClick(ssUpBtn); }},
+        {"add page", [&] { form->evStarPageClick(ssRightBtn); }},
+        {"orientation", [&] { form->AcOrientation->trigger(); }},
+        {"symbol size of selection", [&] { seleciona(); form->evSymbolSizeClick(ssUpBtn); }},
+        {"fill colour of selection", [&] { seleciona(); form->cbFillColor->SetButtonColor(Qt::yellow); }},
+        {"line colour of selection", [&] { seleciona(); form->cbLineColor->SetButtonColor(Qt::blue); }},
+    };
+    for (const auto& [nome, mudanca] : mudancas) {
+        form->AcSaveFile->setEnabled(false);
+        mudanca();
+        EXPECT_TRUE(form->AcSaveFile->isEnabled()) << nome;
+    }
+    EXPECT_EQ(objetos()[0].Tamanho, 2);
+    EXPECT_EQ(objetos()[0].FillColor, FnRGB(255, 255, 0));
+    EXPECT_EQ(objetos()[0].LineColor, FnRGB(0, 0, 255));
+
+    form->AcSaveFile->setEnabled(false);
+    form->Estado.ObjetoEdicao.Ativo = false;
+    tecla(Qt::Key_PageUp);
+    tecla(Qt::Key_Escape);
+    form->evSymbolSizeClick(ssUpBtn);
+    form->cbFillColor->SetButtonColor(Qt::green);
+    form->evStarPageClick(ssUpBtn);
+    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+}
+
+TEST_F(EditorTest, NewStartsAnEmptyProjectAtOneHundredPercent) {
+    cadeia("AcLine", {QPoint(4, 4), QPoint(8, 4)});
+    form->evStarPageClick(ssRightBtn);
+    form->evZoomClick(ssUpBtn);
+    form->evSymbolSizeClick(ssUpBtn);
+    form->AcMenuNewExecute();
+    EXPECT_TRUE(links().empty());
+    EXPECT_EQ(documento().Paginas, 1);
+    EXPECT_EQ(form->Estado.iZoom, 100);
+    EXPECT_EQ(form->Estado.iSymbolSize, 1);
+    EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
+    EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[1/1]"));
+    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(819, 1158));
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+}
+
+struct CasoParte {
+    TSpinStyle estilo;
+    TSpinState parte;
+};
+
+class SpinParts : public ::testing::TestWithParam<CasoParte> {};
+
+TEST_P(SpinParts, ClickReportsThePartPressed) {
+    const CasoParte c = GetParam();
+    TSpinButton spin(c.estilo);
+    spin.resize(c.estilo == TSpinStyle::stNormalVertical ? QSize(27, 55) : QSize(55, 55));
+    QSignalSpy spy(&spin, &TSpinButton::clicked);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.centroDe(c.parte));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), c.parte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, SpinParts,
+    ::testing::Values(CasoParte{TSpinStyle::stNormalVertical, ssUpBtn},
+                      CasoParte{TSpinStyle::stNormalVertical, ssDownBtn}, CasoParte{TSpinStyle::stStar, ssUpBtn},
+                      CasoParte{TSpinStyle::stStar, ssDownBtn}, CasoParte{TSpinStyle::stStar, ssLeftBtn},
+                      CasoParte{TSpinStyle::stStar, ssRightBtn}, CasoParte{TSpinStyle::stStar, ssCenterBtn},
+                      CasoParte{TSpinStyle::stPlainStar, ssLeftBtn},
+                      CasoParte{TSpinStyle::stPlainStar, ssCenterBtn}));
+
+TEST(Texts, WrapAtSpacesToTheWidthOrTheLongestWord) {
+    const struct {
+        const char* texto;
+        std::int16_t largura;
+        const char* esperado;
+    } casos[] = {
+        {"Tamanho da linha", 9, "Tamanho\r\nda linha"},
+        {"FillColors", 10, "FillColors"},
+        {"Cor de preenchimento", 10, "Cor de\r\npreenchimento"},
+        {"Tamanho da linha", 0, "Tamanho da linha"},
+        {"a  b", 1, "a\r\nb"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FnQuebraLinhas(QString::fromUtf8(c.texto), c.largura), QString::fromUtf8(c.esperado))
+            << c.texto << " / " << c.largura;
+    EXPECT_EQ(FnReadLanguage(QStringLiteral("LineSize"), 9), QStringLiteral("LineSize"));
+}
+
+}  // namespace
+}  // namespace korvanta

@@ -1,0 +1,230 @@
+// The editing grammar driven through the real paint box and keys: chains of
+// segments, lifting and dropping, hit-testing, Escape and Delete.
+#include "editorfixture.h"
+
+#include <QToolBar>
+#include <QToolButton>
+
+namespace korvanta {
+namespace {
+
+TDadoObjeto objetoEm(std::int16_t x, std::int16_t y, std::int16_t pagina = 0) {
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = OCIRCLE;
+    o.Pagina = pagina;
+    o.PosX = x;
+    o.PosY = y;
+    o.Tamanho = 1;
+    return o;
+}
+
+TEST_F(EditorTest, LinkChainOfThreePressesAndARepeatEndsInALink) {
+    cadeia("AcLink", {QPoint(4, 4), QPoint(12, 4), QPoint(12, 10)});
+    ASSERT_EQ(links().size(), 2u);
+    EXPECT_EQ(links()[0].Objeto, OLINE);
+    EXPECT_EQ(links()[1].Objeto, OLINK);
+    EXPECT_EQ(links()[0].Sequencia, 1);
+    EXPECT_EQ(links()[1].Sequencia, -1);
+    EXPECT_EQ(inicio(links()[0]), P(4, 4));
+    EXPECT_EQ(fim(links()[0]), P(12, 4));
+    EXPECT_EQ(inicio(links()[1]), P(12, 4));
+    EXPECT_EQ(fim(links()[1]), P(12, 10));
+    EXPECT_TRUE(form->AcPointer->isChecked());
+    EXPECT_FALSE(form->Estado.LinkMovel.Ativo);
+    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+}
+
+TEST_F(EditorTest, TwoPressesOnOnePointMakeNoSegment) {
+    cadeia("AcLine", {QPoint(4, 4)});
+    EXPECT_TRUE(links().empty());
+    EXPECT_TRUE(form->AcPointer->isChecked());
+}
+
+TEST_F(EditorTest, EscapeWhileDrawingKeepsTheSegmentsAndEndsTheChain) {
+    ferramenta("AcKorvLink");
+    clica(4, 4);
+    clica(8, 4);
+    clica(8, 9);
+    move(20, 20);
+    tecla(Qt::Key_Escape);
+    ASSERT_EQ(links().size(), 2u);
+    EXPECT_EQ(links()[1].Sequencia, -1);
+    EXPECT_EQ(links()[1].Objeto, OKorvLink);
+    EXPECT_EQ(links()[0].Sequencia, 1);
+    EXPECT_FALSE(form->Estado.LinkMovel.Ativo);
+    EXPECT_TRUE(form->AcPointer->isChecked());
+    // The rubber band is gone: the next move draws nothing.
+    move(24, 24);
+    EXPECT_FALSE(form->Estado.bPaintRascunho);
+}
+
+TEST_F(EditorTest, MovingAChainCornerMovesBothEnds) {
+    cadeia("AcLine", {QPoint(4, 4), QPoint(12, 4), QPoint(12, 12)});
+    clica(12, 4);  // lifts the corner shared by both segments
+    EXPECT_TRUE(form->Estado.LinkMovel.Ativo);
+    EXPECT_FALSE(links()[0].Ativo);
+    move(15, 7);
+    clica(15, 7);
+    EXPECT_TRUE(links()[0].Ativo);
+    EXPECT_EQ(fim(links()[0]), P(15, 7));
+    EXPECT_EQ(inicio(links()[1]), P(15, 7));
+    EXPECT_EQ(fim(links()[1]), P(12, 12));
+}
+
+TEST_F(EditorTest, MovingASegmentStartMovesTheEndOfTheSegmentBeforeIt) {
+    // Segment 1 leads into segment 0, so segment 0's start is found first.
+    const auto segmento = [](std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                             std::int16_t seguinte) {
+        TDadoLink l;
+        l.Ativo = true;
+        l.Objeto = OLINE;
+        l.PosX = x1;
+        l.PosY = y1;
+        l.PosX2 = x2;
+        l.PosY2 = y2;
+        l.Sequencia = seguinte;
+        return l;
+    };
+    links().push_back(segmento(8, 8, 16, 8, -1));
+    links().push_back(segmento(8, 16, 8, 8, 0));
+    clica(8, 8);
+    ASSERT_TRUE(form->Estado.LinkMovel.PosicaoTop);
+    clica(6, 5);
+    EXPECT_EQ(inicio(links()[0]), P(6, 5));
+    EXPECT_EQ(fim(links()[0]), P(16, 8));
+    EXPECT_EQ(fim(links()[1]), P(6, 5));
+}
+
+TEST_F(EditorTest, DeletingACarriedMiddleSegmentBridgesTheChain) {
+    cadeia("AcLink", {QPoint(4, 4), QPoint(12, 4), QPoint(12, 12), QPoint(20, 12)});
+    ASSERT_EQ(links().size(), 3u);
+    form->AcSaveFile->setEnabled(false);
+    clica(12, 12);  // the middle segment's end comes first in the scan
+    ASSERT_TRUE(form->Estado.LinkMovel.Ativo);
+    ASSERT_EQ(form->Estado.LinkMovel.Sequencia, 1);
+    form->AcSaveFile->setEnabled(false);
+    tecla(Qt::Key_Delete);
+    EXPECT_FALSE(links()[1].Ativo);
+    EXPECT_EQ(links()[0].Sequencia, 2);
+    EXPECT_EQ(inicio(links()[2]), P(12, 4));
+    EXPECT_EQ(links()[2].Objeto, OLINK);
+    EXPECT_FALSE(form->Estado.LinkMovel.Ativo);
+    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+}
+
+struct CasoAcerto {
+    double dx, dy;
+    bool acerta;
+};
+
+class HitTest : public EditorTest, public ::testing::WithParamInterface<CasoAcerto> {};
+
+TEST_P(HitTest, PressWithinHalfAGridStepLiftsTheObject) {
+    objetos().push_back(objetoEm(8, 12));
+    form->FnEscrevePagina(true, false);
+    const CasoAcerto c = GetParam();
+    clica(8, 12, c.dx, c.dy);
+    EXPECT_EQ(form->Estado.ObjetoMovel.Ativo, c.acerta);
+    EXPECT_EQ(objetos()[0].Ativo, !c.acerta);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, HitTest,
+                         ::testing::Values(CasoAcerto{0.4, 0, true}, CasoAcerto{0, -0.4, true},
+                                           CasoAcerto{0.4, 0.4, true}, CasoAcerto{0.6, 0, false},
+                                           CasoAcerto{0, -0.6, false}, CasoAcerto{-0.6, 0.3, false}));
+
+TEST_F(EditorTest, LowerIndexIsLiftedAndOtherPagesAreNeverHit) {
+    objetos().push_back(objetoEm(8, 8, 1));
+    objetos().push_back(objetoEm(8, 8));
+    objetos().push_back(objetoEm(8, 8));
+    links().push_back([] {
+        TDadoLink l;
+        l.Ativo = true;
+        l.Objeto = OLINE;
+        l.Pagina = 1;
+        l.PosX = 8;
+        l.PosY = 8;
+        l.PosX2 = 16;
+        l.PosY2 = 8;
+        l.Sequencia = -1;
+        return l;
+    }());
+    clica(8, 8);
+    EXPECT_TRUE(objetos()[0].Ativo);
+    EXPECT_FALSE(objetos()[1].Ativo);
+    EXPECT_TRUE(objetos()[2].Ativo);
+    EXPECT_TRUE(links()[0].Ativo);
+    EXPECT_FALSE(form->Estado.LinkMovel.Ativo);
+}
+
+TEST_F(EditorTest, PlacingASymbolSelectsItAndReturnsToThePointer) {
+    form->evSymbolSizeClick(2);
+    ferramenta("AcDecision");
+    move(10, 10);
+    EXPECT_TRUE(form->Estado.ObjetoMovel.Ativo);
+    clica(10.4, 9.7);
+    ASSERT_EQ(objetos().size(), 1u);
+    const TDadoObjeto& o = objetos()[0];
+    EXPECT_EQ(o.Objeto, ODECISION);
+    EXPECT_EQ(P(o.PosX, o.PosY), P(12, 8));
+    EXPECT_EQ(o.Tamanho, 2);
+    EXPECT_EQ(o.ID, 0);
+    EXPECT_GT(o.DataInicio, 40000.0);
+    EXPECT_TRUE(form->AcPointer->isChecked());
+    EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo);
+    EXPECT_EQ(form->Estado.ObjetoEdicao.Sequencia, 0);
+}
+
+TEST_F(EditorTest, EscapeReturnsACarriedObjectAndDeleteRemovesIt) {
+    objetos().push_back(objetoEm(8, 8));
+    objetos().push_back(objetoEm(16, 8));
+    form->AcSaveFile->setEnabled(false);
+    clica(8, 8);
+    move(20, 20);
+    tecla(Qt::Key_Escape);
+    EXPECT_TRUE(objetos()[0].Ativo);
+    EXPECT_EQ(objetos()[0].PosX, 8);
+
+    clica(16, 8);
+    move(20, 20);
+    form->AcSaveFile->setEnabled(false);
+    tecla(Qt::Key_Delete);
+    EXPECT_FALSE(objetos()[1].Ativo);
+    EXPECT_FALSE(form->Estado.ObjetoMovel.Ativo);
+    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+}
+
+TEST_F(EditorTest, RightButtonChangesNothing) {
+    objetos().push_back(objetoEm(8, 8));
+    form->AcSaveFile->setEnabled(false);
+    clica(8, 8, 0, 0, Qt::RightButton);
+    ferramenta("AcServer");
+    clica(12, 12, 0, 0, Qt::RightButton);
+    ferramenta("AcLine");
+    clica(12, 12, 0, 0, Qt::RightButton);
+    EXPECT_EQ(objetos().size(), 1u);
+    EXPECT_TRUE(objetos()[0].Ativo);
+    EXPECT_TRUE(links().empty());
+    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+}
+
+TEST_F(EditorTest, EditingKeysReachTheDiagramFromAnyControlOfTheWindow) {
+    auto* botao = janela->tbFlowchart->findChild<QToolButton*>(QStringLiteral("AcPointerButton"));
+    ASSERT_NE(botao, nullptr);
+    botao->setFocus();
+    for (int i = 0; i < 10; ++i) tecla(Qt::Key_PageUp, botao);
+    EXPECT_EQ(form->Estado.iZoom, 200);
+    tecla(Qt::Key_PageDown, janela->tbDiagrama);
+    EXPECT_EQ(form->Estado.iZoom, 190);
+
+    ferramenta("AcLine");
+    clica(4, 4);
+    clica(8, 4);
+    tecla(Qt::Key_Escape, botao);
+    EXPECT_EQ(links().back().Sequencia, -1);
+    EXPECT_TRUE(form->AcPointer->isChecked());
+}
+
+}  // namespace
+}  // namespace korvanta
