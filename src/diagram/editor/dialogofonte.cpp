@@ -49,6 +49,7 @@ TDialogoFonte::TDialogoFonte(const TFonte& inicial, const QString& titulo, QWidg
     Seletor = new QFontDialog(this);
     Seletor->setWindowFlags(Qt::Widget);
     Seletor->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    Seletor->setSizeGripEnabled(false);
     layout->addWidget(Seletor);
 
     auto* linhaCor = new QHBoxLayout;
@@ -57,8 +58,8 @@ TDialogoFonte::TDialogoFonte(const TFonte& inicial, const QString& titulo, QWidg
     btCor->setObjectName(QStringLiteral("btCor"));
     btCor->SetSwatchSize(20);
     rotulo->setBuddy(btCor);
-    linhaCor->addWidget(rotulo);
-    linhaCor->addWidget(btCor);
+    linhaCor->addWidget(rotulo, 0, Qt::AlignVCenter);
+    linhaCor->addWidget(btCor, 0, Qt::AlignVCenter);
     linhaCor->addStretch();
     layout->addLayout(linhaCor);
 
