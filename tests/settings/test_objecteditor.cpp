@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 
 #include <array>
+#include <functional>
+#include <utility>
 
 namespace korvanta {
 namespace {
@@ -170,14 +172,23 @@ TEST_F(ObjectEditorTest, ConfirmedCaptionsGoToTheEditedObjectOnly) {
     EXPECT_EQ(objetos()[2].Texto2, "kept");
 }
 
-TEST_F(ObjectEditorTest, CloseBoxWritesNothingAndKeepsTheSelection) {
-    coloca("AcEllipse", 4, 4);
-    form->txtEntrada1->setText(QStringLiteral("dropped"));
-    form->AcSaveFile->setEnabled(false);
-    form->close();
-    EXPECT_EQ(objetos()[0].Texto1, "");
-    EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo);
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+TEST_F(ObjectEditorTest, CloseBoxOrEscapeWritesNothingAndKeepsTheSelection) {
+    const std::pair<const char*, std::function<void()>> fechos[] = {
+        {"close box", [&] { form->close(); }},
+        {"Escape", [&] { QTest::keyClick(form->txtEntrada1, Qt::Key_Escape); }},
+    };
+    int gx = 4;
+    for (const auto& [nome, fecha] : fechos) {
+        coloca("AcEllipse", gx, 4);
+        form->txtEntrada1->setText(QStringLiteral("dropped"));
+        form->AcSaveFile->setEnabled(false);
+        fecha();
+        EXPECT_FALSE(form->isVisible()) << nome;
+        EXPECT_EQ(objetos().back().Texto1, "") << nome;
+        EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo) << nome;
+        EXPECT_FALSE(form->AcSaveFile->isEnabled()) << nome;
+        gx += 4;
+    }
 }
 
 }  // namespace

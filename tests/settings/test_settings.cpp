@@ -154,7 +154,8 @@ TEST_F(SettingsPagesTest, ConfigurationOkWritesEveryField) {
     form->cbPageModel->setCurrentIndex(9);
     QTest::mouseClick(form->cbMostraData, Qt::LeftButton, {}, QPoint(6, form->cbMostraData->height() / 2));
     ASSERT_TRUE(form->cbMostraData->isChecked());
-    QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+    QTest::keyClick(form->leAuthor, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible()) << "Enter confirms the page";
     const TDadoDocumento& d = documento();
     EXPECT_EQ(d.NomeProjeto, "Line 2");
     EXPECT_EQ(d.Versao, "B");

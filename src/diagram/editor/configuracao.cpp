@@ -155,7 +155,8 @@ void TFormDiagrama::btTitleFontClick() {
 }
 
 void TFormDiagrama::AcFontExecute() {
-    QWidget* dono = PaintBox_Diagrama ? PaintBox_Diagrama->window() : this;
+    // Over the settings window while it is open, which stays on top of the page.
+    QWidget* dono = (isVisible() || !PaintBox_Diagrama) ? static_cast<QWidget*>(this) : PaintBox_Diagrama->window();
     if (!FnExecutaDialogoFonte(FontDialog1, FnReadLanguage(QStringLiteral("Font")), dono)) return;
     TDadoPagina& p = FnPagina();
     p.FontSize = FontDialog1.Tamanho;

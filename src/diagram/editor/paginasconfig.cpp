@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -241,6 +242,18 @@ void TFormDiagrama::FnCriaPaginas() {
     // Enter in a field confirms, as the OK button does.
     for (QLineEdit* e : {txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5})
         connect(e, &QLineEdit::returnPressed, this, [this] { FnFinalizaEditorObjeto(); });
+
+    // As in any dialog, Enter in a field confirms the page and Escape closes
+    // the window without writing anything.
+    for (QLineEdit* e : {leProjeto, leDocument, leVersion, leCompany, leDepartment, leAuthor})
+        connect(e, &QLineEdit::returnPressed, this, [this] { btOKConfigClick(); });
+    for (QLineEdit* e : {leCustomerName, leCustomerCNPJ, leCustomerAddress, leCustomerDistrict, leCustomerCity,
+                         leCustomerState, leCustomerCountry, leCustomerZipCode, leCustomerPhone, leCustomerEmail,
+                         leSeller})
+        connect(e, &QLineEdit::returnPressed, this, [this] { btOKDadosClienteClick(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     FnAjustaIdiomaPaginas();
 }
