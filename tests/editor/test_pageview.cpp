@@ -2,6 +2,7 @@
 // zoom and its coalescing, and the scratch bitmap that follows the mouse.
 #include "editorfixture.h"
 
+#include "colorbutton.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
 
@@ -146,9 +147,29 @@ TEST_F(EditorTest, OrientationToggledTwiceRestoresSheetAndMargins) {
     EXPECT_DOUBLE_EQ(form->Estado.sMargemVertical, mv);
 }
 
-// The scratch bitmap is refreshed only where the moving item was and is, so
-// after any path of the mouse it must equal the page with the item drawn once.
-TEST_F(EditorTest, ScratchBitmapEqualsPagePlusMovingItemAfterEveryMove) {
+// The scratch bitmap is refreshed only where the moving item was and is, and
+// a symbol is drawn once and copied to each new place, so after any path of
+// the mouse it must equal the page with the item drawn there directly.
+class ScratchTest : public EditorTest {
+protected:
+    void confere(const QPoint& p, const std::string& caso) {
+        move(p.x(), p.y());
+        QImage ref = form->PaintBmp_Diagrama.copy();
+        {
+            QPainter painter(&ref);
+            QPainterCanvas tela(painter);
+            tela.SetFont(QString::fromStdString(pagina().FontName), pagina().FontSize);
+            const auto& e = form->Estado;
+            FnDesenhaObjeto(e.ObjetoMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
+                            pagina().PagGrade, false, 0, pagina().TamanhoLinha);
+            FnDesenhaLink(e.LinkMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
+                          pagina().PagGrade, false, 0, pagina().TamanhoLinha);
+        }
+        ASSERT_EQ(form->PaintBmp_Rasc, ref) << caso << " at " << p.x() << "," << p.y();
+    }
+};
+
+TEST_F(ScratchTest, EverySymbolToolFollowsTheMouseExactly) {
     objetos().push_back([] {
         TDadoObjeto o;
         o.Ativo = true;
@@ -161,22 +182,42 @@ TEST_F(EditorTest, ScratchBitmapEqualsPagePlusMovingItemAfterEveryMove) {
     }());
     form->FnEscrevePagina(true, false);
     form->evSymbolSizeClick(2);
-    form->evSymbolSizeClick(2);
-    ferramenta("AcDecision");
-    for (const QPoint& p : {QPoint(8, 8), QPoint(12, 8), QPoint(16, 20), QPoint(60, 90), QPoint(20, 16)}) {
-        move(p.x(), p.y());
-        QImage ref = form->PaintBmp_Diagrama.copy();
-        {
-            QPainter painter(&ref);
-            QPainterCanvas tela(painter);
-            tela.SetFont(QString::fromStdString(pagina().FontName), pagina().FontSize);
-            FnDesenhaObjeto(form->Estado.ObjetoMovel, tela, form->Estado.sMargemHorizontal,
-                            form->Estado.sMargemVertical, form->Estado.sZoom, pagina().PagGrade, false, 0,
-                            pagina().TamanhoLinha);
-        }
-        ASSERT_EQ(form->PaintBmp_Rasc, ref) << "after moving to " << p.x() << "," << p.y();
+    form->cbFillColor->SetButtonColor(QColor(250, 240, 200));
+    for (const TFerramenta& f : form->Ferramentas) {
+        if (f.Objeto < OCONNECTION) continue;
+        f.Acao->trigger();
+        for (const QPoint& p : {QPoint(8, 8), QPoint(12, 8), QPoint(16, 20), QPoint(61, 90)})
+            confere(p, f.Nome);
+        form->evFormKeyDown(Qt::Key_Escape, Qt::NoModifier);
     }
-    EXPECT_NE(form->PaintBmp_Rasc, form->PaintBmp_Diagrama);
+    // A change of size shows at once on the symbol that follows the mouse.
+    ferramenta("AcDecision");
+    confere(QPoint(8, 8), "size 2");
+    form->evSymbolSizeClick(2);
+    confere(QPoint(12, 12), "size 3");
+}
+
+TEST_F(ScratchTest, CarriedObjectWithCaptionsAndRubberBandFollowExactly) {
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = ODECISION;
+    o.PosX = 8;
+    o.PosY = 8;
+    o.Tamanho = 2;
+    o.Texto1 = "Pump";
+    o.Texto2 = "P-101";
+    o.Texto3 = "L";
+    o.FillColor = FnRGB(255, 255, 255);
+    objetos().push_back(o);
+    form->FnEscrevePagina(true, false);
+    clica(8, 8);
+    ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
+    for (const QPoint& p : {QPoint(12, 8), QPoint(16, 20), QPoint(9, 9)}) confere(p, "carried decision");
+    tecla(Qt::Key_Escape);
+
+    ferramenta("AcLink");
+    clica(4, 4);
+    for (const QPoint& p : {QPoint(12, 8), QPoint(30, 20), QPoint(5, 40)}) confere(p, "rubber band");
 }
 
 }  // namespace

@@ -308,7 +308,13 @@ private:
 
     bool rascunhoValido_ = false;  // the scratch bitmap equals the page outside `sujo_`
     QRect sujo_;                   // where the scratch bitmap holds the moving item
-    QRect areaPintura_;            // what the next synchronous repaint must refresh
+    // The symbol that follows the mouse, drawn once and then copied to each
+    // new place: its shape does not depend on where it lies.
+    QImage sprite_;
+    QPoint spriteOrigem_;  // sprite's top-left relative to the symbol's centre
+    TDadoObjeto spriteObjeto_;
+    bool spriteValido_ = false;
+    QRect desenhaSprite(QImage& alvo);
 };
 
 // The current moment as a record date-time.

@@ -6,6 +6,7 @@
 #include "idioma.h"
 #include "paintbox.h"
 #include "qpaintercanvas.h"
+#include "recordingcanvas.h"
 #include "renderer.h"
 #include "areacanvas.h"
 #include "statusbar.h"
@@ -121,20 +122,79 @@ void TFormDiagrama::FnCriaGrade() {
     FnDesenhaPagina(painter, Projeto, FnPaginaAtual(), TEscala::Tela(Estado.iZoom));
 }
 
+namespace {
+
+// Objects that draw alike wherever they lie. Captions are left out of the
+// copied symbols: anti-aliased text over a transparent sprite would not blend
+// exactly as it does drawn on the page.
+bool mesmaAparencia(const TDadoObjeto& a, const TDadoObjeto& b) {
+    return a.Objeto == b.Objeto && a.Tamanho == b.Tamanho && a.FillColor == b.FillColor &&
+           a.LineColor == b.LineColor && a.FontColor == b.FontColor && a.FontStyles == b.FontStyles;
+}
+
+bool semTexto(const TDadoObjeto& o) {
+    return o.Texto1.empty() && o.Texto2.empty() && o.Texto3.empty() && o.Texto4.empty() && o.Texto5.empty();
+}
+
+}  // namespace
+
+// Copies the moving symbol to its place, drawing it first when its look
+// changed; returns the pixels touched.
+QRect TFormDiagrama::desenhaSprite(QImage& alvo) {
+    const TDadoPagina& pagina = FnPagina();
+    const TDadoObjeto& o = Estado.ObjetoMovel;
+    const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
+    const QPoint centro(FnPosicaoDispositivo(pagina.PagGrade, o.PosX, Estado.sMargemHorizontal, Estado.sZoom),
+                        FnPosicaoDispositivo(pagina.PagGrade, o.PosY, Estado.sMargemVertical, Estado.sZoom));
+    if (!spriteValido_ || !mesmaAparencia(o, spriteObjeto_)) {
+        RecordingCanvas medida;
+        TAreaCanvas area(medida);
+        FnDesenhaObjeto(o, area, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
+                        pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+        const QRect limites = area.area();
+        sprite_ = QImage(limites.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        sprite_.setDotsPerMeterX(3780);
+        sprite_.setDotsPerMeterY(3780);
+        sprite_.fill(Qt::transparent);
+        QPainter painter(&sprite_);
+        painter.translate(-limites.topLeft());
+        QPainterCanvas tela(painter);
+        FnDesenhaObjeto(o, tela, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
+                        pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+        spriteOrigem_ = limites.topLeft() - centro;
+        spriteObjeto_ = o;
+        spriteValido_ = true;
+    }
+    const QRect destino(centro + spriteOrigem_, sprite_.size());
+    QPainter painter(&alvo);
+    painter.drawImage(destino.topLeft(), sprite_);
+    return destino;
+}
+
 // Draws the object and the segment that follow the mouse; returns the pixels touched.
 QRect TFormDiagrama::desenhaMovel(QImage& alvo) {
     const TDadoPagina& pagina = FnPagina();
-    QPainter painter(&alvo);
-    QPainterCanvas tela(painter);
-    tela.SetFont(QString::fromStdString(pagina.FontName),
-                 TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
-    TAreaCanvas area(tela);
     const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
-    FnDesenhaObjeto(Estado.ObjetoMovel, area, Estado.sMargemHorizontal, Estado.sMargemVertical,
-                    Estado.sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
-    FnDesenhaLink(Estado.LinkMovel, area, Estado.sMargemHorizontal, Estado.sMargemVertical,
-                  Estado.sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
-    return area.area();
+    const TDadoObjeto& o = Estado.ObjetoMovel;
+    QRect tocado;
+    const bool objetoVisivel = o.Ativo && o.Pagina == atual;
+    const bool copiaSimbolo = objetoVisivel && semTexto(o);
+    if (copiaSimbolo) tocado = desenhaSprite(alvo);
+    const bool linkVisivel = Estado.LinkMovel.Ativo && Estado.LinkMovel.Pagina == atual;
+    if ((objetoVisivel && !copiaSimbolo) || linkVisivel) {
+        QPainter painter(&alvo);
+        QPainterCanvas tela(painter);
+        tela.SetFont(QString::fromStdString(pagina.FontName),
+                     TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
+        TAreaCanvas area(tela);
+        if (!copiaSimbolo)
+            FnDesenhaObjeto(o, area, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
+                            pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+        FnDesenhaLink(Estado.LinkMovel, area, Estado.sMargemHorizontal, Estado.sMargemVertical,
+                      Estado.sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+        tocado |= area.area();
+    }
+    return tocado;
 }
 
 void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
@@ -143,6 +203,7 @@ void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
     if (Total) {
         FnCriaGrade();
         rascunhoValido_ = false;
+        spriteValido_ = false;
         Estado.bPaintRascunho = false;
         area = PaintBmp_Diagrama.rect();
     }
