@@ -310,6 +310,21 @@ TEST_F(SettingsPagesTest, TextFontGoesToPageAndSelectedObject) {
     EXPECT_FALSE(form->AcSaveFile->isEnabled());
 }
 
+TEST_F(SettingsPagesTest, EscapeCancelsTheFontDialog) {
+    bool fechado = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TDialogoFonte*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->DefineFonte({"Arial", 30, 0, 0});
+        QTest::keyClick(d->Seletor->focusWidget() ? d->Seletor->focusWidget() : d->Seletor, Qt::Key_Escape);
+        fechado = !d->isVisible();
+        if (!fechado) d->reject();
+    });
+    form->AcFont->trigger();
+    EXPECT_TRUE(fechado) << "Escape left the dialog open";
+    EXPECT_EQ(pagina().FontSize, 12);
+}
+
 TEST_F(SettingsPagesTest, TitleFontIsStoredWithoutRedrawUntilTheTitleIsConfirmed) {
     form->AcSaveFile->setEnabled(false);
     comDialogoFonte([&] { form->AcTitle->trigger(); QTest::mouseClick(form->btTitleFont, Qt::LeftButton); },

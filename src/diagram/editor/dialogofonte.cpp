@@ -50,6 +50,9 @@ TDialogoFonte::TDialogoFonte(const TFonte& inicial, const QString& titulo, QWidg
     Seletor->setWindowFlags(Qt::Widget);
     Seletor->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     Seletor->setSizeGripEnabled(false);
+    // Escape reaches the chooser first; it must close this dialog, not only
+    // hide the chooser inside it.
+    connect(Seletor, &QDialog::rejected, this, &QDialog::reject);
     layout->addWidget(Seletor);
 
     auto* linhaCor = new QHBoxLayout;
@@ -57,6 +60,8 @@ TDialogoFonte::TDialogoFonte(const TFonte& inicial, const QString& titulo, QWidg
     btCor = new TColorButton(this);
     btCor->setObjectName(QStringLiteral("btCor"));
     btCor->SetSwatchSize(20);
+    btCor->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    btCor->setAutoRaise(false);
     rotulo->setBuddy(btCor);
     linhaCor->addWidget(rotulo, 0, Qt::AlignVCenter);
     linhaCor->addWidget(btCor, 0, Qt::AlignVCenter);
