@@ -202,12 +202,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&relator);
     for (int i = 0; i < static_cast<int>(std::size(Casos)); ++i) {
         const std::string n = "/" + std::to_string(i);
-        const auto t = [&](const char* b) {
-            const auto it = relator.tempos.find(std::string(b) + n);
+        const auto t = [&](const char* b, const char* sufixo = "") {
+            const auto it = relator.tempos.find(std::string(b) + n + sufixo);
             return it == relator.tempos.end() ? 0.0 : it->second;
         };
         const double quadro = t("BM_QuadroMovimento"), copia = t("BM_CopiaRegiao");
-        const double reconstrucao = t("BM_Reconstrucao/iterations:5"), desenho = t("BM_DesenhaPagina/iterations:5");
+        const double reconstrucao = t("BM_Reconstrucao", "/iterations:5");
+        const double desenho = t("BM_DesenhaPagina", "/iterations:5");
         std::printf("%s: move frame %.1f us, region copy %.1f us, move ratio %.2f (target <= 2); "
                     "whole-page copy %.1f us; rebuild %.1f ms vs drawing %.1f ms, ratio %.2f\n",
                     Casos[i].nome, quadro, copia, copia > 0 ? quadro / copia : 0.0, t("BM_CopiaPaginaInteira"),
