@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 
 namespace korvanta {
@@ -57,6 +58,7 @@ TEST_F(SettingsPagesTest, EachCommandShowsItsPageWithSizeAndCaption) {
         {[&] { form->AcTitle->trigger(); }, 1, {480, 100}, "Title"},
     };
     for (const auto& c : casos) {
+        const bool fechado = !form->isVisible();
         c.comando();
         if (c.pagina < 0) {
             EXPECT_FALSE(form->isVisible());
@@ -69,6 +71,11 @@ TEST_F(SettingsPagesTest, EachCommandShowsItsPageWithSizeAndCaption) {
         EXPECT_FALSE(form->isModal());
         EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_EQ(form->parentWidget(), janela.get()) << "a dialog of the main window";
+        const QRect tela = form->screen()->availableGeometry();
+        EXPECT_GE(form->y(), tela.top()) << c.titulo;
+        if (fechado && form->height() <= tela.height()) {
+            EXPECT_LE((form->geometry().center() - tela.center()).manhattanLength(), 2) << c.titulo;
+        }
     }
 }
 

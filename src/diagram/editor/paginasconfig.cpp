@@ -20,6 +20,7 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvanta {
@@ -308,9 +309,12 @@ void TFormDiagrama::FnMostraPagina(int Indice, int Largura, int Altura, const QS
     setFixedSize(Largura, Altura);
     setWindowTitle(Titulo);
     if (!isVisible()) {
+        // Centred on the screen, but never with its caption above the top
+        // of a screen too small for it.
         if (const QScreen* tela = screen()) {
             const QRect area = tela->availableGeometry();
-            move(area.center() - QPoint(Largura / 2, Altura / 2));
+            const QPoint canto = area.center() - QPoint(Largura / 2, Altura / 2);
+            move(std::max(canto.x(), area.left()), std::max(canto.y(), area.top()));
         }
         show();
     }
