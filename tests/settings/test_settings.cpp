@@ -176,6 +176,16 @@ TEST_F(SettingsPagesTest, ConfigurationOkWritesEveryField) {
     EXPECT_TRUE(form->AcSaveFile->isEnabled());
 }
 
+TEST_F(SettingsPagesTest, NewProjectClosesAnOpenPage) {
+    documento().NomeProjeto = "old";
+    form->AcConfiguration->trigger();
+    form->AcSaveFile->setEnabled(false);
+    form->bAlterado = false;
+    form->AcMenuNew->trigger();
+    EXPECT_FALSE(form->isVisible()) << "its OK would write the old header over the new project";
+    EXPECT_EQ(documento().NomeProjeto, "");
+}
+
 TEST_F(SettingsPagesTest, A3ConfirmedShowsTheLargerSheet) {
     form->AcSaveFile->setEnabled(false);
     EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(819, 1158));

@@ -6,6 +6,7 @@
 #include "paginas.h"
 #include "paintbox.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -252,6 +253,10 @@ void TFormDiagrama::FnCriaPaginas() {
                          leCustomerState, leCustomerCountry, leCustomerZipCode, leCustomerPhone, leCustomerEmail,
                          leSeller})
         connect(e, &QLineEdit::returnPressed, this, [this] { btOKDadosClienteClick(); });
+    // A page still open when another project is started or opened shows the
+    // old project; it closes, so its OK cannot write over the new one.
+    for (QAction* a : {AcMenuNew, AcMenuOpen})
+        if (a) connect(a, &QAction::triggered, this, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
