@@ -46,6 +46,8 @@ static void aviso(TFormDiagrama* form, const char* chave) {
 }
 
 void TFormDiagrama::AcMenuNewClick() {
+    // The settings window stays on top; it goes first so the question is seen.
+    close();
     if (FnConfirmaDescarte()) AcMenuNewExecute();
 }
 
@@ -66,6 +68,7 @@ bool TFormDiagrama::FnConfirmaDescarte() {
 }
 
 void TFormDiagrama::AcMenuOpenExecute() {
+    close();
     if (!FnConfirmaDescarte()) return;
     const QString nome =
         QFileDialog::getOpenFileName(janela(this), FnReadLanguage(QStringLiteral("Open")), QString(), filtroProjeto());
