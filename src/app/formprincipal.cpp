@@ -143,7 +143,9 @@ void TFormPrincipal::criaControles() {
     barra.setColor(QPalette::Button, QColor(215, 228, 242));
     tbDiagrama->setPalette(barra);
     tbDiagrama->setStyleSheet(QStringLiteral(
-        "QToolBar#tbDiagrama { border: 1px solid #9fb4d0; border-radius: 2px; background: #d7e4f2; }"));
+        "QToolBar#tbDiagrama { border: 1px solid #9fb4d0; border-radius: 2px; background: #d7e4f2;"
+        " spacing: 1px; padding: 1px; }"
+        "QToolBar#tbDiagrama QToolButton { padding: 1px; }"));
     layoutPainel->addWidget(tbDiagrama);
 
     auto* linha = new QHBoxLayout;

@@ -315,6 +315,7 @@ private:
     TDadoObjeto spriteObjeto_;
     bool spriteValido_ = false;
     QRect desenhaSprite(QImage& alvo);
+    QToolBar* tbPropriedades_ = nullptr;  // the property bar, refitted after a language change
 };
 
 // The current moment as a record date-time.

@@ -6,7 +6,6 @@
 #include "idioma.h"
 #include "paintbox.h"
 #include "qpaintercanvas.h"
-#include "recordingcanvas.h"
 #include "renderer.h"
 #include "areacanvas.h"
 #include "statusbar.h"
@@ -147,7 +146,13 @@ QRect TFormDiagrama::desenhaSprite(QImage& alvo) {
     const QPoint centro(FnPosicaoDispositivo(pagina.PagGrade, o.PosX, Estado.sMargemHorizontal, Estado.sZoom),
                         FnPosicaoDispositivo(pagina.PagGrade, o.PosY, Estado.sMargemVertical, Estado.sZoom));
     if (!spriteValido_ || !mesmaAparencia(o, spriteObjeto_)) {
-        RecordingCanvas medida;
+        // Measured on a real canvas, so that any text cell has its true size.
+        QImage rascunho(1, 1, QImage::Format_ARGB32_Premultiplied);
+        rascunho.setDotsPerMeterX(3780);
+        rascunho.setDotsPerMeterY(3780);
+        QPainter pintorMedida(&rascunho);
+        QPainterCanvas medida(pintorMedida);
+        medida.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
         TAreaCanvas area(medida);
         FnDesenhaObjeto(o, area, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
                         pagina.PagGrade, false, atual, pagina.TamanhoLinha);
@@ -159,6 +164,7 @@ QRect TFormDiagrama::desenhaSprite(QImage& alvo) {
         QPainter painter(&sprite_);
         painter.translate(-limites.topLeft());
         QPainterCanvas tela(painter);
+        tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
         FnDesenhaObjeto(o, tela, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
                         pagina.PagGrade, false, atual, pagina.TamanhoLinha);
         spriteOrigem_ = limites.topLeft() - centro;

@@ -36,10 +36,19 @@ void FnAddButtonToolbar(QToolBar* Toolbar, QAction* ActionIn) {
     Toolbar->addAction(ActionIn);
     if (auto* botao = qobject_cast<QToolButton*>(Toolbar->widgetForAction(ActionIn))) {
         botao->setMinimumSize(largura(Toolbar), altura(Toolbar));
-        // Wide enough for its caption, so captions are never cut short.
-        if (Toolbar->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
-            botao->setMinimumWidth(std::max(largura(Toolbar), botao->fontMetrics().horizontalAdvance(ActionIn->text()) + 6));
         botao->setObjectName(ActionIn->objectName() + QStringLiteral("Button"));
+    }
+    FnAjustaLarguraBotoes(Toolbar);
+}
+
+void FnAjustaLarguraBotoes(QToolBar* Toolbar) {
+    if (Toolbar->toolButtonStyle() != Qt::ToolButtonTextUnderIcon) return;
+    // Each button just wide enough for its caption, so captions are never cut
+    // short and the bar wastes no room.
+    for (QAction* acao : Toolbar->actions()) {
+        auto* botao = qobject_cast<QToolButton*>(Toolbar->widgetForAction(acao));
+        if (!botao || botao->defaultAction() != acao) continue;
+        botao->setFixedWidth(std::max(largura(Toolbar), botao->fontMetrics().horizontalAdvance(acao->text()) + 10));
     }
 }
 

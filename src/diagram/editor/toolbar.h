@@ -13,6 +13,8 @@ class TColorButton;
 class TSpinButton;
 
 void FnAddButtonToolbar(QToolBar* Toolbar, QAction* ActionIn);
+// Fits the buttons of a bar that shows captions under the images to their captions.
+void FnAjustaLarguraBotoes(QToolBar* Toolbar);
 void FnAddSeparatorsToolbar(QToolBar* Toolbar);
 TSpinButton* FnAddSpinnerStarToolbar(QToolBar* Toolbar);
 TSpinButton* FnAddSpinnerPlainStarToolbar(QToolBar* Toolbar);

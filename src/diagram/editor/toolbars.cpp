@@ -112,7 +112,7 @@ void mostraTexto(QLabel* rotulo, const QString& texto) {
     int largura = 0;
     for (const QString& linha : visivel.split(QLatin1Char('\n')))
         largura = std::max(largura, rotulo->fontMetrics().horizontalAdvance(linha));
-    rotulo->setFixedWidth(std::max(rotulo->width(), largura + 8));
+    rotulo->setFixedWidth(std::max(largura + 8, 55));
 }
 
 TColor corRegistro(const QColor& c) {
@@ -203,6 +203,7 @@ void TFormDiagrama::criaAcoes() {
 // --- Builders ------------------------------------------------------------
 
 void TFormDiagrama::FnCreateToolbarMain(QToolBar* Toolbar) {
+    tbPropriedades_ = Toolbar;
     const auto spin = [this](TSpinButton* s, const char* nome, void (TFormDiagrama::*h)(int)) {
         s->setObjectName(QString::fromLatin1(nome));
         connect(s, &TSpinButton::clicked, this, [this, h](int estado) { (this->*h)(estado); });
@@ -335,8 +336,15 @@ void TFormDiagrama::FnAtualizaStSymbolSize() {
 void TFormDiagrama::FnAjustaIdioma() {
     FnAtualizaStPage();
     FnAtualizaStZoom();
-    if (cbFillColor) cbFillColor->setText(FnReadLanguage(QStringLiteral("FillColor"), 10).replace(CRLF, QStringLiteral("\n")));
-    if (cbLineColor) cbLineColor->setText(FnReadLanguage(QStringLiteral("LineColor"), 10).replace(CRLF, QStringLiteral("\n")));
+    for (auto [botao, chave] : {std::pair(cbFillColor, "FillColor"), std::pair(cbLineColor, "LineColor")}) {
+        if (!botao) continue;
+        const QString texto = FnReadLanguage(QString::fromLatin1(chave), 10).replace(CRLF, QStringLiteral("\n"));
+        botao->setText(texto);
+        int largura = 0;
+        for (const QString& linha : texto.split(QLatin1Char('\n')))
+            largura = std::max(largura, botao->fontMetrics().horizontalAdvance(linha));
+        botao->setFixedWidth(std::max(botao->iconSize().width(), largura) + 10);
+    }
     FnAtualizaStLineSize();
     FnAtualizaStSymbolSize();
     FnAjustaIdiomaPaginas();
@@ -351,6 +359,7 @@ void TFormDiagrama::FnAjustaIdioma() {
         acao->setText(texto);
         acao->setToolTip(texto);
     }
+    if (tbPropriedades_) FnAjustaLarguraBotoes(tbPropriedades_);
 }
 
 TColor TFormDiagrama::FnCorPreenchimento() const {
