@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -66,21 +65,6 @@ void alinhaPaleta(QToolBar* barra) {
     barra->setMinimumHeight(barra->sizeHint().height());
 }
 
-QIcon iconeIdioma() {
-    QPixmap pix(32, 32);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 70, 130), 2));
-    p.setBrush(QColor(200, 225, 250));
-    p.drawEllipse(QRectF(3, 3, 26, 26));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(10, 3, 12, 26));
-    p.drawLine(QPointF(3, 16), QPointF(29, 16));
-    p.drawLine(QPointF(16, 3), QPointF(16, 29));
-    return QIcon(pix);
-}
-
 }  // namespace
 
 TFormPrincipal::TFormPrincipal(const QString& Arquivo) : QMainWindow(nullptr) {
@@ -106,7 +90,6 @@ void TFormPrincipal::criaControles() {
     Menu_Edit->setObjectName(QStringLiteral("Menu_Edit"));
     Menu_Language = menu->addMenu(QStringLiteral("Language"));
     Menu_Language->setObjectName(QStringLiteral("Menu_Language"));
-    Menu_Language->setIcon(iconeIdioma());
     Menu_Help = menu->addMenu(QStringLiteral("Help"));
     Menu_Help->setObjectName(QStringLiteral("Menu_Help"));
 

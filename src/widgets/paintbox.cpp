@@ -25,8 +25,9 @@ void TPaintBox::mousePressEvent(QMouseEvent* event) {
     if (OnMouseDown) OnMouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
 }
 
-// The second press of a double click is a press like any other, and the
-// double-click event follows it.
+// The platform turns the second press of a double click into the
+// double-click event; it is a press like any other, and the double click
+// follows it.
 void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
     if (event->button() == Qt::LeftButton && OnDblClick) OnDblClick();

@@ -174,6 +174,23 @@ TEST_F(EditorTest, PlacingASymbolSelectsItAndReturnsToThePointer) {
     EXPECT_TRUE(form->AcPointer->isChecked());
     EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo);
     EXPECT_EQ(form->Estado.ObjetoEdicao.Sequencia, 0);
+    EXPECT_TRUE(form->isVisible());  // the object editor opened for it
+}
+
+TEST_F(EditorTest, DoubleClickOnAnObjectSelectsItAndOpensTheEditor) {
+    objetos().push_back(objetoEm(4, 8));
+    objetos().push_back(objetoEm(12, 8));
+    form->FnEscrevePagina(true, false);
+    ASSERT_FALSE(form->isVisible());
+    // As a double click arrives: a press and release, then the double-click
+    // event in place of the second press.
+    QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, Qt::NoModifier, pixel(12, 8));
+    QTest::mouseDClick(janela->canvas_Diagrama, Qt::LeftButton, Qt::NoModifier, pixel(12, 8));
+    EXPECT_TRUE(objetos()[1].Ativo);
+    EXPECT_FALSE(form->Estado.ObjetoMovel.Ativo);
+    EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo);
+    EXPECT_EQ(form->Estado.ObjetoEdicao.Sequencia, 1);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(EditorTest, EscapeReturnsACarriedObjectAndDeleteRemovesIt) {
