@@ -3,6 +3,7 @@
 #include <mysql.h>
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -27,6 +28,23 @@ double Celula::asDouble() const {
     case Tipo::Texto: return std::strtod(texto.c_str(), nullptr);
     }
     return 0;
+}
+
+std::string Celula::asText() const {
+    switch (tipo) {
+    case Tipo::Nulo: return {};
+    case Tipo::Inteiro: return std::to_string(inteiro);
+    case Tipo::Real: {
+        // As the engine writes a real: 15 significant digits, ".0" on whole numbers.
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, real, std::chars_format::general, 15);
+        std::string t(buf, res.ptr);
+        if (t.find_first_of(".eni") == std::string::npos) t += ".0";
+        return t;
+    }
+    case Tipo::Texto: return texto;
+    }
+    return {};
 }
 
 bool pareceNumero(const std::string& s) {
@@ -130,13 +148,15 @@ private:
             cel.tipo = Celula::Tipo::Real;
             cel.real = sqlite3_column_double(st, c);
             break;
-        default:  // text, and blobs, which hold texts that must not turn into numbers
+        default: {  // text, and blobs, which hold texts that must not turn into numbers
             cel.tipo = Celula::Tipo::Texto;
-            break;
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            const int n = sqlite3_column_bytes(st, c);
+            cel.texto.assign(p ? p : "", p ? static_cast<std::size_t>(n) : 0);
+            return;
         }
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        const int n = sqlite3_column_bytes(st, c);
-        cel.texto.assign(p ? p : "", p ? static_cast<std::size_t>(n) : 0);
+        }
+        cel.texto.clear();
     }
 
     // Prepared statements are kept per SQL text for the life of the connection.

@@ -28,12 +28,13 @@ struct Celula {
     Tipo tipo = Tipo::Nulo;
     std::int64_t inteiro = 0;
     double real = 0;
-    std::string texto;  // the value as text, whatever its type
+    std::string texto;  // the bytes of a text (or blob) value
 
     bool nulo() const { return tipo == Tipo::Nulo; }
     std::int64_t asInt() const;
     double asDouble() const;
-    const std::string& asText() const { return texto; }
+    // The value as text, whatever its type; numbers in the engine's own form.
+    std::string asText() const;
 };
 
 using Linha = std::vector<Celula>;
