@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
@@ -54,15 +56,34 @@ QToolBar* novaPaleta(QWidget* pagina, const char* nome) {
     return barra;
 }
 
-// Palette buttons fill the palette's width so their captions line up, and
-// the palette is as tall as its tools so the scroll area scrolls it.
-void alinhaPaleta(QToolBar* barra) {
-    for (QToolButton* b : barra->findChildren<QToolButton*>()) {
-        if (b->defaultAction() == nullptr) continue;
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        b->setMinimumHeight(40);
+// Palette buttons fill the visible width of their scroll area, so the images
+// and captions of a palette line up; the palette is as tall as its tools so
+// the scroll area scrolls it.
+class LarguraPaleta final : public QObject {
+public:
+    LarguraPaleta(QToolBar* barra, QWidget* vista) : QObject(barra), barra_(barra), vista_(vista) {
+        vista->installEventFilter(this);
     }
-    barra->setMinimumHeight(barra->sizeHint().height());
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Resize) ajusta();
+        return false;
+    }
+    void ajusta() {
+        const int largura = std::max(40, vista_->width() - 2);
+        for (QToolButton* b : barra_->findChildren<QToolButton*>())
+            if (b->defaultAction() && b->width() != largura) b->setFixedWidth(largura);
+        barra_->setMinimumHeight(barra_->sizeHint().height());
+    }
+
+private:
+    QToolBar* barra_;
+    QWidget* vista_;
+};
+
+void alinhaPaleta(QToolBar* barra) {
+    for (QToolButton* b : barra->findChildren<QToolButton*>())
+        if (b->defaultAction()) b->setMinimumHeight(40);
+    if (auto* vista = barra->parentWidget()) (new LarguraPaleta(barra, vista))->ajusta();
 }
 
 }  // namespace
@@ -142,7 +163,7 @@ void TFormPrincipal::criaControles() {
     PageControl2 = new QTabWidget(Panel2);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     PageControl2->setTabPosition(QTabWidget::East);
-    PageControl2->setFixedWidth(216);
+    PageControl2->setFixedWidth(236);
     PageControl2->setMinimumHeight(366);
     tsFlowchart = new QWidget;
     tsIndustrial = new QWidget;
@@ -164,7 +185,7 @@ void TFormPrincipal::criaControles() {
 
     gCreator = new QGroupBox(QStringLiteral("Creator"), Panel2);
     gCreator->setObjectName(QStringLiteral("gCreator"));
-    gCreator->setFixedWidth(216);
+    gCreator->setFixedWidth(236);
     tbCreations = novaPaleta(gCreator, "tbCreations");
     coluna->addWidget(gCreator, 2);
 

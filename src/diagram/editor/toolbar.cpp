@@ -7,6 +7,12 @@
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionToolButton>
 
 #include <algorithm>
 
@@ -23,6 +29,39 @@ int altura(QToolBar* t) {
     return v.isValid() ? v.toInt() : 55;
 }
 
+// Palette buttons show their image at the left edge with the caption after
+// it, so the images and captions of a palette line up in two columns.
+class EstiloPaleta final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement elemento, const QStyleOption* opcao, QPainter* pintor,
+                     const QWidget* widget) const override {
+        const auto* botao = qstyleoption_cast<const QStyleOptionToolButton*>(opcao);
+        if (elemento != CE_ToolButtonLabel || !botao || botao->toolButtonStyle != Qt::ToolButtonTextBesideIcon) {
+            QProxyStyle::drawControl(elemento, opcao, pintor, widget);
+            return;
+        }
+        const QRect r = botao->rect.adjusted(6, 0, -4, 0);
+        const bool ativo = botao->state & State_Enabled;
+        const QIcon::Mode modo = !ativo ? QIcon::Disabled : (botao->state & State_MouseOver) ? QIcon::Active : QIcon::Normal;
+        const QRect areaIcone(r.left(), r.top() + (r.height() - botao->iconSize.height()) / 2,
+                              botao->iconSize.width(), botao->iconSize.height());
+        botao->icon.paint(pintor, areaIcone, Qt::AlignCenter, modo, (botao->state & State_On) ? QIcon::On : QIcon::Off);
+        const QRect areaTexto = r.adjusted(botao->iconSize.width() + 8, 0, 0, 0);
+        proxy()->drawItemText(pintor, areaTexto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                              botao->palette, ativo, botao->text, QPalette::ButtonText);
+    }
+};
+
+QStyle* estiloPaleta() {
+    static QPointer<EstiloPaleta> estilo;
+    if (!estilo) {
+        estilo = new EstiloPaleta(QStyleFactory::create(QApplication::style()->name()));
+        estilo->setParent(qApp);
+    }
+    return estilo;
+}
+
 TSpinButton* spinner(QToolBar* t, TSpinStyle estilo, int w) {
     auto* s = new TSpinButton(estilo, t);
     s->setFixedSize(w, altura(t));
@@ -37,6 +76,7 @@ void FnAddButtonToolbar(QToolBar* Toolbar, QAction* ActionIn) {
     if (auto* botao = qobject_cast<QToolButton*>(Toolbar->widgetForAction(ActionIn))) {
         botao->setMinimumSize(largura(Toolbar), altura(Toolbar));
         botao->setObjectName(ActionIn->objectName() + QStringLiteral("Button"));
+        if (Toolbar->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) botao->setStyle(estiloPaleta());
     }
     FnAjustaLarguraBotoes(Toolbar);
 }
