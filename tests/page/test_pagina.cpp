@@ -146,3 +146,34 @@ TEST(PageLayout, FontSizesFollowTheTarget) {
     const TEscala printer = TEscala::Dispositivo(600 / 25.4, 600);
     EXPECT_EQ(printer.pontos(100), 97);  // 96.9 % of the nominal size, as on screen
 }
+
+TEST(PageLayout, LinesKeepTheirThicknessOnFinerDevices) {
+    TProjeto p = novo();
+    p.DadoPagina[0].PagUsaGrade = false;
+    TDadoLink l;
+    l.Ativo = true;
+    l.Objeto = OLINE;
+    l.Sequencia = -1;
+    l.PosX = 8;
+    l.PosY = 40;
+    l.PosX2 = 40;
+    l.PosY2 = 40;
+    p.DadoLink.push_back(l);
+    // Thickness of the line across its middle, in pixels and in millimetres.
+    auto espessura = [&](const TEscala& e, int dpi) {
+        QImage img = FnNovaImagemPagina(FnTamanhoBitmap(FnLayoutPagina(p, 0), e.sZoom));
+        img.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+        img.setDotsPerMeterY(img.dotsPerMeterX());
+        QPainter painter(&img);
+        FnDesenhaPagina(painter, p, 0, e);
+        painter.end();
+        const int x = FnPosicaoDispositivo(10, 24, FnLayoutPagina(p, 0).sMargemHorizontal, e.sZoom);
+        int escuros = 0;
+        for (int y = 0; y < img.height(); ++y) escuros += qGray(img.pixel(x, y)) < 64;
+        return escuros / e.sZoom;
+    };
+    const double tela = espessura(TEscala::Tela(100), 96);
+    const double fino = espessura(TEscala::Dispositivo(600 / 25.4, 600), 600);
+    EXPECT_NEAR(tela, 2 / 3.9, 0.01);
+    EXPECT_NEAR(fino, tela, 0.05);
+}

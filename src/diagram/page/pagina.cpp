@@ -84,6 +84,11 @@ int TEscala::pontos(int tamanho) const {
     return arredonda(tamanho * (sZoom / PixelsPorMilimetro) * 96.0 / dpi);
 }
 
+double TEscala::caneta() const {
+    // Devices finer than the screen draw lines as thick as the screen does at 100 %.
+    return dpi == 96 ? 1.0 : std::max(1.0, sZoom / PixelsPorMilimetro);
+}
+
 void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
                      TextWidthCache* larguras) {
     if (projeto.DadoDocumento.empty() || indice < 0 || indice >= static_cast<int>(projeto.DadoPagina.size()))
@@ -100,6 +105,7 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
     painter.save();
     {
         QPainterCanvas tela(painter);
+        tela.SetEscalaCaneta(escala.caneta());
         tela.SetBrushColor(kBranco);
         tela.SetBrushStyle(TBrushStyle::bsSolid);
         tela.SetPenColor(kCinza);
@@ -123,7 +129,7 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
     if (pagina.PagUsaGrade && G > 0) {
         const bool titulo = !pagina.Titulo.empty();
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+        painter.setPen(QPen(QColor(128, 128, 128), std::max(1L, std::lround(escala.caneta())), Qt::DotLine));
         const double mh = layout.sMargemHorizontal, mv = layout.sMargemVertical;
         for (int i = titulo ? 1 : 0; i <= kLimiteLinhasGrade; ++i) {
             if (layout.sHeight < i * G + 2 * mv) break;
@@ -140,6 +146,7 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
 
     {
         QPainterCanvas tela(painter, larguras);
+        tela.SetEscalaCaneta(escala.caneta());
         tela.SetPenColor(kPreto);
         tela.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
                      escala.pontos(pagina.FontSize));

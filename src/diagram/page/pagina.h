@@ -51,6 +51,7 @@ struct TEscala {
     static TEscala Tela(std::int16_t iZoom);
     static TEscala Dispositivo(double pixelsPorMilimetro, int dpi);
     int pontos(int tamanho) const;  // font size on the target
+    double caneta() const;          // pen width factor: 1 on screens
 };
 
 class TextWidthCache;

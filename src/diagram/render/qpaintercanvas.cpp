@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvanta {
 
@@ -48,6 +49,11 @@ void QPainterCanvas::SetBrushStyle(TBrushStyle estilo) {
     pincelAplicado_ = false;
 }
 
+void QPainterCanvas::SetEscalaCaneta(double fator) {
+    escalaCaneta_ = fator > 0 ? fator : 1.0;
+    canetaAplicada_ = false;
+}
+
 void QPainterCanvas::SetPenColor(TColor cor) {
     corCaneta_ = FnCorQt(cor);
     canetaAplicada_ = false;
@@ -78,9 +84,9 @@ void QPainterCanvas::aplicaCaneta() {
     if (canetaAplicada_) return;
     // A one-pixel pen with square caps paints both end pixels of a line; wider
     // pens get round caps and joins so that chains of segments meet cleanly.
-    QPen caneta(corCaneta_, larguraCaneta_, Qt::SolidLine,
-                larguraCaneta_ > 1 ? Qt::RoundCap : Qt::SquareCap,
-                larguraCaneta_ > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    const int largura = std::max(1, static_cast<int>(std::lround(larguraCaneta_ * escalaCaneta_)));
+    QPen caneta(corCaneta_, largura, Qt::SolidLine, largura > 1 ? Qt::RoundCap : Qt::SquareCap,
+                largura > 1 ? Qt::RoundJoin : Qt::MiterJoin);
     painter_.setPen(caneta);
     canetaAplicada_ = true;
 }

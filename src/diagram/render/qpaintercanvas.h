@@ -52,6 +52,10 @@ public:
     // renderers set only colour and style). Sizes below 1 point draw at 1.
     void SetFont(const QString& familia, int pontos);
 
+    // Pen widths are screen pixels; a device finer than the screen gives the
+    // factor that keeps lines as thick on paper as they look at 100 %.
+    void SetEscalaCaneta(double fator);
+
     void SetBrushColor(TColor cor) override;
     void SetBrushStyle(TBrushStyle estilo) override;
     void SetPenColor(TColor cor) override;
@@ -80,6 +84,7 @@ private:
     bool pincelSolido_ = true;
     QColor corCaneta_{Qt::black};
     int larguraCaneta_ = 1;
+    double escalaCaneta_ = 1.0;
     QColor corFonte_{Qt::black};
     QFont fonte_;
     std::optional<QFontMetrics> metricas_;
