@@ -212,6 +212,40 @@ TEST_F(EditorTest, EscapeReturnsACarriedObjectAndDeleteRemovesIt) {
     EXPECT_FALSE(form->AcSaveFile->isEnabled());
 }
 
+// Choosing a tool must neither delete what the pointer carries nor leave a
+// chain open, whose last link would join the next chain drawn.
+TEST_F(EditorTest, ChoosingAToolReturnsCarriedItemsAndEndsAnOpenChain) {
+    objetos().push_back(objetoEm(8, 8));
+    cadeia("AcLine", {QPoint(20, 4), QPoint(28, 4)});
+    clica(8, 8);
+    ASSERT_FALSE(objetos()[0].Ativo);
+    ferramenta("AcCircle");
+    EXPECT_TRUE(objetos()[0].Ativo);
+    EXPECT_EQ(P(objetos()[0].PosX, objetos()[0].PosY), P(8, 8));
+
+    ferramenta("AcPointer");
+    clica(28, 4);
+    ASSERT_FALSE(links()[0].Ativo);
+    ferramenta("AcLink");
+    EXPECT_TRUE(links()[0].Ativo);
+    EXPECT_EQ(fim(links()[0]), P(28, 4));
+
+    // A chain left open by choosing another tool is ended there.
+    clica(4, 20);
+    clica(8, 20);
+    ferramenta("AcLine");
+    EXPECT_EQ(links().back().Sequencia, -1);
+    EXPECT_EQ(links().back().Objeto, OLINK);
+    cadeia("AcLine", {QPoint(4, 28), QPoint(8, 28)});
+    EXPECT_EQ(links()[1].Sequencia, -1);
+    EXPECT_EQ(links()[2].Sequencia, -1);
+    // A symbol tool's template is no carried object: nothing comes back.
+    objetos()[0].Ativo = false;
+    ferramenta("AcServer");
+    ferramenta("AcPointer");
+    EXPECT_FALSE(objetos()[0].Ativo);
+}
+
 TEST_F(EditorTest, RightButtonChangesNothing) {
     objetos().push_back(objetoEm(8, 8));
     form->AcSaveFile->setEnabled(false);

@@ -315,7 +315,10 @@ private:
     TDadoObjeto spriteObjeto_;
     bool spriteValido_ = false;
     QRect desenhaSprite(QImage& alvo);
-    QToolBar* tbPropriedades_ = nullptr;  // the property bar, refitted after a language change
+    QToolBar* tbPropriedades_ = nullptr;
+    bool objetoErguido_ = false;  // ObjetoMovel is an object lifted by the pointer
+    // Puts back what the pointer carries and ends a chain being drawn.
+    void devolveCarregado();  // the property bar, refitted after a language change
 };
 
 // The current moment as a record date-time.

@@ -341,6 +341,7 @@ void TFormDiagrama::AcMenuNewExecute() {
     Estado.LinkMovel = TDadoLink{};
     Estado.LinkMovel.PosicaoTop = true;
     Estado.Selecao = TSelecao{};
+    objetoErguido_ = false;
     Estado.sFileName.clear();
     Estado.iZoom = 100;
     Estado.sZoom = PixelsPorMilimetro;

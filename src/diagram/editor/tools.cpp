@@ -61,8 +61,30 @@ TDadoLink TFormDiagrama::FnToolSelectedToLink(const TDadoLink& DadoLinkIn) const
     return copia;
 }
 
+void TFormDiagrama::devolveCarregado() {
+    auto& links = Projeto.DadoLink;
+    TDadoLink& lm = Estado.LinkMovel;
+    const auto n = static_cast<int>(links.size());
+    if (lm.Ativo) {
+        if (!links.empty() && lm.Sequencia == n && links.back().Sequencia == n) {
+            links.back().Sequencia = -1;
+            links.back().Objeto = lm.Objeto;
+        } else if (indiceValido(lm.Sequencia, links.size())) {
+            links[static_cast<std::size_t>(lm.Sequencia)].Ativo = true;
+        }
+    }
+    if (objetoErguido_ && Estado.ObjetoMovel.Ativo &&
+        indiceValido(Estado.ObjetoMovel.Sequencia, Projeto.DadoObjeto.size()))
+        Projeto.DadoObjeto[static_cast<std::size_t>(Estado.ObjetoMovel.Sequencia)].Ativo = true;
+    objetoErguido_ = false;
+}
+
 void TFormDiagrama::AcToolClick(QAction* Sender) {
     Sender->setChecked(true);
+    // Choosing a tool is no command to delete: what the pointer carried goes
+    // back to its place, and a chain being drawn ends where it is, so that its
+    // open link cannot join the next chain drawn.
+    devolveCarregado();
     Estado.ObjetoMovel.Ativo = false;
     Estado.LinkMovel.PosicaoTop = true;
     Estado.LinkMovel.Ativo = false;
@@ -203,12 +225,14 @@ void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModi
                     om = o;
                     om.Sequencia = static_cast<std::int16_t>(i);
                     o.Ativo = false;
+                    objetoErguido_ = true;
                     FnMarcaModificado();
                     break;
                 }
             } else {
                 const int k = om.Sequencia;
                 om.Ativo = false;
+                objetoErguido_ = false;
                 if (indiceValido(k, objetos.size())) {
                     TDadoObjeto& o = objetos[static_cast<std::size_t>(k)];
                     o.PosX = gx;
@@ -308,7 +332,7 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers) {
                 links[static_cast<std::size_t>(lm.Sequencia)].Ativo = true;
             lm.PosicaoTop = true;
         }
-        if (Estado.ObjetoMovel.Ativo && AcPointer->isChecked() &&
+        if (objetoErguido_ && Estado.ObjetoMovel.Ativo &&
             indiceValido(Estado.ObjetoMovel.Sequencia, Projeto.DadoObjeto.size()))
             Projeto.DadoObjeto[static_cast<std::size_t>(Estado.ObjetoMovel.Sequencia)].Ativo = true;
         break;
@@ -339,6 +363,7 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers) {
         return false;
     }
     Estado.ObjetoMovel.Ativo = false;
+    objetoErguido_ = false;
     lm.Ativo = false;
     Estado.Selecao.Ativo = false;
     AcPointer->setChecked(true);
