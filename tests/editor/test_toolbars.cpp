@@ -7,6 +7,10 @@
 #include "spinbutton.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
@@ -34,6 +38,24 @@ TEST_F(EditorTest, OneToolActionIsCheckedOnEveryPalette) {
     EXPECT_EQ(janela->tbIndustrial->actions().size(), 18);
     EXPECT_EQ(janela->tbLadder->actions().size(), 8);
     EXPECT_EQ(janela->tbIluminacao->actions().size(), 9);
+}
+
+TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
+    QStringList menus;
+    for (QAction* a : janela->menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus.join(QLatin1Char(' ')), QStringLiteral("File Edit Language Help"));
+    QStringList arquivo;
+    for (QAction* a : janela->Menu_File->actions()) arquivo << a->objectName();
+    EXPECT_EQ(arquivo.join(QLatin1Char(' ')), QStringLiteral("AcMenuNew AcMenuOpen AcMenuSaveAs AcMenuSave AcMenuPrint"));
+    EXPECT_TRUE(janela->Menu_Edit->actions().isEmpty());
+    QStringList abas;
+    for (int i = 0; i < janela->PageControl2->count(); ++i) abas << janela->PageControl2->tabText(i);
+    EXPECT_EQ(abas.join(QLatin1Char(' ')), QStringLiteral("Flowchart Industrial Residential Lighting Ladder"));
+    EXPECT_EQ(janela->PageControl2->currentIndex(), 0);
+    EXPECT_FALSE(janela->PageControl1->tabBar()->isVisible());
+    EXPECT_EQ(form->FnAcao(QStringLiteral("AcBoiler"))->text(), QStringLiteral("Boiler*"));
+    EXPECT_EQ(form->FnAcao(QStringLiteral("AcBoiler"))->toolTip(), QStringLiteral("Boiler*"));
+    EXPECT_EQ(form->cbFillColor->text(), QStringLiteral("FillColor"));
 }
 
 TEST_F(EditorTest, CreatorButtonsArePresentAndDisabled) {
