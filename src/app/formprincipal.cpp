@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -104,6 +105,11 @@ TFormPrincipal::~TFormPrincipal() {
 
 void TFormPrincipal::criaControles() {
     resize(1260, 790);
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), size());
+        r.moveCenter(tela->availableGeometry().center());
+        move(r.topLeft());
+    }
     auto* menu = menuBar();
     Menu_File = menu->addMenu(QStringLiteral("File"));
     Menu_File->setObjectName(QStringLiteral("Menu_File"));

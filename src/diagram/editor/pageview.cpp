@@ -119,6 +119,12 @@ void TFormDiagrama::FnCriaGrade() {
     if (PaintBmp_Diagrama.size() != tamanho) PaintBmp_Diagrama = FnNovaImagemPagina(tamanho);
     QPainter painter(&PaintBmp_Diagrama);
     FnDesenhaPagina(painter, Projeto, FnPaginaAtual(), TEscala::Tela(Estado.iZoom));
+    // The orientation button shows the sheet of the page on view.
+    const char* icone = FnPagina().PagOrientacao ? "iconeRetrato" : "iconePaisagem";
+    if (AcOrientation->property("iconeAtual").toByteArray() != icone) {
+        AcOrientation->setIcon(AcOrientation->property(icone).value<QIcon>());
+        AcOrientation->setProperty("iconeAtual", QByteArray(icone));
+    }
 }
 
 namespace {
@@ -320,8 +326,6 @@ void TFormDiagrama::AcOrientationExecute() {
         Estado.sHeight = doc.FolhaMaior;
         pagina.PagOrientacao = true;
     }
-    AcOrientation->setIcon(AcOrientation->property(pagina.PagOrientacao ? "iconeRetrato" : "iconePaisagem")
-                               .value<QIcon>());
     std::swap(Estado.sMargemHorizontal, Estado.sMargemVertical);
     FnMarcaModificado();
     FnEscrevePagina(true, false);
