@@ -60,7 +60,7 @@ QRect desenhaSimboloEm(QImage& img, TObjeto objeto, std::int16_t grade, double m
         o.LineColor = CorLinha;
         o.FontColor = CorLinha;
         o.FontStyles = fsBold;
-        if (objeto == OTEXT) o.Texto1 = "Abc";
+        if (objeto == OTEXT) o.Texto1 = "Aa";
         FnDesenhaObjeto(o, tela, margemX, margemY, 1.0, grade, false, 0, 3);
     }
     return tela.area();
