@@ -201,6 +201,31 @@ TEST_F(EditorTest, EveryChangeOfTheProjectEnablesSave) {
     EXPECT_FALSE(form->AcSaveFile->isEnabled());
 }
 
+// A document whose current page lies beyond its pages (a damaged file) is
+// shown as nothing, and no control fails on it.
+TEST_F(EditorTest, CurrentPageBeyondThePagesFailsNowhere) {
+    documento().Pagina = 7;
+    form->FnEscrevePagina(true, true);
+    QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseMove(janela->canvas_Diagrama, QPoint(80, 80));
+    for (int estado : {ssUpBtn, ssDownBtn, ssLeftBtn, ssRightBtn, ssCenterBtn}) {
+        form->evStarBorderClick(estado);
+        form->evGridClick(estado);
+        form->evLineSizeClick(estado);
+        form->evSymbolSizeClick(estado);
+    }
+    form->AcOrientation->trigger();
+    form->AcBorder->trigger();
+    form->AcGrid->trigger();
+    ferramenta("AcDecision");
+    QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, {}, QPoint(40, 40));
+    tecla(Qt::Key_PageUp);
+    tecla(Qt::Key_Escape);
+    EXPECT_TRUE(objetos().empty());
+    form->evStarPageClick(ssUpBtn);
+    EXPECT_EQ(documento().Pagina, 6);
+}
+
 TEST_F(EditorTest, NewStartsAnEmptyProjectAtOneHundredPercent) {
     cadeia("AcLine", {QPoint(4, 4), QPoint(8, 4)});
     form->evStarPageClick(ssRightBtn);

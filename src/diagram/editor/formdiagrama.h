@@ -139,7 +139,9 @@ public:
     void evPaintBoxMouseWheel(QWheelEvent* event);
     void evTimerTela();
     void AcOrientationExecute();
-    // Index of the current page and its record.
+    // Index of the current page and its record; the record exists only while
+    // FnPaginaValida holds.
+    bool FnPaginaValida() const;
     int FnPaginaAtual() const;
     TDadoPagina& FnPagina();
 

@@ -87,6 +87,11 @@ TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar) {
     return form;
 }
 
+bool TFormDiagrama::FnPaginaValida() const {
+    return !Projeto.DadoDocumento.empty() && FnPaginaAtual() >= 0 &&
+           static_cast<std::size_t>(FnPaginaAtual()) < Projeto.DadoPagina.size();
+}
+
 int TFormDiagrama::FnPaginaAtual() const {
     return Projeto.DadoDocumento.empty() ? 0 : Projeto.DadoDocumento[0].Pagina;
 }
@@ -96,7 +101,7 @@ TDadoPagina& TFormDiagrama::FnPagina() {
 }
 
 void TFormDiagrama::FnRegraFolha() {
-    if (Projeto.DadoDocumento.empty() || Projeto.DadoPagina.empty()) return;
+    if (!FnPaginaValida()) return;
     korvanta::FnRegraFolha(Projeto.DadoDocumento[0], FnPagina(), Estado.sWidth, Estado.sHeight);
 }
 
@@ -210,7 +215,7 @@ QRect TFormDiagrama::desenhaMovel(QImage& alvo) {
 }
 
 void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
-    if (Projeto.DadoDocumento.empty() || Projeto.DadoPagina.empty()) return;
+    if (!FnPaginaValida()) return;
     QRect area;
     if (Total) {
         FnCriaGrade();
@@ -315,6 +320,7 @@ void TFormDiagrama::evTimerTela() {
 }
 
 void TFormDiagrama::AcOrientationExecute() {
+    if (!FnPaginaValida()) return;
     TDadoPagina& pagina = FnPagina();
     const TDadoDocumento& doc = Projeto.DadoDocumento[0];
     if (pagina.PagOrientacao) {

@@ -323,7 +323,7 @@ void TFormDiagrama::FnAtualizaStZoom() {
 }
 
 void TFormDiagrama::FnAtualizaStLineSize() {
-    if (Projeto.DadoPagina.empty()) return;
+    if (!FnPaginaValida()) return;
     mostraTexto(stLineSize, FnReadLanguage(QStringLiteral("LineSize"), 9) + CRLF + QLatin1Char('[') +
                                 QString::number(FnPagina().TamanhoLinha) + QLatin1Char(']'));
 }
@@ -373,6 +373,7 @@ TColor TFormDiagrama::FnCorLinha() const {
 // --- Spin and colour buttons ---------------------------------------------
 
 void TFormDiagrama::evStarBorderClick(int State) {
+    if (!FnPaginaValida()) return;
     TDadoPagina& p = FnPagina();
     const auto antes = std::make_pair(p.PagBordaHorizontal, p.PagBordaVertical);
     switch (State) {
@@ -388,6 +389,7 @@ void TFormDiagrama::evStarBorderClick(int State) {
 }
 
 void TFormDiagrama::evGridClick(int State) {
+    if (!FnPaginaValida()) return;
     TDadoPagina& p = FnPagina();
     const auto antes = p.PagGrade;
     if (State == ssUpBtn && p.PagGrade < 36) ++p.PagGrade;
@@ -397,6 +399,7 @@ void TFormDiagrama::evGridClick(int State) {
 }
 
 void TFormDiagrama::evLineSizeClick(int State) {
+    if (!FnPaginaValida()) return;
     TDadoPagina& p = FnPagina();
     const auto antes = p.TamanhoLinha;
     if (State == ssUpBtn && p.TamanhoLinha <= 4) ++p.TamanhoLinha;
@@ -424,6 +427,7 @@ void TFormDiagrama::evSymbolSizeClick(int State) {
 }
 
 void TFormDiagrama::evStarPageClick(int State) {
+    if (Projeto.DadoDocumento.empty()) return;
     TDadoDocumento& d = Projeto.DadoDocumento[0];
     switch (State) {
     case ssUpBtn:
@@ -476,6 +480,7 @@ void TFormDiagrama::evLineColorChanged() {
 }
 
 void TFormDiagrama::AcBorderExecute() {
+    if (!FnPaginaValida()) return;
     TDadoPagina& p = FnPagina();
     if (p.PagBordaHorizontal != 0 || p.PagBordaVertical != 0) FnMarcaModificado();
     p.PagBordaHorizontal = 0;
@@ -484,6 +489,7 @@ void TFormDiagrama::AcBorderExecute() {
 }
 
 void TFormDiagrama::AcGridExecute() {
+    if (!FnPaginaValida()) return;
     TDadoPagina& p = FnPagina();
     p.PagUsaGrade = !p.PagUsaGrade;
     FnMarcaModificado();

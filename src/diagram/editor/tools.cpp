@@ -103,13 +103,15 @@ void TFormDiagrama::AcToolClick(QAction* Sender) {
         t.Texto5.clear();
         t.FillColor = FnCorPreenchimento();
         t.LineColor = FnCorLinha();
-        t.FontColor = FnPagina().FontColor;
-        t.FontStyles = FnPagina().FontStyles;
+        if (FnPaginaValida()) {
+            t.FontColor = FnPagina().FontColor;
+            t.FontStyles = FnPagina().FontStyles;
+        }
     }
 }
 
 void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
-    if (Button == Qt::LeftButton && !Projeto.DadoPagina.empty()) {
+    if (Button == Qt::LeftButton && FnPaginaValida()) {
         TEstadoEditor& e = Estado;
         const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
         std::int16_t qx, qy, gx, gy;
@@ -275,7 +277,7 @@ void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModi
 }
 
 void TFormDiagrama::evPaintBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
-    if (Projeto.DadoPagina.empty()) return;
+    if (!FnPaginaValida()) return;
     const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
     if (Estado.LinkMovel.Ativo) {
         TDadoLink& lm = Estado.LinkMovel;
