@@ -2,8 +2,7 @@
 // platform, and helpers that press at grid points of the current page.
 #pragma once
 
-#include "formdiagrama.h"
-#include "formprincipal.h"
+#include "mainwindowfixture.h"
 #include "paintbox.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +16,8 @@
 
 namespace korvanta {
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        janela = std::make_unique<TFormPrincipal>();
-        janela->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
-        form = FormDiagrama;
-        ASSERT_NE(form, nullptr);
-    }
-    void TearDown() override { janela.reset(); }
-
-    TDadoPagina& pagina() { return form->FnPagina(); }
-    TDadoDocumento& documento() { return form->Projeto.DadoDocumento[0]; }
-    std::vector<TDadoLink>& links() { return form->Projeto.DadoLink; }
-    std::vector<TDadoObjeto>& objetos() { return form->Projeto.DadoObjeto; }
-
     // Pixel of a position in quarter grid steps plus an offset in grid steps.
     QPoint pixel(double qx, double qy, double dx = 0, double dy = 0) const {
         const double G = form->FnPagina().PagGrade;
@@ -59,9 +44,6 @@ protected:
         const QPoint ultimo = *(pontos.end() - 1);
         clica(ultimo.x(), ultimo.y());
     }
-
-    std::unique_ptr<TFormPrincipal> janela;
-    TFormDiagrama* form = nullptr;
 };
 
 using P = std::pair<int, int>;

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "dialogofonte.h"
-#include "formdiagrama.h"
-#include "formprincipal.h"
+#include "mainwindowfixture.h"
 #include "paintbox.h"
 
 #include <gtest/gtest.h>
@@ -20,21 +19,8 @@
 
 namespace korvanta {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        janela = std::make_unique<TFormPrincipal>();
-        janela->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
-        form = FormDiagrama;
-        ASSERT_NE(form, nullptr);
-    }
-    void TearDown() override { janela.reset(); }
-
-    TDadoPagina& pagina() { return form->FnPagina(); }
-    TDadoDocumento& documento() { return form->Projeto.DadoDocumento[0]; }
-    std::vector<TDadoObjeto>& objetos() { return form->Projeto.DadoObjeto; }
-
     // Page-bitmap pixel of a grid point (whole grid steps from the origin).
     QPoint pixel(int gx, int gy) const {
         const double G = form->FnPagina().PagGrade;
@@ -63,9 +49,6 @@ protected:
         comando();
         EXPECT_TRUE(visto) << "the font dialog did not open";
     }
-
-    std::unique_ptr<TFormPrincipal> janela;
-    TFormDiagrama* form = nullptr;
 };
 
 }  // namespace korvanta

@@ -1,0 +1,37 @@
+// A started main window with its editor form, shown on the offscreen platform,
+// for the tests that drive the running editor.
+#pragma once
+
+#include "formdiagrama.h"
+#include "formprincipal.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace korvanta {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        janela = std::make_unique<TFormPrincipal>();
+        janela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
+        form = FormDiagrama;
+        ASSERT_NE(form, nullptr);
+    }
+    void TearDown() override { janela.reset(); }
+
+    TDadoPagina& pagina() { return form->FnPagina(); }
+    TDadoDocumento& documento() { return form->Projeto.DadoDocumento[0]; }
+    std::vector<TDadoLink>& links() { return form->Projeto.DadoLink; }
+    std::vector<TDadoObjeto>& objetos() { return form->Projeto.DadoObjeto; }
+
+    std::unique_ptr<TFormPrincipal> janela;
+    TFormDiagrama* form = nullptr;
+};
+
+}  // namespace korvanta
