@@ -18,6 +18,18 @@ std::int16_t arredonda16(double v) { return static_cast<std::int16_t>(std::nearb
 
 bool indiceValido(int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i) < n; }
 
+// Moves the end of the moving segment that its mode names: the start point
+// while `PosicaoTop` is set, the end point otherwise.
+void moveExtremo(TDadoLink& lm, std::int16_t qx, std::int16_t qy) {
+    if (lm.PosicaoTop) {
+        lm.PosX = qx;
+        lm.PosY = qy;
+    } else {
+        lm.PosX2 = qx;
+        lm.PosY2 = qy;
+    }
+}
+
 }  // namespace
 
 void TFormDiagrama::FnPontoQuarto(int X, int Y, std::int16_t& qx, std::int16_t& qy) const {
@@ -185,13 +197,7 @@ void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModi
                     break;
                 }
             } else {
-                if (lm.PosicaoTop) {
-                    lm.PosX = qx;
-                    lm.PosY = qy;
-                } else {
-                    lm.PosX2 = qx;
-                    lm.PosY2 = qy;
-                }
+                moveExtremo(lm, qx, qy);
                 const int s = lm.Sequencia;
                 if (indiceValido(s, links.size())) {
                     TDadoLink& l = links[static_cast<std::size_t>(s)];
@@ -284,13 +290,7 @@ void TFormDiagrama::evPaintBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
         lm.Pagina = atual;
         std::int16_t qx, qy;
         FnPontoQuarto(X, Y, qx, qy);
-        if (lm.PosicaoTop) {
-            lm.PosX = qx;
-            lm.PosY = qy;
-        } else {
-            lm.PosX2 = qx;
-            lm.PosY2 = qy;
-        }
+        moveExtremo(lm, qx, qy);
         FnEscrevePagina(false, true);
     }
     if (Estado.ObjetoMovel.Ativo) {
