@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@ namespace {
 const char* kUso =
     "Usage: korvanta [FILE.kvt]\n"
     "       korvanta --export OUTPUT [--page N|all] [--zoom PERCENT] FILE.kvt\n"
+    "       korvanta --thumbnail SIZE FILE.kvt OUTPUT.png\n"
     "\n"
     "Without options, opens FILE.kvt (or a new project) in the editor.\n"
     "\n"
@@ -36,6 +38,8 @@ const char* kUso =
     "  --page N|all      page to export, counted from 1 (default: the project's\n"
     "                    current page; all pages for .pdf)\n"
     "  --zoom PERCENT    50 to 200 (default 100), for .png, .bmp and .svg\n"
+    "  --thumbnail SIZE  write a PNG of the first page of FILE.kvt, at most SIZE\n"
+    "                    pixels wide and high (16 to 1024), for file managers\n"
     "  -h, --help        show this help\n"
     "  -v, --version     show the version\n";
 
@@ -50,12 +54,37 @@ bool leInteiro(const QString& s, int& v) {
     return ok;
 }
 
+// The first page, scaled to fit a square of `tamanho` pixels with its
+// proportions kept: what a file manager shows for a project.
+int FnMiniatura(const QString& tamanhoTexto, const QStringList& entrada) {
+    int tamanho = 0;
+    if (!leInteiro(tamanhoTexto, tamanho) || tamanho < 16 || tamanho > 1024)
+        return erro("--thumbnail takes a size from 16 to 1024 pixels");
+    if (entrada.size() != 2) return erro(std::string("--thumbnail needs a project file and an output file\n") + kUso);
+    const std::string arquivo = entrada[0].toStdString();
+    if (!std::filesystem::is_regular_file(arquivo)) return erro("project file not found: " + arquivo);
+    TProjeto projeto;
+    {
+        auto bd = FnAbreArquivo(arquivo);
+        if (!bd || !FnReadFile(*bd, projeto)) return erro("not a readable project: " + arquivo);
+    }
+    // Drawn at the smallest zoom that still gives at least the asked size, then
+    // scaled down smoothly.
+    const std::int16_t iZoom = tamanho <= 400 ? 50 : tamanho <= 800 ? 100 : 200;
+    const QImage pagina = FnImagemPagina(projeto, 0, iZoom);
+    if (pagina.isNull()) return erro("could not draw the first page of " + arquivo);
+    const QImage imagem = pagina.scaled(tamanho, tamanho, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!FnExportaImagem(imagem, entrada[1], "PNG")) return erro("could not write " + entrada[1].toStdString());
+    return 0;
+}
+
 }  // namespace
 
 bool FnLinhaComandoSemJanela(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (std::strcmp(a, "--export") == 0 || std::strncmp(a, "--export=", 9) == 0 || std::strcmp(a, "--help") == 0 ||
+        if (std::strcmp(a, "--export") == 0 || std::strncmp(a, "--export=", 9) == 0 ||
+            std::strcmp(a, "--thumbnail") == 0 || std::strncmp(a, "--thumbnail=", 12) == 0 || std::strcmp(a, "--help") == 0 ||
             std::strcmp(a, "-h") == 0 || std::strcmp(a, "--version") == 0 || std::strcmp(a, "-v") == 0)
             return true;
     }
@@ -72,9 +101,10 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     const QCommandLineOption exportar(QStringLiteral("export"), QString(), QStringLiteral("OUTPUT"));
     const QCommandLineOption pagina(QStringLiteral("page"), QString(), QStringLiteral("N"));
     const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("PERCENT"));
+    const QCommandLineOption miniatura(QStringLiteral("thumbnail"), QString(), QStringLiteral("SIZE"));
     const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versao(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({exportar, pagina, zoom, ajuda, versao});
+    parser.addOptions({exportar, pagina, zoom, miniatura, ajuda, versao});
     if (!parser.parse(QCoreApplication::arguments())) return erro(parser.errorText().toStdString() + "\n" + kUso);
     if (parser.isSet(ajuda)) {
         std::fputs(kUso, stdout);
@@ -85,6 +115,7 @@ int FnExecutaLinhaComando(int argc, char** argv) {
         return 0;
     }
     const QStringList entrada = parser.positionalArguments();
+    if (parser.isSet(miniatura)) return FnMiniatura(parser.value(miniatura), entrada);
     if (entrada.size() != 1) return erro(std::string("name one project file to export\n") + kUso);
     const std::string arquivo = entrada.front().toStdString();
     const QString saida = parser.value(exportar);
