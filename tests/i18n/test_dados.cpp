@@ -66,21 +66,28 @@ TEST_F(DadosTest, EveryLanguageShowsWordsForEveryKeyInUse) {
     for (const TIdiomaInfo& idioma : FnIdiomas()) {
         FormIdioma->FnAcao(idioma.Nome)->trigger();
         FormIdioma->FnAjustaIdioma();
-        QStringList semTexto, comoChave;
+        QStringList semTexto, outroTexto;
         for (const QString& k : usadas) {
             const std::string chave = k.toStdString();
-            // A missing translation: the cell of this language is empty.
             const std::string celula = bruto.texto(
                 "SELECT \"" + idioma.Nome.toStdString() + "\" FROM Idioma WHERE Controle=?", cifraIdioma(chave));
-            if (celula == "<none>" || celula == "<null>" || celula.empty()) semTexto << k;
-            const QString ingles = QString::fromStdString(decifraIdioma(
-                bruto.texto("SELECT English FROM Idioma WHERE Controle=?", cifraIdioma(chave))));
-            if (ingles != k && FnReadLanguage(k) == k) comoChave << k;
+            const QString traducao = celula == "<none>" || celula == "<null>"
+                                         ? QString()
+                                         : QString::fromStdString(decifraIdioma(celula));
+            // A missing translation, caught here rather than by a user.
+            if (traducao.isEmpty()) {
+                semTexto << k;
+                continue;
+            }
+            // What is shown is this language's own text: never the key, never
+            // the English text in its place. (A translation may be spelt as the
+            // key is, as Spanish "Color" for the English "Colour".)
+            if (FnReadLanguage(k) != traducao) outroTexto << k;
         }
         EXPECT_TRUE(semTexto.isEmpty()) << idioma.Codigo.toStdString() << " has no text for "
                                         << semTexto.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(comoChave.isEmpty()) << idioma.Codigo.toStdString() << " shows keys: "
-                                         << comoChave.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(outroTexto.isEmpty()) << idioma.Codigo.toStdString() << " shows another text for "
+                                          << outroTexto.join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_EQ(bruto.inteiro("SELECT COUNT(*) FROM Idioma"), linhas);
 }
