@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTranslator>
 
 namespace korvanta {
 
@@ -197,6 +199,22 @@ void TFormIdioma::FnAjustaIdioma() {
     const TIdiomaInfo* idioma = FnIdiomaPorNome(sIdioma);
     QLocale::setDefault(idioma ? QLocale(idioma->Locale) : QLocale(QLocale::English, QLocale::UnitedKingdom));
     QApplication::setLayoutDirection(idioma && idioma->DireitaEsquerda ? Qt::RightToLeft : Qt::LeftToRight);
+    FnTraducaoQt(idioma ? idioma->Locale : QString());
+}
+
+void TFormIdioma::FnTraducaoQt(const QString& Locale) {
+    if (Locale == LocaleQt_) return;
+    LocaleQt_ = Locale;
+    delete TraducaoQt_;  // also takes it out of the application
+    TraducaoQt_ = nullptr;
+    if (Locale.isEmpty()) return;
+    auto* traducao = new QTranslator(this);
+    if (traducao->load(QLocale(Locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(traducao))
+        TraducaoQt_ = traducao;
+    else
+        delete traducao;
 }
 
 void TFormIdioma::AcIdiomaExecute(QAction* Sender) {

@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTableWidget;
+class QTranslator;
 
 namespace korvanta {
 
@@ -56,7 +57,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FnTraducaoQt(const QString& Locale);
+
     std::function<void()> IntAjustaIdioma_;
+    // Qt's own texts (standard dialogs) in the current language, when installed.
+    QTranslator* TraducaoQt_ = nullptr;
+    QString LocaleQt_;
 };
 
 }  // namespace korvanta

@@ -8,6 +8,7 @@
 #include "tesmira.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
 
@@ -67,6 +68,18 @@ TEST_F(TrocaTest, SwitchReappliesEveryOpenFormAtOnce) {
     item(QStringLiteral("English"))->trigger();
     EXPECT_EQ(janela->Menu_File->title(), QStringLiteral("File"));
     EXPECT_EQ(caldeira->text(), QStringLiteral("Boiler*"));
+}
+
+TEST_F(TrocaTest, QtStandardDialogsFollowTheLanguage) {
+    auto cancelar = [] {
+        QDialogButtonBox caixa(QDialogButtonBox::Cancel);
+        return caixa.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
+    };
+    EXPECT_EQ(cancelar(), QStringLiteral("Cancel"));
+    item(QStringLiteral("Deutsch"))->trigger();
+    EXPECT_EQ(cancelar(), QStringLiteral("Abbrechen"));
+    item(QStringLiteral("English"))->trigger();
+    EXPECT_EQ(cancelar(), QStringLiteral("Cancel"));
 }
 
 TEST_F(TrocaTest, RightToLeftLanguagesMirrorTheWindowButNotThePage) {
