@@ -43,6 +43,20 @@ TEST_F(IdiomaTest, FirstRunChecksEnglishAndShowsEnglishTexts) {
     EXPECT_EQ(itens[29]->text().front(), QLatin1Char('P'));
 }
 
+TEST_F(IdiomaTest, ConfigurationMadeWithoutTheShippedCopyIsReplacedByIt) {
+    // What a start without shipped copies left behind: the version table only.
+    TearDown();
+    apagaConfiguracao();
+    const std::string pasta = settings::configFolder(true);
+    QDir().mkpath(QString::fromStdString(pasta));
+    Bruto(pasta + "configglobal.sl3")
+        .executa("CREATE TABLE A_BancoDados (id INTEGER PRIMARY KEY AUTOINCREMENT, Versao INTEGER, Tipo STRING);"
+                 "INSERT INTO A_BancoDados VALUES (1, 1, 'Arquivo')");
+    abre();
+    EXPECT_EQ(FnReadLanguage(QStringLiteral("SaveAs")), QStringLiteral("Save as"));
+    EXPECT_GT(global->FnReadInt("A_Sistema", "Revisao", 1, 0), 0);
+}
+
 TEST_F(IdiomaTest, SwitchIsStoredCheckedRefreshedAndSurvivesARestart) {
     QMenu menu;
     int refrescos = 0;

@@ -195,8 +195,10 @@ int main(int argc, char** argv) {
     const std::string globalTmp = pastaSaida + "/configglobal.sl3.new";
     const std::string localTmp = pastaSaida + "/configlocal.sl3.new";
     {
-        // The global database is replaced for users whenever the revision changes.
-        auto bd = novoBanco(globalTmp, revisao);
+        // The user's copy is replaced whenever the revision changes. Version 1
+        // is that of a database made without a shipped copy (tables missing),
+        // so the shipped one counts from 2 and replaces such a copy too.
+        auto bd = novoBanco(globalTmp, revisao + 1);
         if (!bd->FnBeginTransaction()) falha("starting the transaction");
         if (!bd->FnCreateTable("A_Sistema", "Revisao|UltimaRevisao|UltimaVerificacao|Link|PrimeiroPing",
                                "INTEGER|INTEGER|TEXT|TEXT|INTEGER", 0) ||
