@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTranslator>
@@ -231,6 +232,13 @@ void TFormIdioma::AcIdiomaExecute(QAction* Sender) {
 }
 
 void TFormIdioma::AcMistranslationExecute() {
+    if (!isVisible()) {
+        if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+            QRect r(QPoint(), size());
+            r.moveCenter(tela->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
     show();
     raise();
     PageControl1->setCurrentIndex(0);
