@@ -70,6 +70,18 @@ TEST_F(TrocaTest, SwitchReappliesEveryOpenFormAtOnce) {
     EXPECT_EQ(caldeira->text(), QStringLiteral("Boiler*"));
 }
 
+TEST_F(TrocaTest, ChosenLanguageIsBackAfterARestart) {
+    item(QStringLiteral("Deutsch"))->trigger();
+    janela.reset();
+    janela = std::make_unique<TFormPrincipal>();
+    form = FormDiagrama;
+    EXPECT_EQ(janela->Menu_File->title(), QStringLiteral("Datei"));
+    EXPECT_TRUE(item(QStringLiteral("Deutsch"))->isChecked());
+    EXPECT_FALSE(item(QStringLiteral("English"))->isChecked());
+    EXPECT_EQ(form->FnAcao(QStringLiteral("AcMenuSaveAs"))->text(), FnReadLanguage(QStringLiteral("SaveAs")));
+    EXPECT_NE(form->FnAcao(QStringLiteral("AcMenuSaveAs"))->text(), QStringLiteral("Save as"));
+}
+
 TEST_F(TrocaTest, QtStandardDialogsFollowTheLanguage) {
     auto cancelar = [] {
         QDialogButtonBox caixa(QDialogButtonBox::Cancel);
