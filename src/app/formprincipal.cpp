@@ -101,6 +101,7 @@ TFormPrincipal::~TFormPrincipal() {
     qApp->removeEventFilter(this);
     FormDiagrama = nullptr;
     FormAjuda = nullptr;
+    FnDestroyTesmira();
 }
 
 void TFormPrincipal::criaControles() {
@@ -203,6 +204,9 @@ void TFormPrincipal::criaControles() {
     canvas_Diagrama = new TPaintBox;
     canvas_Diagrama->setObjectName(QStringLiteral("canvas_Diagrama"));
     ScrollBox1->setWidget(canvas_Diagrama);
+    // Right-to-left languages mirror the window, never the drawing.
+    ScrollBox1->setLayoutDirection(Qt::LeftToRight);
+    canvas_Diagrama->setLayoutDirection(Qt::LeftToRight);
     linha->addWidget(ScrollBox1, 1);
 
     StatusBar1 = new TStatusBar(this);

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class QWidget;
 
 namespace korvanta {
+
+class TBancoDados;
 
 inline constexpr const char* Programa = "Korvanta";
 inline constexpr int Versao = 1;
@@ -14,8 +17,14 @@ inline constexpr int Versao = 1;
 // Revision of the running program, read from the configuration at start-up.
 extern std::int32_t RevisaoAtual;
 
+// The per-machine and the per-user configuration databases, open for the whole run.
+extern std::unique_ptr<TBancoDados> bdConfiguracaoGlobal;
+extern std::unique_ptr<TBancoDados> bdConfiguracaoLocal;
+
 // Hides the main window `Sender`, opens the configuration, reads the running
 // revision, starts the language state and creates the help and splash forms.
 void FnCreateTesmira(QWidget* Sender);
+// Ends the language state and closes the configuration databases.
+void FnDestroyTesmira();
 
 }  // namespace korvanta

@@ -288,6 +288,27 @@ std::int32_t TBancoDados::FnReadInt(const std::string& Comando) {
     return primeiraCelula(Comando, {}, c) ? static_cast<std::int32_t>(c.asInt()) : 0;
 }
 
+bool TBancoDados::FnExecute(const std::string& Comando, const std::vector<Parametro>& Parametros) {
+    QueryClose();
+    return executa(Comando, Parametros);
+}
+
+bool TBancoDados::FnReadRow(const std::string& Comando, const std::vector<Parametro>& Parametros,
+                            Linha& Primeira) {
+    try {
+        if (!FnConectaZQuery()) return false;
+        bool achou = false;
+        const bool ok = ZConnection1->consulta(Comando, Parametros, [&](const Linha& l) {
+            Primeira = l;
+            achou = true;
+            return false;
+        });
+        return ok && achou;
+    } catch (...) {
+        return false;
+    }
+}
+
 // ---------------------------------------------------------------- reads
 
 std::int32_t TBancoDados::FnReadInt(const std::string& Tabela, const std::string& Coluna, std::int32_t ID,

@@ -71,6 +71,10 @@ public:
     bool QueryNext();
     void QueryClose();
     std::int32_t FnReadInt(const std::string& Comando);
+    // The same with bound values: the statement holds a ? for each of them.
+    bool FnExecute(const std::string& Comando, const std::vector<Parametro>& Parametros);
+    // The first row of a query with bound values; false when it gave none or failed.
+    bool FnReadRow(const std::string& Comando, const std::vector<Parametro>& Parametros, Linha& Primeira);
 
     std::int32_t FnReadInt(const std::string& Tabela, const std::string& Coluna, std::int32_t ID, TCriptoFlags Flags);
     std::int32_t FnReadInt(const std::string& Tabela, const std::string& Coluna, const std::string& Condicao,

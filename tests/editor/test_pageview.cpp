@@ -5,6 +5,7 @@
 #include "colorbutton.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
+#include "tesmira.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -46,7 +47,9 @@ void rodaRoda(QWidget* alvo, int delta, int vezes) {
 }
 
 TEST_F(EditorTest, NewProjectShowsA4SheetWithTwentyByTwentyNineGrid) {
-    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Korvanta V1.0"));
+    // The revision comes from the shipped configuration.
+    EXPECT_GT(RevisaoAtual, 0);
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Korvanta V1.%1").arg(RevisaoAtual));
     EXPECT_TRUE(janela->isEnabled());
     const QImage& img = form->PaintBmp_Diagrama;
     EXPECT_EQ(img.size(), QSize(819, 1158));

@@ -55,7 +55,7 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     EXPECT_FALSE(janela->PageControl1->tabBar()->isVisible());
     EXPECT_EQ(form->FnAcao(QStringLiteral("AcBoiler"))->text(), QStringLiteral("Boiler*"));
     EXPECT_EQ(form->FnAcao(QStringLiteral("AcBoiler"))->toolTip(), QStringLiteral("Boiler*"));
-    EXPECT_EQ(form->cbFillColor->text(), QStringLiteral("FillColor"));
+    EXPECT_EQ(form->cbFillColor->text(), QStringLiteral("Fill\ncolour"));
 }
 
 TEST_F(EditorTest, CreatorButtonsArePresentAndDisabled) {
@@ -98,7 +98,7 @@ TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
     EXPECT_EQ(pagina().TamanhoLinha, 4);
     EXPECT_TRUE(pagina().Titulo.empty());
     EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[2/2]"));
-    EXPECT_EQ(form->stLineSize->text(), QStringLiteral("LineSize\n[4]"));
+    EXPECT_EQ(form->stLineSize->text(), QStringLiteral("Line\nwidth\n[4]"));
 
     // An object on page 2, then page 2 removed: it stays in the array and
     // shows again when a second page is added.
@@ -145,7 +145,7 @@ TEST_F(EditorTest, SpinButtonsKeepTheirValuesInRange) {
     EXPECT_EQ(pagina().TamanhoLinha, 1);
     for (int i = 0; i < 9; ++i) form->evSymbolSizeClick(ssUpBtn);
     EXPECT_EQ(form->Estado.iSymbolSize, 5);
-    EXPECT_EQ(form->stSymbolSize->text(), QStringLiteral("SymbolSize\n[5]"));
+    EXPECT_EQ(form->stSymbolSize->text(), QStringLiteral("Symbol\nsize\n[5]"));
     for (int i = 0; i < 9; ++i) form->evSymbolSizeClick(ssDownBtn);
     EXPECT_EQ(form->Estado.iSymbolSize, 1);
     form->evStarBorderClick(ssRightBtn);

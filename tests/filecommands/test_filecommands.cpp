@@ -132,7 +132,7 @@ TEST_F(FileCommands, MissingOrWronglyNamedFilesLeaveTheProject) {
         Resposta r{QString()};
         EXPECT_FALSE(form->FnOpenFile(nome));
         EXPECT_TRUE(r.respondida);
-        EXPECT_EQ(r.texto, QStringLiteral("FileNotFound."));
+        EXPECT_EQ(r.texto, QStringLiteral("File not found."));
         EXPECT_EQ(form->Projeto.DadoObjeto.size(), 1u);
     }
 }
@@ -177,7 +177,7 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndStaysUnsaved) {
     Resposta r{QString()};
     EXPECT_FALSE(form->FnSalvaProjeto());
     EXPECT_TRUE(r.respondida);
-    EXPECT_EQ(r.texto, QStringLiteral("TheProjectCouldNotBeSaved."));
+    EXPECT_EQ(r.texto, QStringLiteral("The project could not be saved."));
     EXPECT_TRUE(form->AcSaveFile->isEnabled());
     EXPECT_TRUE(form->bAlterado);
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "step");

@@ -33,6 +33,8 @@ const QDate DataBase(1899, 12, 30);
 constexpr int AlturaEdicao = 23;
 constexpr int AlturaBotao = 25;
 constexpr int LarguraBotao = 129;
+// Captions sit this far above the control they name.
+constexpr int AlturaRotulo = 16;
 
 const char* const FormatosData[] = {"DD/MM/YYYY", "MM/DD/YYYY", "YYYY/MM/DD",
                                     "DD-MM-YYYY", "MM-DD-YYYY", "YYYY-MM-DD"};
@@ -81,17 +83,23 @@ QLineEdit* entrada(QWidget* pai, const char* nome, int x, int y, int largura) {
     return e;
 }
 
+// A caption keeps to its line above the control, whatever its letters reach below.
+void ajustaRotulo(QLabel* l) {
+    l->adjustSize();
+    l->resize(l->width(), std::min(l->height(), AlturaRotulo));
+}
+
 void legenda(QLineEdit* edicao, const char* chave) {
     if (QLabel* l = FnRotuloDe(edicao)) {
         l->setText(FnReadLanguage(QString::fromLatin1(chave)));
-        l->adjustSize();
+        ajustaRotulo(l);
     }
 }
 
 void legenda(QLabel* l, const char* chave) {
     if (!l) return;
     l->setText(FnReadLanguage(QString::fromLatin1(chave)));
-    l->adjustSize();
+    ajustaRotulo(l);
 }
 
 // A button keeps its place and grows to the right when its caption needs it.

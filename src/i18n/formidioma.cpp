@@ -1,0 +1,267 @@
+#include "formidioma.h"
+
+#include "bancodados.h"
+#include "idioma.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTranslator>
+
+namespace korvanta {
+
+namespace {
+
+constexpr int LarguraForm = 539;
+constexpr int AlturaForm = 220;
+constexpr int AlturaMaisPalavras = 600;
+constexpr int LinhasIniciais = 5;
+constexpr int LinhasMaisPalavras = 49;
+constexpr int ImagemSemAcao = 9;
+constexpr int ImagemMistranslation = 13;
+constexpr int Imagens = 37;
+
+QIcon bandeira(const QString& nome) { return QIcon(QStringLiteral(":/korvanta/flags/%1.png").arg(nome)); }
+
+// The report item's image, in the flags' size: a page with a red correction mark.
+QIcon iconeCorrecao() {
+    QImage img(16, 11, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(Qt::white);
+    p.drawRect(1, 0, 13, 10);
+    p.setPen(QColor(150, 150, 150));
+    for (int y = 3; y <= 7; y += 2) p.drawLine(3, y, 12, y);
+    p.setPen(QPen(QColor(210, 20, 20), 2));
+    p.drawLine(4, 8, 12, 2);
+    p.end();
+    return QIcon(QPixmap::fromImage(img));
+}
+
+QFont letra(int pixels) {
+    QFont f(QStringLiteral("Franklin Gothic Medium"));
+    f.setPixelSize(pixels);
+    return f;
+}
+
+}  // namespace
+
+TFormIdioma::TFormIdioma()
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("FormIdioma"));
+    setFixedWidth(LarguraForm);
+    resize(LarguraForm, AlturaForm);
+
+    ImageListIdioma.assign(Imagens, QIcon());
+    for (const TIdiomaInfo& i : FnIdiomas())
+        if (i.Imagem >= 0 && i.Imagem < Imagens) ImageListIdioma[static_cast<std::size_t>(i.Imagem)] = bandeira(i.Bandeira);
+    ImageListIdioma[ImagemSemAcao] = bandeira(QStringLiteral("europeanunion"));
+    ImageListIdioma[ImagemMistranslation] = iconeCorrecao();
+
+    ActionListIdioma = new QActionGroup(this);
+    ActionListIdioma->setExclusive(true);
+    for (const TIdiomaInfo& i : FnIdiomas()) {
+        auto* acao = new QAction(i.Nome, ActionListIdioma);
+        acao->setObjectName(i.Acao);
+        acao->setCheckable(true);
+        if (i.Imagem >= 0 && i.Imagem < Imagens) acao->setIcon(ImageListIdioma[static_cast<std::size_t>(i.Imagem)]);
+        connect(acao, &QAction::triggered, this, [this, acao] { AcIdiomaExecute(acao); });
+        AcoesIdioma.push_back(acao);
+    }
+    if (!AcoesIdioma.empty()) AcoesIdioma.front()->setChecked(true);
+    AcMistranslation = new QAction(QStringLiteral("NotifyMistranslations"), this);
+    AcMistranslation->setObjectName(QStringLiteral("AcMistranslation"));
+    AcMistranslation->setIcon(ImageListIdioma[ImagemMistranslation]);
+    connect(AcMistranslation, &QAction::triggered, this, [this] { AcMistranslationExecute(); });
+    AcoesIdioma.push_back(AcMistranslation);
+
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(0, 0, LarguraForm, AlturaForm);
+
+    // Report page.
+    auto* relatorio = new QWidget;
+    relatorio->setAutoFillBackground(true);
+    QPalette claro = relatorio->palette();
+    claro.setColor(QPalette::Window, claro.color(QPalette::Light));
+    relatorio->setPalette(claro);
+    sgTradutor = new QTableWidget(LinhasIniciais, 3, relatorio);
+    sgTradutor->setObjectName(QStringLiteral("sgTradutor"));
+    sgTradutor->setGeometry(8, 32, 512, 120);
+    sgTradutor->verticalHeader()->hide();
+    sgTradutor->horizontalHeader()->setDefaultSectionSize(163);
+    sgTradutor->setTabKeyNavigation(true);
+    sgTradutor->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    for (int c = 0; c < 3; ++c) sgTradutor->setHorizontalHeaderItem(c, new QTableWidgetItem);
+    btnMoreWords = new QPushButton(relatorio);
+    btnMoreWords->setObjectName(QStringLiteral("btnMoreWords"));
+    btnMoreWords->setGeometry(312, 8, 208, 21);
+    btnMoreWords->setFont(letra(13));
+    btnClose = new QPushButton(relatorio);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setGeometry(312, 152, 99, 31);
+    btnClose->setFont(letra(16));
+    btnSend = new QPushButton(relatorio);
+    btnSend->setObjectName(QStringLiteral("btnSend"));
+    btnSend->setGeometry(421, 152, 99, 31);
+    btnSend->setFont(letra(16));
+    // Reports reach the maker once the remote feedback connection exists; until
+    // then Send stays disabled rather than pretend to send.
+    btnSend->setEnabled(false);
+    lFillOneOrBothFields = new QLabel(relatorio);
+    lFillOneOrBothFields->setObjectName(QStringLiteral("lFillOneOrBothFields"));
+    lFillOneOrBothFields->move(8, 160);
+    lFillOneOrBothFields->setFont(letra(16));
+    PageControl1->addWidget(relatorio);
+
+    // Thank-you page.
+    pThankYou = new QLabel;
+    pThankYou->setObjectName(QStringLiteral("pThankYou"));
+    pThankYou->setAlignment(Qt::AlignCenter);
+    pThankYou->setWordWrap(true);
+    QFont agradece = pThankYou->font();
+    agradece.setPixelSize(35);
+    pThankYou->setFont(agradece);
+    pThankYou->setStyleSheet(QStringLiteral("color: green"));
+    lSending = new QLabel(pThankYou);
+    lSending->setObjectName(QStringLiteral("lSending"));
+    lSending->move(4, 4);
+    lSending->setFont(letra(16));
+    lSending->setStyleSheet(QStringLiteral("color: red"));
+    PageControl1->addWidget(pThankYou);
+
+    // Auxiliary page: the refresh that a language switch runs.
+    auto* auxiliar = new QWidget;
+    btnExecutaIdioma = new QPushButton(auxiliar);
+    btnExecutaIdioma->setObjectName(QStringLiteral("btnExecutaIdioma"));
+    btnExecutaIdioma->hide();
+    connect(btnExecutaIdioma, &QPushButton::clicked, this, [this] {
+        if (IntAjustaIdioma_) IntAjustaIdioma_();
+    });
+    PageControl1->addWidget(auxiliar);
+    PageControl1->setCurrentIndex(0);
+
+    connect(btnMoreWords, &QPushButton::clicked, this, [this] { btnMoreWordsClick(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+}
+
+QAction* TFormIdioma::FnAcao(const QString& Nome) const {
+    for (QAction* a : AcoesIdioma)
+        if (a->text() == Nome || a->objectName() == Nome) return a;
+    return nullptr;
+}
+
+void TFormIdioma::FnCriaMenu(QMenu* MenuIdioma, std::function<void()> IntAjustaIdioma) {
+    for (QAction* a : AcoesIdioma) MenuIdioma->addAction(a);
+    IntAjustaIdioma_ = std::move(IntAjustaIdioma);
+    FnChecaIdioma();
+}
+
+void TFormIdioma::FnChecaIdioma() {
+    if (FnIdiomaPorNome(sIdioma)) {
+        for (QAction* a : ActionListIdioma->actions())
+            if (a->text() == sIdioma) a->setChecked(true);
+    }
+    FnAjustaIdioma();
+    update();
+}
+
+void TFormIdioma::FnAjustaIdioma() {
+    const QString titulo = FnReadLanguage(QStringLiteral("NotifyMistranslations"));
+    setWindowTitle(titulo);
+    AcMistranslation->setText(titulo);
+    lSending->setText(FnReadLanguage(QStringLiteral("Sending")) + QStringLiteral("..."));
+    lSending->adjustSize();
+    pThankYou->setText(FnReadLanguage(QStringLiteral("ThankYouForYourSupport")));
+    lFillOneOrBothFields->setText(QLatin1Char('*') + FnReadLanguage(QStringLiteral("FillOneOrBothFields")));
+    lFillOneOrBothFields->adjustSize();
+    btnMoreWords->setText(FnReadLanguage(QStringLiteral("MoreWords")));
+    sgTradutor->horizontalHeaderItem(0)->setText(FnReadLanguage(QStringLiteral("IncorrectWord")) + QLatin1Char('*'));
+    sgTradutor->horizontalHeaderItem(1)->setText(FnReadLanguage(QStringLiteral("EnglishWord")) + QLatin1Char('*'));
+    sgTradutor->horizontalHeaderItem(2)->setText(FnReadLanguage(QStringLiteral("CorrectWord")));
+    btnClose->setText(FnReadLanguage(QStringLiteral("Close")));
+    btnSend->setText(FnReadLanguage(QStringLiteral("Send")));
+
+    FnAplicaFormatos();
+    // Qt's own conversions and dialogs follow the language too; right-to-left
+    // scripts mirror the windows.
+    const TIdiomaInfo* idioma = FnIdiomaPorNome(sIdioma);
+    QLocale::setDefault(idioma ? QLocale(idioma->Locale) : QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QApplication::setLayoutDirection(idioma && idioma->DireitaEsquerda ? Qt::RightToLeft : Qt::LeftToRight);
+    FnTraducaoQt(idioma ? idioma->Locale : QString());
+}
+
+void TFormIdioma::FnTraducaoQt(const QString& Locale) {
+    if (Locale == LocaleQt_) return;
+    LocaleQt_ = Locale;
+    delete TraducaoQt_;  // also takes it out of the application
+    TraducaoQt_ = nullptr;
+    if (Locale.isEmpty()) return;
+    auto* traducao = new QTranslator(this);
+    if (traducao->load(QLocale(Locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(traducao))
+        TraducaoQt_ = traducao;
+    else
+        delete traducao;
+}
+
+void TFormIdioma::AcIdiomaExecute(QAction* Sender) {
+    sIdioma = Sender->text();
+    if (bdSelecoes) {
+        // A configuration made without the shipped copy lacks the row that
+        // holds the choice: it is made before the first write.
+        bdSelecoes->FnCreateTable("Selecoes", "Idioma", "TEXT", 0);
+        bdSelecoes->FnReadIfId("Selecoes", 1, BDCREATE, 0);
+        bdSelecoes->FnWriteString("Selecoes", "Idioma", 1, sIdioma.toStdString(), 0);
+    }
+    FnChecaIdioma();
+    btnExecutaIdioma->click();
+}
+
+void TFormIdioma::AcMistranslationExecute() {
+    if (!isVisible()) {
+        if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+            QRect r(QPoint(), size());
+            r.moveCenter(tela->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+    show();
+    raise();
+    PageControl1->setCurrentIndex(0);
+    if (sgTradutor->rowCount() >= LinhasMaisPalavras) resize(LarguraForm, AlturaMaisPalavras);
+    FnAjustaIdioma();
+}
+
+void TFormIdioma::btnMoreWordsClick() {
+    resize(LarguraForm, AlturaMaisPalavras);
+    sgTradutor->setRowCount(LinhasMaisPalavras);
+}
+
+void TFormIdioma::btnCloseClick() { hide(); }
+
+// The grid grows with the form; the buttons and the note stay below it.
+void TFormIdioma::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int h = height();
+    PageControl1->resize(LarguraForm, h);
+    sgTradutor->setGeometry(8, 32, 512, h - (AlturaForm - 120));
+    btnClose->move(312, h - (AlturaForm - 152));
+    btnSend->move(421, h - (AlturaForm - 152));
+    lFillOneOrBothFields->move(8, h - (AlturaForm - 160));
+}
+
+}  // namespace korvanta

@@ -1,0 +1,141 @@
+// A language switch in the running program: every open form at once, the
+// writing direction, the caption and the mistranslation report form.
+#include "formidioma.h"
+#include "idiomafixture.h"
+#include "mainwindowfixture.h"
+
+#include "bancodados.h"
+#include "tesmira.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+
+#include "paintbox.h"
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace korvanta {
+namespace {
+
+class TrocaTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        apagaConfiguracao();
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override {
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        MainWindowTest::TearDown();
+    }
+    QAction* item(const QString& nome) {
+        for (QAction* a : janela->Menu_Language->actions())
+            if (a->text() == nome || a->objectName() == nome) return a;
+        return nullptr;
+    }
+};
+
+TEST_F(TrocaTest, CaptionShowsTheRevisionOfTheConfiguration) {
+    Bruto mestre(KORVANTA_SHARE_DIR "/configglobal.sl3");
+    const std::string revisao = mestre.texto("SELECT Revisao FROM A_Sistema WHERE id=1");
+    EXPECT_NE(revisao, "0");
+    EXPECT_EQ(RevisaoAtual, std::stoi(revisao));
+    EXPECT_EQ(janela->windowTitle().toStdString(), "Korvanta V1." + revisao);
+}
+
+TEST_F(TrocaTest, SwitchReappliesEveryOpenFormAtOnce) {
+    EXPECT_EQ(janela->Menu_File->title(), QStringLiteral("File"));
+    ASSERT_NE(item(QStringLiteral("Deutsch")), nullptr);
+    item(QStringLiteral("Deutsch"))->trigger();
+
+    EXPECT_EQ(janela->Menu_File->title(), QStringLiteral("Datei"));
+    EXPECT_EQ(janela->Menu_File->menuAction()->toolTip(), QStringLiteral("Datei"));
+    const QString pagina = FnReadLanguage(QStringLiteral("Page"));
+    EXPECT_NE(pagina, QStringLiteral("Page"));
+    EXPECT_TRUE(form->stPage->text().startsWith(pagina)) << form->stPage->text().toStdString();
+    EXPECT_TRUE(form->stPage->text().endsWith(QStringLiteral("[1/1]")));
+    QAction* caldeira = form->FnAcao(QStringLiteral("AcBoiler"));
+    EXPECT_EQ(caldeira->text(), FnReadLanguage(QStringLiteral("Boiler")) + QLatin1Char('*'));
+    EXPECT_EQ(caldeira->toolTip(), caldeira->text());
+    EXPECT_EQ(FormIdioma->windowTitle(), FnReadLanguage(QStringLiteral("NotifyMistranslations")));
+    EXPECT_EQ(FormIdioma->AcMistranslation->text(), FormIdioma->windowTitle());
+    EXPECT_NE(FormIdioma->windowTitle(), QStringLiteral("Report a wrong translation"));
+
+    item(QStringLiteral("English"))->trigger();
+    EXPECT_EQ(janela->Menu_File->title(), QStringLiteral("File"));
+    EXPECT_EQ(caldeira->text(), QStringLiteral("Boiler*"));
+}
+
+TEST_F(TrocaTest, ChosenLanguageIsBackAfterARestart) {
+    item(QStringLiteral("Deutsch"))->trigger();
+    janela.reset();
+    janela = std::make_unique<TFormPrincipal>();
+    form = FormDiagrama;
+    EXPECT_EQ(janela->Menu_File->title(), QStringLiteral("Datei"));
+    EXPECT_TRUE(item(QStringLiteral("Deutsch"))->isChecked());
+    EXPECT_FALSE(item(QStringLiteral("English"))->isChecked());
+    EXPECT_EQ(form->FnAcao(QStringLiteral("AcMenuSaveAs"))->text(), FnReadLanguage(QStringLiteral("SaveAs")));
+    EXPECT_NE(form->FnAcao(QStringLiteral("AcMenuSaveAs"))->text(), QStringLiteral("Save as"));
+}
+
+TEST_F(TrocaTest, QtStandardDialogsFollowTheLanguage) {
+    auto cancelar = [] {
+        QDialogButtonBox caixa(QDialogButtonBox::Cancel);
+        return caixa.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
+    };
+    EXPECT_EQ(cancelar(), QStringLiteral("Cancel"));
+    item(QStringLiteral("Deutsch"))->trigger();
+    EXPECT_EQ(cancelar(), QStringLiteral("Abbrechen"));
+    item(QStringLiteral("English"))->trigger();
+    EXPECT_EQ(cancelar(), QStringLiteral("Cancel"));
+}
+
+TEST_F(TrocaTest, RightToLeftLanguagesMirrorTheWindowButNotThePage) {
+    const struct {
+        const char* nome;
+        bool direitaEsquerda;
+    } casos[] = {{"العربية", true}, {"Deutsch", false}, {"עברי", true}, {"فارسی", true}, {"English", false}};
+    for (const auto& c : casos) {
+        item(QString::fromUtf8(c.nome))->trigger();
+        EXPECT_EQ(janela->isRightToLeft(), c.direitaEsquerda) << c.nome;
+        EXPECT_EQ(janela->PageControl2->isRightToLeft(), c.direitaEsquerda) << c.nome;
+        EXPECT_FALSE(janela->ScrollBox1->isRightToLeft()) << c.nome;
+        EXPECT_FALSE(janela->canvas_Diagrama->isRightToLeft()) << c.nome;
+    }
+}
+
+TEST_F(TrocaTest, MistranslationFormOpensGrowsClosesAndKeepsItsCells) {
+    item(QStringLiteral("AcMistranslation"))->trigger();
+    TFormIdioma* f = FormIdioma;
+    ASSERT_TRUE(f->isVisible());
+    EXPECT_EQ(f->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(f->height(), 220);
+    EXPECT_EQ(f->sgTradutor->rowCount(), 5);
+    EXPECT_EQ(f->sgTradutor->horizontalHeaderItem(0)->text(), QStringLiteral("Wrong word*"));
+    EXPECT_EQ(f->btnClose->text(), FnReadLanguage(QStringLiteral("Close")));
+    // Reports cannot be sent yet: Send must not pretend that they were.
+    EXPECT_FALSE(f->btnSend->isEnabled());
+
+    f->sgTradutor->setItem(2, 1, new QTableWidgetItem(QStringLiteral("Grid")));
+    QTest::mouseClick(f->btnMoreWords, Qt::LeftButton);
+    EXPECT_EQ(f->height(), 600);
+    EXPECT_EQ(f->sgTradutor->rowCount(), 49);
+    EXPECT_GT(f->sgTradutor->height(), 120);
+    QTest::mouseClick(f->btnClose, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+
+    item(QStringLiteral("AcMistranslation"))->trigger();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->height(), 600);
+    EXPECT_EQ(f->sgTradutor->rowCount(), 49);
+    ASSERT_NE(f->sgTradutor->item(2, 1), nullptr);
+    EXPECT_EQ(f->sgTradutor->item(2, 1)->text(), QStringLiteral("Grid"));
+    f->hide();
+}
+
+}  // namespace
+}  // namespace korvanta
