@@ -3,6 +3,11 @@
 // layout and cipher are exactly those the program reads.
 //
 //   korvanta-configdata LANGUAGES LOCALES PO_FOLDER REVISION OUTPUT_FOLDER
+//   korvanta-configdata --desktop LANGUAGES PO_FOLDER TEMPLATE OUTPUT
+//
+// The second form writes the desktop launcher: in TEMPLATE, a line KEY=@Key@
+// gets the English text of Key, followed by one KEY[code]=text line for each
+// language that translates it.
 //
 // English texts are the msgids of PO_FOLDER/korvanta.pot; each language's texts
 // come from PO_FOLDER/<code>.po (msgctxt = key). A missing file, an empty,
@@ -135,11 +140,61 @@ std::unique_ptr<TBancoDados> novoBanco(const std::string& caminho, std::int32_t 
     return bd;
 }
 
+// The launcher with its texts in every language; see the top of this file.
+int escreveLancador(const std::string& arqIdiomas, const std::string& pastaPo, const std::string& modeloArq,
+                    const std::string& saida) {
+    const Tabela idiomas = leTsv(arqIdiomas);
+    const std::size_t cCodigo = coluna(idiomas, "code", arqIdiomas);
+    std::map<std::string, std::string> ingles;
+    for (const auto& [chave, e] : lePo(pastaPo + "/korvanta.pot")) ingles[chave] = e.ingles;
+    // code -> key -> text
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> traducoes;
+    for (std::size_t i = 1; i < idiomas.size(); ++i) {
+        const std::string codigo = campo(idiomas[i], cCodigo);
+        const std::string arquivo = pastaPo + "/" + codigo + ".po";
+        if (codigo == "en" || !fs::exists(arquivo)) continue;
+        std::map<std::string, std::string> textos;
+        for (const auto& [chave, e] : lePo(arquivo))
+            if (!e.traducao.empty() && ingles.count(chave) && ingles[chave] == e.ingles) textos[chave] = e.traducao;
+        traducoes.emplace_back(codigo, std::move(textos));
+    }
+
+    std::ifstream in(modeloArq);
+    if (!in) falha("reading " + modeloArq);
+    std::ostringstream out;
+    std::string linha;
+    while (std::getline(in, linha)) {
+        const auto igual = linha.find("=@");
+        if (igual == std::string::npos || linha.size() < igual + 3 || linha.back() != '@') {
+            out << linha << '\n';
+            continue;
+        }
+        const std::string campoLancador = linha.substr(0, igual);
+        const std::string chave = linha.substr(igual + 2, linha.size() - igual - 3);
+        const auto en = ingles.find(chave);
+        if (en == ingles.end()) falha("finding the key " + chave);
+        out << campoLancador << '=' << en->second << '\n';
+        for (const auto& [codigo, textos] : traducoes)
+            if (const auto t = textos.find(chave); t != textos.end())
+                out << campoLancador << '[' << codigo << "]=" << t->second << '\n';
+    }
+    const std::string tmp = saida + ".new";
+    {
+        std::ofstream f(tmp, std::ios::binary);
+        f << out.str();
+        if (!f.flush()) falha("writing " + saida);
+    }
+    fs::rename(tmp, saida);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--desktop") return escreveLancador(argv[2], argv[3], argv[4], argv[5]);
     if (argc != 6) {
-        std::cerr << "usage: korvanta-configdata LANGUAGES LOCALES PO_FOLDER REVISION OUTPUT_FOLDER\n";
+        std::cerr << "usage: korvanta-configdata LANGUAGES LOCALES PO_FOLDER REVISION OUTPUT_FOLDER\n"
+                     "       korvanta-configdata --desktop LANGUAGES PO_FOLDER TEMPLATE OUTPUT\n";
         return 2;
     }
     // The shipped tables use the compiled-in pass phrases, never the settings
