@@ -2,7 +2,7 @@
 #include "bancodados.h"
 #include "formatos.h"
 #include "model.h"
-#include "pagina.h"
+#include "projeto.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -9,6 +9,7 @@
 
 #include "model.h"
 #include "pagina.h"
+#include "projeto.h"
 
 #include <QImage>
 #include <QRect>

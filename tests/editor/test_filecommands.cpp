@@ -4,7 +4,7 @@
 #include "formatos.h"
 #include "formdiagrama.h"
 #include "formprincipal.h"
-#include "pagina.h"
+#include "projeto.h"
 #include "statusbar.h"
 
 #include <gtest/gtest.h>
