@@ -52,7 +52,7 @@ void TFormDiagrama::AcMenuNewClick() {
 }
 
 bool TFormDiagrama::FnConfirmaDescarte() {
-    if (!bAlterado) return true;
+    if (!FnAlterado()) return true;
     QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")),
                       FnReadLanguage(QStringLiteral("DoYouWantToSaveTheChanges?")), QMessageBox::NoButton,
                       janela(this));
@@ -102,7 +102,8 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     FnAtualizaStPage();
     FnAtualizaStLineSize();
     FnEscrevePagina(true, false);
-    bAlterado = false;
+    Historico.clear();
+    FnAtualizaModificado();
     if (StatusBar) StatusBar->SetSimpleText(Arquivo);
     return true;
 }
@@ -112,7 +113,7 @@ void TFormDiagrama::AcMenuSaveExecute() { FnSalvaProjeto(); }
 bool TFormDiagrama::FnSalvaProjeto() {
     if (!BDArquivo) {
         AcMenuSaveAsExecute();
-        return !bAlterado && BDArquivo;
+        return !FnAlterado() && BDArquivo;
     }
     AcSaveFile->setEnabled(false);
     if (!FnSaveFile(*BDArquivo, Projeto)) {
@@ -121,7 +122,8 @@ bool TFormDiagrama::FnSalvaProjeto() {
         aviso(this, "TheProjectCouldNotBeSaved");
         return false;
     }
-    bAlterado = false;
+    Historico.setClean();
+    FnAtualizaModificado();
     return true;
 }
 
@@ -164,8 +166,8 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
         }
         BDArquivo = std::move(novo);
         Estado.sFileName = N.toStdString();
-        AcSaveFile->setEnabled(false);
-        bAlterado = false;
+        Historico.setClean();
+        FnAtualizaModificado();
         if (StatusBar) StatusBar->SetSimpleText(N);
         return true;
     }

@@ -110,7 +110,7 @@ TEST_F(EditorTest, DeletingACarriedMiddleSegmentBridgesTheChain) {
     EXPECT_EQ(inicio(links()[2]), P(12, 4));
     EXPECT_EQ(links()[2].Objeto, OLINK);
     EXPECT_FALSE(form->Estado.LinkMovel.Ativo);
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(form->AcSaveFile->isEnabled()) << "a deletion is an unsaved change";
 }
 
 struct CasoAcerto {
@@ -202,6 +202,7 @@ TEST_F(EditorTest, EscapeReturnsACarriedObjectAndDeleteRemovesIt) {
     tecla(Qt::Key_Escape);
     EXPECT_TRUE(objetos()[0].Ativo);
     EXPECT_EQ(objetos()[0].PosX, 8);
+    EXPECT_FALSE(form->AcSaveFile->isEnabled()) << "lifted and put back: no change";
 
     clica(16, 8);
     move(20, 20);
@@ -209,7 +210,7 @@ TEST_F(EditorTest, EscapeReturnsACarriedObjectAndDeleteRemovesIt) {
     tecla(Qt::Key_Delete);
     EXPECT_FALSE(objetos()[1].Ativo);
     EXPECT_FALSE(form->Estado.ObjetoMovel.Ativo);
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(form->AcSaveFile->isEnabled()) << "a deletion is an unsaved change";
 }
 
 // Choosing a tool must neither delete what the pointer carries nor leave a
