@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace korvanta {
 namespace {
@@ -46,7 +47,7 @@ void rodaRoda(QWidget* alvo, int delta, int vezes) {
 }
 
 TEST_F(EditorTest, NewProjectShowsA4SheetWithTwentyByTwentyNineGrid) {
-    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Korvanta V1.0"));
+    EXPECT_EQ(janela->windowHandle()->title(), QStringLiteral("Korvanta V1.0"));
     EXPECT_TRUE(janela->isEnabled());
     const QImage& img = form->PaintBmp_Diagrama;
     EXPECT_EQ(img.size(), QSize(819, 1158));
