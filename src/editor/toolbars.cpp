@@ -99,6 +99,8 @@ constexpr const char* LegendasAcoes[][2] = {
     {"AcConfiguration", "Configuration"}, {"AcTitleFont", "TitleFont"}, {"AcSaveFile", "SaveFile"},
     {"AcReport", "Report"}, {"AcQuotation", "Quotation"}, {"AcProjectPlan", "ProjectPlan"},
     {"AcSchedule", "Schedule"}, {"AcProgramming", "Programming"},
+    {"AcCut", "Cut"}, {"AcCopy", "Copy"}, {"AcPaste", "Paste"}, {"AcDuplicate", "Duplicate"},
+    {"AcDelete", "Delete"},
 };
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -358,6 +360,7 @@ void TFormDiagrama::FnAjustaIdioma() {
         acao->setToolTip(texto);
     }
     if (tbPropriedades_) FnAjustaLarguraBotoes(tbPropriedades_);
+    FnAtualizaModificado();  // Undo and Redo name their steps in the new language
 }
 
 TColor TFormDiagrama::FnCorPreenchimento() const {
