@@ -134,8 +134,8 @@ std::optional<std::size_t> TFormDiagrama::selecionado() const {
 // picture of it at the current zoom.
 void TFormDiagrama::poeNaAreaDeTransferencia(const TDadoObjeto& objeto) {
     auto* dados = new QMimeData;
-    const std::string texto = FnEscreveSimbolos({objeto});
-    dados->setData(QString::fromLatin1(MimeSimbolos), QByteArray(texto.data(), static_cast<qsizetype>(texto.size())));
+    const std::string texto = writeSymbols({objeto});
+    dados->setData(QString::fromLatin1(SymbolsMimeType), QByteArray(texto.data(), static_cast<qsizetype>(texto.size())));
     if (FnPaginaValida()) {
         const TDadoPagina& pagina = FnPagina();
         TDadoObjeto o = objeto;
@@ -172,9 +172,9 @@ void TFormDiagrama::colaObjetos(const std::vector<TDadoObjeto>& objetos, bool no
     if (!FnPaginaValida() || objetos.empty()) return;
     Sessao.settle();
     std::optional<GridPoint> em;
-    if (noPonteiro && ponteiro_) em = FnPontoGrade(FnVista(), ponteiro_->x(), ponteiro_->y());
+    if (noPonteiro && ponteiro_) em = gridPoint(FnVista(), ponteiro_->x(), ponteiro_->y());
     const TProjeto antes = Projeto;
-    const std::size_t k = FnColaSimbolos(Projeto, objetos, static_cast<std::int16_t>(FnPaginaAtual()), em);
+    const std::size_t k = pasteSymbols(Projeto, objetos, static_cast<std::int16_t>(FnPaginaAtual()), em);
     FnRegistra(passo, antes);
     Estado.ObjetoEdicao = Projeto.DadoObjeto[k];
     Estado.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
@@ -202,9 +202,9 @@ void TFormDiagrama::AcCutExecute() {
 
 void TFormDiagrama::AcPasteExecute() {
     const QMimeData* dados = QApplication::clipboard()->mimeData();
-    if (!dados || !dados->hasFormat(QString::fromLatin1(MimeSimbolos))) return;
-    const QByteArray bytes = dados->data(QString::fromLatin1(MimeSimbolos));
-    const auto objetos = FnLeSimbolos(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!dados || !dados->hasFormat(QString::fromLatin1(SymbolsMimeType))) return;
+    const QByteArray bytes = dados->data(QString::fromLatin1(SymbolsMimeType));
+    const auto objetos = readSymbols(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (!objetos) return;
     // At the pointer when it is over the page (or where the pop-up menu
     // opened); otherwise one grid step away from where the symbol was.

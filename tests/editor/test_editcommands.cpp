@@ -170,7 +170,7 @@ TEST_F(EditCommandsTest, CopyAndPasteBetweenTwoEditorsAndAcrossPages) {
     }
     form->AcCopy->trigger();
     const QMimeData* dados = QApplication::clipboard()->mimeData();
-    ASSERT_TRUE(dados->hasFormat(QString::fromLatin1(MimeSimbolos)));
+    ASSERT_TRUE(dados->hasFormat(QString::fromLatin1(SymbolsMimeType)));
     EXPECT_TRUE(dados->hasImage()) << "other programs get a picture";
 
     TFormDiagrama outro;

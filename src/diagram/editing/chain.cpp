@@ -8,18 +8,18 @@ bool valido(int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i)
 
 }  // namespace
 
-bool FnDesenhandoCadeia(const std::vector<TDadoLink>& links, const TDadoLink& elastico) {
+bool isDrawingChain(const std::vector<TDadoLink>& links, const TDadoLink& elastico) {
     const auto n = static_cast<int>(links.size());
     return !links.empty() && elastico.Sequencia == n && links.back().Sequencia == n;
 }
 
-void FnTerminaCadeia(std::vector<TDadoLink>& links, TObjeto tipo) {
+void endChain(std::vector<TDadoLink>& links, TObjeto tipo) {
     if (links.empty()) return;
     links.back().Sequencia = -1;
     links.back().Objeto = tipo;
 }
 
-std::vector<std::size_t> FnSegmentosAnteriores(const std::vector<TDadoLink>& links, int indice) {
+std::vector<std::size_t> segmentsBefore(const std::vector<TDadoLink>& links, int indice) {
     std::vector<std::size_t> anteriores;
     for (std::size_t i = 0; i < links.size(); ++i)
         if (links[i].Ativo && links[i].Sequencia == indice && static_cast<int>(i) != indice)
@@ -27,7 +27,7 @@ std::vector<std::size_t> FnSegmentosAnteriores(const std::vector<TDadoLink>& lin
     return anteriores;
 }
 
-void FnSoltaSegmento(std::vector<TDadoLink>& links, const TDadoLink& carregado) {
+void dropSegment(std::vector<TDadoLink>& links, const TDadoLink& carregado) {
     const int s = carregado.Sequencia;
     if (!valido(s, links.size())) return;
     TDadoLink& l = links[static_cast<std::size_t>(s)];
@@ -43,19 +43,19 @@ void FnSoltaSegmento(std::vector<TDadoLink>& links, const TDadoLink& carregado) 
             seguinte.PosY = l.PosY2;
         }
     } else {
-        for (std::size_t i : FnSegmentosAnteriores(links, s)) {
+        for (std::size_t i : segmentsBefore(links, s)) {
             links[i].PosX2 = l.PosX;
             links[i].PosY2 = l.PosY;
         }
     }
 }
 
-void FnRemoveSegmento(std::vector<TDadoLink>& links, int s) {
+void removeSegment(std::vector<TDadoLink>& links, int s) {
     if (!valido(s, links.size())) return;
     TDadoLink& l = links[static_cast<std::size_t>(s)];
     l.Ativo = false;
     const int proximo = l.Sequencia;
-    for (std::size_t i : FnSegmentosAnteriores(links, s)) {
+    for (std::size_t i : segmentsBefore(links, s)) {
         TDadoLink& anterior = links[i];
         anterior.Sequencia = static_cast<std::int16_t>(proximo);
         if (valido(proximo, links.size())) {

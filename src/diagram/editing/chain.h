@@ -13,22 +13,22 @@ namespace korvanta {
 
 // A chain is being drawn while its newest segment and the rubber band both
 // hold the index the next segment would take.
-bool FnDesenhandoCadeia(const std::vector<TDadoLink>& links, const TDadoLink& elastico);
+bool isDrawingChain(const std::vector<TDadoLink>& links, const TDadoLink& elastico);
 
 // Ends the chain being drawn: its newest segment becomes the last one and
 // takes the kind of the tool (so a link ends in its head).
-void FnTerminaCadeia(std::vector<TDadoLink>& links, TObjeto tipo);
+void endChain(std::vector<TDadoLink>& links, TObjeto tipo);
 
 // Active segments whose next segment is `indice`, in index order.
-std::vector<std::size_t> FnSegmentosAnteriores(const std::vector<TDadoLink>& links, int indice);
+std::vector<std::size_t> segmentsBefore(const std::vector<TDadoLink>& links, int indice);
 
 // Copies the carried segment's points into segment `s` and makes it active,
 // then keeps the chain joined at the end that moved: the next segment's start
 // follows a moved end point, the segments before it follow a moved start point.
-void FnSoltaSegmento(std::vector<TDadoLink>& links, const TDadoLink& carregado);
+void dropSegment(std::vector<TDadoLink>& links, const TDadoLink& carregado);
 
 // Removes segment `s` from its chain: it becomes inactive and every segment
 // before it is bridged to the one after it, whose start moves to their end.
-void FnRemoveSegmento(std::vector<TDadoLink>& links, int s);
+void removeSegment(std::vector<TDadoLink>& links, int s);
 
 }  // namespace korvanta

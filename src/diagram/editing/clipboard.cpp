@@ -99,7 +99,7 @@ const std::map<std::string_view, Leitor>& leitores() {
 
 }  // namespace
 
-std::string FnEscreveSimbolos(const std::vector<TDadoObjeto>& objetos) {
+std::string writeSymbols(const std::vector<TDadoObjeto>& objetos) {
     std::string t(Cabecalho);
     const auto campo = [&t](const char* nome, const std::string& valor) {
         t += nome;
@@ -135,7 +135,7 @@ std::string FnEscreveSimbolos(const std::vector<TDadoObjeto>& objetos) {
     return t;
 }
 
-std::optional<std::vector<TDadoObjeto>> FnLeSimbolos(std::string_view texto) {
+std::optional<std::vector<TDadoObjeto>> readSymbols(std::string_view texto) {
     if (texto.substr(0, Cabecalho.size()) != Cabecalho) return std::nullopt;
     texto.remove_prefix(Cabecalho.size());
     std::vector<TDadoObjeto> objetos;
@@ -162,7 +162,7 @@ std::optional<std::vector<TDadoObjeto>> FnLeSimbolos(std::string_view texto) {
     return objetos;
 }
 
-std::size_t FnColaSimbolos(TProjeto& projeto, const std::vector<TDadoObjeto>& objetos, std::int16_t pagina,
+std::size_t pasteSymbols(TProjeto& projeto, const std::vector<TDadoObjeto>& objetos, std::int16_t pagina,
                            std::optional<GridPoint> em) {
     const std::size_t primeiro = projeto.DadoObjeto.size();
     if (objetos.empty()) return primeiro;

@@ -14,17 +14,17 @@
 namespace korvanta {
 
 // The clipboard's private format for symbols.
-inline constexpr const char* MimeSimbolos = "application/x-korvanta-items";
+inline constexpr const char* SymbolsMimeType = "application/x-korvanta-items";
 
-std::string FnEscreveSimbolos(const std::vector<TDadoObjeto>& objetos);
-// The symbols of a text written by FnEscreveSimbolos; none when it is not one.
-std::optional<std::vector<TDadoObjeto>> FnLeSimbolos(std::string_view texto);
+std::string writeSymbols(const std::vector<TDadoObjeto>& objetos);
+// The symbols of a text written by writeSymbols; none when it is not one.
+std::optional<std::vector<TDadoObjeto>> readSymbols(std::string_view texto);
 
 // Adds copies of `objetos` to page `pagina` as new records. With `em` the
 // first copy's centre lies at that grid point and the others keep their
 // places relative to it; without it each copy lies one grid step right of
 // and below its original. Returns the index of the first copy.
-std::size_t FnColaSimbolos(TProjeto& projeto, const std::vector<TDadoObjeto>& objetos, std::int16_t pagina,
+std::size_t pasteSymbols(TProjeto& projeto, const std::vector<TDadoObjeto>& objetos, std::int16_t pagina,
                            std::optional<GridPoint> em);
 
 }  // namespace korvanta

@@ -24,13 +24,13 @@ struct GridPoint {
 };
 
 // Nearest quarter grid point of a pixel, in quarter steps.
-inline GridPoint FnPontoQuarto(const GridView& v, int X, int Y) {
+inline GridPoint quarterPoint(const GridView& v, int X, int Y) {
     return {static_cast<std::int16_t>(FnArredonda((X / v.zoom - v.marginX) / v.grid * 4)),
             static_cast<std::int16_t>(FnArredonda((Y / v.zoom - v.marginY) / v.grid * 4))};
 }
 
 // Nearest grid point of a pixel, in quarter steps (always a multiple of 4).
-inline GridPoint FnPontoGrade(const GridView& v, int X, int Y) {
+inline GridPoint gridPoint(const GridView& v, int X, int Y) {
     return {static_cast<std::int16_t>(4 * FnArredonda((X / v.zoom - v.marginX) / v.grid)),
             static_cast<std::int16_t>(4 * FnArredonda((Y / v.zoom - v.marginY) / v.grid))};
 }

@@ -75,7 +75,7 @@ void definePagina(TProjeto& projeto, std::int16_t pagina) {
 
 }  // namespace
 
-std::int16_t FnPaginaCorrente(const TProjeto& projeto) {
+std::int16_t currentPage(const TProjeto& projeto) {
     return projeto.DadoDocumento.empty() ? std::int16_t{0} : projeto.DadoDocumento[0].Pagina;
 }
 
@@ -128,7 +128,7 @@ bool History::record(const std::string& text, const TProjeto& before, const TPro
         TProjeto inicio = before;
         topo.change.undo(inicio);
         topo.change = ProjectChange::between(inicio, after);
-        topo.pageAfter = FnPaginaCorrente(after);
+        topo.pageAfter = currentPage(after);
         if (topo.change.empty()) {
             steps_.pop_back();
             --index_;
@@ -136,7 +136,7 @@ bool History::record(const std::string& text, const TProjeto& before, const TPro
         ++revision_;
         return true;
     }
-    steps_.push_back({text, std::move(change), FnPaginaCorrente(before), FnPaginaCorrente(after), mergeKey});
+    steps_.push_back({text, std::move(change), currentPage(before), currentPage(after), mergeKey});
     ++index_;
     ++revision_;
     return true;

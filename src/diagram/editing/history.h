@@ -95,6 +95,6 @@ private:
 };
 
 // The current page of a project (0 without a document).
-std::int16_t FnPaginaCorrente(const TProjeto& projeto);
+std::int16_t currentPage(const TProjeto& projeto);
 
 }  // namespace korvanta

@@ -54,7 +54,7 @@ void EditSession::putBack() {
     auto& links = projeto_.DadoLink;
     TDadoLink& lm = estado_.LinkMovel;
     if (lm.Ativo) {
-        if (FnDesenhandoCadeia(links, lm)) FnTerminaCadeia(links, lm.Objeto);
+        if (isDrawingChain(links, lm)) endChain(links, lm.Objeto);
         else if (valido(lm.Sequencia, links.size())) links[static_cast<std::size_t>(lm.Sequencia)].Ativo = true;
     }
     const TDadoObjeto& om = estado_.ObjetoMovel;
@@ -95,7 +95,7 @@ void EditSession::chooseTool(TObjeto tool, const EditStyle& style) {
         t.Texto5.clear();
         t.FillColor = style.fillColor;
         t.LineColor = style.lineColor;
-        const std::int16_t pagina = FnPaginaCorrente(projeto_);
+        const std::int16_t pagina = currentPage(projeto_);
         if (valido(pagina, projeto_.DadoPagina.size())) {
             t.FontColor = projeto_.DadoPagina[static_cast<std::size_t>(pagina)].FontColor;
             t.FontStyles = projeto_.DadoPagina[static_cast<std::size_t>(pagina)].FontStyles;
@@ -107,9 +107,9 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
                                             TDateTime now) {
     PressResult resultado;
     TEstadoEditor& e = estado_;
-    const std::int16_t atual = FnPaginaCorrente(projeto_);
-    const GridPoint q = FnPontoQuarto(view, X, Y);
-    const GridPoint g = FnPontoGrade(view, X, Y);
+    const std::int16_t atual = currentPage(projeto_);
+    const GridPoint q = quarterPoint(view, X, Y);
+    const GridPoint g = gridPoint(view, X, Y);
     e.ObjetoEdicao.Ativo = false;
     auto& links = projeto_.DadoLink;
     auto& objetos = projeto_.DadoObjeto;
@@ -126,7 +126,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
             open("DrawLines");
         } else if (q.x == lm.PosX && q.y == lm.PosY) {
             // A second press on the last corner ends the chain.
-            if (FnDesenhandoCadeia(links, lm)) FnTerminaCadeia(links, lm.Objeto);
+            if (isDrawingChain(links, lm)) endChain(links, lm.Objeto);
             tool_ = ONULO;
             lm.PosicaoTop = true;
             lm.Ativo = false;
@@ -175,7 +175,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
             }
         } else {
             moveExtremo(lm, q);
-            FnSoltaSegmento(links, lm);
+            dropSegment(links, lm);
             openKey_ = moveKey(true, lm.Sequencia);
             lm.Ativo = false;
         }
@@ -236,17 +236,17 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
 }
 
 bool EditSession::move(const GridView& view, int X, int Y) {
-    const std::int16_t atual = FnPaginaCorrente(projeto_);
+    const std::int16_t atual = currentPage(projeto_);
     bool segue = false;
     if (estado_.LinkMovel.Ativo) {
         estado_.LinkMovel.Pagina = atual;
-        moveExtremo(estado_.LinkMovel, FnPontoQuarto(view, X, Y));
+        moveExtremo(estado_.LinkMovel, quarterPoint(view, X, Y));
         segue = true;
     }
     if (estado_.ObjetoMovel.Ativo) {
         TDadoObjeto& om = estado_.ObjetoMovel;
         om.Pagina = atual;
-        const GridPoint g = FnPontoGrade(view, X, Y);
+        const GridPoint g = gridPoint(view, X, Y);
         om.PosX = g.x;
         om.PosY = g.y;
         segue = true;
@@ -266,10 +266,10 @@ void EditSession::deleteCarried() {
     auto& links = projeto_.DadoLink;
     TDadoLink& lm = estado_.LinkMovel;
     if (lm.Ativo) {
-        if (FnDesenhandoCadeia(links, lm)) {
-            FnTerminaCadeia(links, lm.Objeto);
+        if (isDrawingChain(links, lm)) {
+            endChain(links, lm.Objeto);
         } else if (valido(lm.Sequencia, links.size())) {
-            FnRemoveSegmento(links, lm.Sequencia);
+            removeSegment(links, lm.Sequencia);
             openText_ = "DeleteItems";
             openKey_ = 0;
         }

@@ -117,7 +117,7 @@ public:
             if (numero(2)) {
                 const TDadoObjeto copia = projeto_.DadoObjeto[k];
                 muda("PasteItems", [&] {
-                    FnColaSimbolos(projeto_, {copia}, FnPaginaCorrente(projeto_), std::nullopt);
+                    pasteSymbols(projeto_, {copia}, currentPage(projeto_), std::nullopt);
                 });
                 return "paste";
             }
@@ -134,7 +134,7 @@ public:
 
 private:
     int numero(int n) { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
-    TDadoPagina& pagina() { return projeto_.DadoPagina[static_cast<std::size_t>(FnPaginaCorrente(projeto_))]; }
+    TDadoPagina& pagina() { return projeto_.DadoPagina[static_cast<std::size_t>(currentPage(projeto_))]; }
     void pressiona() {
         // A small area, so presses often hit what earlier presses made.
         sessao_.press(vista_, numero(7) * 40 + (numero(4) == 0 ? 10 : 0), numero(7) * 40, estilo_, 45000.5);

@@ -28,12 +28,12 @@ std::vector<TDadoLink> foraDeOrdem() {
 
 TEST(Chain, TheSegmentBeforeIsFoundByItsLink) {
     const auto links = foraDeOrdem();
-    EXPECT_EQ(FnSegmentosAnteriores(links, 0), std::vector<std::size_t>{2});
-    EXPECT_EQ(FnSegmentosAnteriores(links, 1), std::vector<std::size_t>{0});
-    EXPECT_TRUE(FnSegmentosAnteriores(links, 2).empty());
+    EXPECT_EQ(segmentsBefore(links, 0), std::vector<std::size_t>{2});
+    EXPECT_EQ(segmentsBefore(links, 1), std::vector<std::size_t>{0});
+    EXPECT_TRUE(segmentsBefore(links, 2).empty());
     auto inativo = links;
     inativo[2].Ativo = false;  // a removed segment is no neighbour
-    EXPECT_TRUE(FnSegmentosAnteriores(inativo, 0).empty());
+    EXPECT_TRUE(segmentsBefore(inativo, 0).empty());
 }
 
 TEST(Chain, DeleteBridgesOverTheSegmentWhereverItsNeighboursLie) {
@@ -52,7 +52,7 @@ TEST(Chain, DeleteBridgesOverTheSegmentWhereverItsNeighboursLie) {
     };
     for (const Caso& c : casos) {
         auto links = foraDeOrdem();
-        FnRemoveSegmento(links, c.removido);
+        removeSegment(links, c.removido);
         auto esperado = c.esperado;
         esperado[static_cast<std::size_t>(c.removido)].Ativo = false;
         EXPECT_EQ(links, esperado) << c.nome;
@@ -68,11 +68,11 @@ TEST(Chain, DeleteAndMoveAgreeOnTheNeighbour) {
     carregado.PosicaoTop = true;
     carregado.PosX = 6;
     carregado.PosY = 2;
-    FnSoltaSegmento(links, carregado);
+    dropSegment(links, carregado);
     EXPECT_EQ(links[2].PosX2, 6);
     EXPECT_EQ(links[2].PosY2, 2);
 
-    FnRemoveSegmento(links, 0);
+    removeSegment(links, 0);
     EXPECT_EQ(links[2].Sequencia, 1);
     EXPECT_EQ(links[1].PosX, 6);
     EXPECT_EQ(links[1].PosY, 2);
@@ -86,7 +86,7 @@ TEST(Chain, DroppingAnEndKeepsTheNextSegmentJoined) {
     carregado.PosX2 = 5;
     carregado.PosY2 = 1;
     links[2].Ativo = false;  // lifted
-    FnSoltaSegmento(links, carregado);
+    dropSegment(links, carregado);
     EXPECT_TRUE(links[2].Ativo);
     EXPECT_EQ(links[2].PosX2, 5);
     EXPECT_EQ(links[0].PosX, 5) << "B starts where A now ends";
@@ -97,9 +97,9 @@ TEST(Chain, ADrawnChainIsOpenUntilItEnds) {
     std::vector<TDadoLink> links{segmento(0, 0, 4, 0, 1)};
     TDadoLink elastico;
     elastico.Sequencia = 1;
-    EXPECT_TRUE(FnDesenhandoCadeia(links, elastico));
-    FnTerminaCadeia(links, OLINK);
-    EXPECT_FALSE(FnDesenhandoCadeia(links, elastico));
+    EXPECT_TRUE(isDrawingChain(links, elastico));
+    endChain(links, OLINK);
+    EXPECT_FALSE(isDrawingChain(links, elastico));
     EXPECT_EQ(links[0].Sequencia, -1);
     EXPECT_EQ(links[0].Objeto, OLINK);
 }

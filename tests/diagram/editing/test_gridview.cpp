@@ -43,9 +43,9 @@ TEST(GridView, SnapsToTheNearestPointAndTiesToEven) {
     };
     for (const Caso& c : casos) {
         const GridView v = vista(c.zoomPercent, c.margem);
-        EXPECT_EQ(FnPontoGrade(v, c.pixel, c.pixel), (GridPoint{c.grade, c.grade}))
+        EXPECT_EQ(gridPoint(v, c.pixel, c.pixel), (GridPoint{c.grade, c.grade}))
             << c.zoomPercent << "% margin " << c.margem << " pixel " << c.pixel;
-        EXPECT_EQ(FnPontoQuarto(v, c.pixel, c.pixel), (GridPoint{c.quarto, c.quarto}))
+        EXPECT_EQ(quarterPoint(v, c.pixel, c.pixel), (GridPoint{c.quarto, c.quarto}))
             << c.zoomPercent << "% margin " << c.margem << " pixel " << c.pixel;
     }
 }
