@@ -110,7 +110,18 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
 
 void TFormDiagrama::AcMenuSaveExecute() { FnSalvaProjeto(); }
 
+// A file gets the project as the history has it: what the pointer carries
+// goes back first, so that a lifted symbol is never saved as deleted.
+void TFormDiagrama::FnTerminaEdicaoEmCurso() {
+    if (!Sessao.busy()) return;
+    Sessao.settle();
+    FnSincronizaFerramenta();
+    FnAposEdicao();
+    FnEscrevePagina(true, false);
+}
+
 bool TFormDiagrama::FnSalvaProjeto() {
+    FnTerminaEdicaoEmCurso();
     if (!BDArquivo) {
         AcMenuSaveAsExecute();
         return !FnAlterado() && BDArquivo;
@@ -144,6 +155,7 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
         N += padrao.hasMatch() ? padrao.captured(1) : kKvt;
     }
     if (N.endsWith(kKvt)) {
+        FnTerminaEdicaoEmCurso();
         if (QFileInfo::exists(N)) {
             QMessageBox caixa(QMessageBox::NoIcon, FnReadLanguage(QStringLiteral("SaveAs")) + ':',
                               FnReadLanguage(QStringLiteral("DoYouWantToOverwriteFile?")), QMessageBox::NoButton,

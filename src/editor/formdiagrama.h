@@ -357,9 +357,11 @@ private:
     QRect desenhaSprite(QImage& alvo);
     QToolBar* tbPropriedades_ = nullptr;  // the property bar, refitted after a language change
     std::uint64_t revisaoVista_ = ~std::uint64_t{0};  // history revision the widgets show
-    // Where the pointer last was over the page, for Paste.
+    // Where Paste puts the symbol: the point the pop-up menu opened at, or
+    // the pointer when it is over the page.
     std::optional<QPoint> ponteiro_;
     void criaAcoesEdicao();
+    void FnTerminaEdicaoEmCurso();
     // The selected symbol's index, when one is selected.
     std::optional<std::size_t> selecionado() const;
     void poeNaAreaDeTransferencia(const TDadoObjeto& objeto);

@@ -137,6 +137,19 @@ TEST_F(EditCommandsTest, TheCleanPointFollowsSaveUndoAndRedo) {
     form->Historico.setClean();
 }
 
+TEST_F(EditCommandsTest, SavingPutsBackWhatThePointerCarries) {
+    QTemporaryDir dir;
+    coloca("AcCircle", 8, 8);
+    clica(8, 8);  // lifted: off the page until it is put down
+    move(20, 20);
+    ASSERT_TRUE(form->FnSalvaComoArquivo(dir.filePath(QStringLiteral("carried.kvt")), QString()));
+    EXPECT_TRUE(objetos()[0].Ativo);
+    EXPECT_EQ(objetos()[0].PosX, 8);
+    EXPECT_FALSE(form->Estado.ObjetoMovel.Ativo);
+    EXPECT_FALSE(form->FnAlterado());
+    EXPECT_GT(objetos()[0].ID, 0) << "the symbol has its row in the file";
+}
+
 TEST_F(EditCommandsTest, TheStandardKeysReachTheEditCommands) {
     janela->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
