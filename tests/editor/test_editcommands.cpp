@@ -23,7 +23,8 @@
 namespace korvanta {
 namespace {
 
-// Closes the next message box with its escape button, and says whether one came.
+// Closes the next message box with its escape button, and says whether one
+// came. Its polling ends with it.
 class FechaPergunta {
 public:
     FechaPergunta() { agenda(); }
@@ -31,7 +32,7 @@ public:
 
 private:
     void agenda() {
-        QTimer::singleShot(10, [this] {
+        QTimer::singleShot(10, &contexto_, [this] {
             if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 veio = true;
                 caixa->reject();
@@ -41,6 +42,7 @@ private:
         });
     }
     int tentativas_ = 0;
+    QObject contexto_;
 };
 
 class EditCommandsTest : public EditorTest {
