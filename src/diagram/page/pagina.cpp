@@ -20,8 +20,6 @@ constexpr TColor kBranco = FnRGB(255, 255, 255);
 constexpr TColor kPreto = FnRGB(0, 0, 0);
 constexpr int kLimiteLinhasGrade = 1000;
 
-int arredonda(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 // Margin along one side: the sheet holds whole cells, at least half a cell
 // of margin at each end, one cell less for each border step.
 double margem(double lado, int grade, int borda) {
@@ -59,7 +57,7 @@ TLayoutPagina FnLayoutPagina(const TProjeto& projeto, int indice) {
 }
 
 QSize FnTamanhoBitmap(const TLayoutPagina& layout, double sZoom) {
-    return QSize(std::max(1, arredonda(sZoom * layout.sWidth)), std::max(1, arredonda(sZoom * layout.sHeight)));
+    return QSize(std::max(1, FnArredonda(sZoom * layout.sWidth)), std::max(1, FnArredonda(sZoom * layout.sHeight)));
 }
 
 TEscala TEscala::Tela(std::int16_t iZoom) {
@@ -81,7 +79,7 @@ TEscala TEscala::Dispositivo(double pixelsPorMilimetro, int dpi) {
 int TEscala::pontos(int tamanho) const {
     if (dpi == 96) return tamanho * iZoom / 100;
     // The same size relative to the drawing as on a 96 dpi screen.
-    return arredonda(tamanho * (sZoom / PixelsPorMilimetro) * 96.0 / dpi);
+    return FnArredonda(tamanho * (sZoom / PixelsPorMilimetro) * 96.0 / dpi);
 }
 
 double TEscala::caneta() const {
@@ -98,7 +96,7 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
     const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
     const double z = escala.sZoom;
     const int G = pagina.PagGrade;
-    auto R = [z](double v) { return arredonda(v * z); };
+    auto R = [z](double v) { return FnArredonda(v * z); };
     const QSize tamanho = FnTamanhoBitmap(layout, z);
     const int W = tamanho.width(), H = tamanho.height();
 
@@ -120,7 +118,7 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
                          escala.pontos(documento.TituloFontSize));
             tela.SetFontColor(documento.TituloFontColor);
             tela.SetFontStyle(documento.TituloFontStyles);
-            const int x = arredonda(z * layout.sWidth * 0.5) - tela.TextWidth(pagina.Titulo) / 2;
+            const int x = FnArredonda(z * layout.sWidth * 0.5) - tela.TextWidth(pagina.Titulo) / 2;
             const int y = R(G / 2 + layout.sMargemVertical) - tela.TextHeight("?") / 2;
             tela.TextOut(x, y, pagina.Titulo);
         }
