@@ -4,7 +4,7 @@
 #include "bancodados.h"
 #include "formatos.h"
 #include "model.h"
-#include "pagina.h"
+#include "projeto.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

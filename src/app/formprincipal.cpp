@@ -216,7 +216,8 @@ void TFormPrincipal::criaControles() {
 
 void TFormPrincipal::FormCreate(const QString& Arquivo) {
     FnCreateTesmira(this);
-    setWindowTitle(QStringLiteral("%1 V%2.%3").arg(QString::fromLatin1(Programa)).arg(Versao).arg(RevisaoAtual));
+    // "[*]" is where the window shows the project's unsaved-changes mark.
+    setWindowTitle(QStringLiteral("%1 V%2.%3[*]").arg(QString::fromLatin1(Programa)).arg(Versao).arg(RevisaoAtual));
     FnCreateMenuLanguage(Menu_Language, [this] { FnAjustaIdioma(); });
     FormAjuda->FnCreateMenuHelp(Menu_Help, StatusBar1, nullptr);
     PageControl1->tabBar()->hide();

@@ -131,6 +131,8 @@ struct TDadoObjeto {
     TColor LineColor = 0;
     TColor FontColor = 0;
     TFontStyles FontStyles = 0;
+
+    friend bool operator==(const TDadoObjeto&, const TDadoObjeto&) = default;
 };
 
 // One straight segment of a line or link; a drawn line is a chain of them
@@ -152,6 +154,8 @@ struct TDadoLink {
     TColor LineColor = 0;
     TColor FontColor = 0;
     TFontStyles FontStyles = 0;
+
+    friend bool operator==(const TDadoLink&, const TDadoLink&) = default;
 };
 
 struct TDadoDocumento {
@@ -176,6 +180,8 @@ struct TDadoDocumento {
     std::int16_t SubTituloFontSize = 0;
     TColor SubTituloFontColor = 0;
     TFontStyles SubTituloFontStyles = 0;
+
+    friend bool operator==(const TDadoDocumento&, const TDadoDocumento&) = default;
 };
 
 struct TDadoPagina {
@@ -194,6 +200,8 @@ struct TDadoPagina {
     bool PagUsaGrade = false;
     std::int16_t PagGrade = 0;  // grid step in mm
     std::int16_t TamanhoLinha = 0;  // pen width of symbols and links
+
+    friend bool operator==(const TDadoPagina&, const TDadoPagina&) = default;
 };
 
 struct TDadoCliente {
@@ -201,6 +209,8 @@ struct TDadoCliente {
     bool Ativo = false;
     std::string Nome, CNPJ, Endereco, Bairro, Cidade, Estado, Pais, CEP, Telefone, Email,
         Vendedor;
+
+    friend bool operator==(const TDadoCliente&, const TDadoCliente&) = default;
 };
 
 struct TDadoCronograma {
@@ -215,6 +225,8 @@ struct TDadoCronograma {
     std::string Projeto, Item;
     TColor FillColor = 0, LineColor = 0, FontColor = 0;
     TFontStyles FontStyles = 0;
+
+    friend bool operator==(const TDadoCronograma&, const TDadoCronograma&) = default;
 };
 
 struct TDadoUsuario {
@@ -223,6 +235,8 @@ struct TDadoUsuario {
     std::string Nome, Login, Senha;
     std::int16_t Time = 0;
     TPermissao Permissao = PADMINISTRADOR;
+
+    friend bool operator==(const TDadoUsuario&, const TDadoUsuario&) = default;
 };
 
 struct TSelecao {
@@ -269,6 +283,8 @@ struct TProjeto {
     std::vector<TDadoCliente> DadoCliente;
     std::vector<TDadoCronograma> DadoCronograma;
     std::vector<TDadoUsuario> DadoUsuario;
+
+    friend bool operator==(const TProjeto&, const TProjeto&) = default;
 };
 
 struct TEstadoEditor {

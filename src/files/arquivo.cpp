@@ -249,6 +249,20 @@ bool salvaTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
             if (!bd.FnUpdate(t.nome, t.lista, valores, "", r.ID, kTodos)) return false;
         }
     }
+    // Rows that no record holds any more leave the file: a removed page, a
+    // symbol whose placing was undone. A table that cannot be read has none.
+    std::vector<std::int32_t> mantidos;
+    for (const R& r : arr)
+        if (r.ID > 0) mantidos.push_back(r.ID);
+    std::sort(mantidos.begin(), mantidos.end());
+    std::vector<std::int32_t> sobras;
+    bd.FnReadRows(t.nome, t.colunas.front().nome, kNomes, [&](const Linha& l) {
+        const auto id = static_cast<std::int32_t>(l[0].asInt());
+        if (!std::binary_search(mantidos.begin(), mantidos.end(), id)) sobras.push_back(id);
+        return true;
+    });
+    for (std::int32_t id : sobras)
+        if (!bd.FnDelete(t.nome, id, kTodos)) return false;
     return true;
 }
 
@@ -310,6 +324,8 @@ bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto) {
     if (d.Pagina < 0 || d.Pagina >= paginas) return false;
     // The page count never names pages the file does not hold.
     d.Paginas = static_cast<std::int16_t>(std::clamp<int>(d.Paginas, d.Pagina + 1, paginas));
+    // Rows beyond the count are pages removed before the save that kept them.
+    projeto.DadoPagina.resize(static_cast<std::size_t>(d.Paginas));
     for (TDadoPagina& p : projeto.DadoPagina)
         p.PagGrade = static_cast<std::int16_t>(std::clamp<int>(p.PagGrade, 3, 36));
     return true;

@@ -14,15 +14,17 @@ struct TProjeto;
 bool FnCreateFile(TBancoDados& BDCriaArquivo);
 
 // Writes every array into the file in one transaction: rows of new records are
-// added and their ids set, rows of deleted records are removed and their ids
-// cleared, every active record is rewritten. On failure nothing of it reaches
+// added and their ids set, rows of deleted records and rows that no record
+// holds are removed (the ids of deleted records are cleared), every active
+// record is rewritten. On failure nothing of it reaches
 // the file and the records keep the ids they had.
 bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto);
 
 // Replaces the arrays by the file's contents, rows in id order. Missing tables
 // and columns read as neutral values. Returns false when the file holds no
 // usable project (no document, or no row for its current page); the arrays then
-// hold whatever could be read. Grid steps are brought into 3 … 36.
+// hold whatever could be read. Pages beyond the document's page count are not
+// read. Grid steps are brought into 3 … 36.
 bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto);
 
 // Opens an existing project file for reading and later saves.

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace korvanta {
 namespace {
@@ -49,7 +50,7 @@ void rodaRoda(QWidget* alvo, int delta, int vezes) {
 TEST_F(EditorTest, NewProjectShowsA4SheetWithTwentyByTwentyNineGrid) {
     // The revision comes from the shipped configuration.
     EXPECT_GT(RevisaoAtual, 0);
-    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Korvanta V1.%1").arg(RevisaoAtual));
+    EXPECT_EQ(janela->windowHandle()->title(), QStringLiteral("Korvanta V1.%1").arg(RevisaoAtual));
     EXPECT_TRUE(janela->isEnabled());
     const QImage& img = form->PaintBmp_Diagrama;
     EXPECT_EQ(img.size(), QSize(819, 1158));

@@ -47,7 +47,11 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     QStringList arquivo;
     for (QAction* a : janela->Menu_File->actions()) arquivo << a->objectName();
     EXPECT_EQ(arquivo.join(QLatin1Char(' ')), QStringLiteral("AcMenuNew AcMenuOpen AcMenuSaveAs AcMenuSave AcMenuPrint"));
-    EXPECT_TRUE(janela->Menu_Edit->actions().isEmpty());
+    QStringList edicao;
+    for (QAction* a : janela->Menu_Edit->actions()) edicao << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+    EXPECT_EQ(edicao.join(QLatin1Char(' ')),
+              QStringLiteral("AcUndo AcRedo | AcCut AcCopy AcPaste AcDuplicate | AcDelete"));
+    EXPECT_EQ(form->pmEdit->actions(), janela->Menu_Edit->actions()) << "the pop-up menu offers the same";
     QStringList abas;
     for (int i = 0; i < janela->PageControl2->count(); ++i) abas << janela->PageControl2->tabText(i);
     EXPECT_EQ(abas.join(QLatin1Char(' ')), QStringLiteral("Flowchart Industrial Residential Lighting Ladder"));

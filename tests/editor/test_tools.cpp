@@ -96,6 +96,36 @@ TEST_F(EditorTest, MovingASegmentStartMovesTheEndOfTheSegmentBeforeIt) {
     EXPECT_EQ(fim(links()[1]), P(6, 5));
 }
 
+TEST_F(EditorTest, DeletingASegmentBridgesTheSegmentBeforeItWhereverItLies) {
+    // Segment 2 leads into segment 0, which leads into segment 1: Delete
+    // finds the segment before segment 0 by its link, as a move does.
+    const auto segmento = [](std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                             std::int16_t seguinte) {
+        TDadoLink l;
+        l.Ativo = true;
+        l.Objeto = OLINE;
+        l.PosX = x1;
+        l.PosY = y1;
+        l.PosX2 = x2;
+        l.PosY2 = y2;
+        l.Sequencia = seguinte;
+        return l;
+    };
+    links().push_back(segmento(8, 8, 16, 8, 1));
+    links().push_back(segmento(16, 8, 16, 16, -1));
+    links().push_back(segmento(8, 16, 8, 8, 0));
+    clica(16, 8);  // segment 0's end comes first in the scan
+    ASSERT_EQ(form->Estado.LinkMovel.Sequencia, 0);
+    tecla(Qt::Key_Delete);
+    EXPECT_FALSE(links()[0].Ativo);
+    EXPECT_EQ(links()[2].Sequencia, 1) << "no longer linked to the removed segment";
+    EXPECT_EQ(inicio(links()[1]), P(8, 8));
+    form->AcUndo->trigger();
+    EXPECT_TRUE(links()[0].Ativo);
+    EXPECT_EQ(links()[2].Sequencia, 0);
+    EXPECT_EQ(inicio(links()[1]), P(16, 8));
+}
+
 TEST_F(EditorTest, DeletingACarriedMiddleSegmentBridgesTheChain) {
     cadeia("AcLink", {QPoint(4, 4), QPoint(12, 4), QPoint(12, 12), QPoint(20, 12)});
     ASSERT_EQ(links().size(), 3u);
@@ -110,7 +140,7 @@ TEST_F(EditorTest, DeletingACarriedMiddleSegmentBridgesTheChain) {
     EXPECT_EQ(inicio(links()[2]), P(12, 4));
     EXPECT_EQ(links()[2].Objeto, OLINK);
     EXPECT_FALSE(form->Estado.LinkMovel.Ativo);
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(form->AcSaveFile->isEnabled()) << "a deletion is an unsaved change";
 }
 
 struct CasoAcerto {
@@ -202,6 +232,7 @@ TEST_F(EditorTest, EscapeReturnsACarriedObjectAndDeleteRemovesIt) {
     tecla(Qt::Key_Escape);
     EXPECT_TRUE(objetos()[0].Ativo);
     EXPECT_EQ(objetos()[0].PosX, 8);
+    EXPECT_FALSE(form->AcSaveFile->isEnabled()) << "lifted and put back: no change";
 
     clica(16, 8);
     move(20, 20);
@@ -209,7 +240,7 @@ TEST_F(EditorTest, EscapeReturnsACarriedObjectAndDeleteRemovesIt) {
     tecla(Qt::Key_Delete);
     EXPECT_FALSE(objetos()[1].Ativo);
     EXPECT_FALSE(form->Estado.ObjetoMovel.Ativo);
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(form->AcSaveFile->isEnabled()) << "a deletion is an unsaved change";
 }
 
 // Choosing a tool must neither delete what the pointer carries nor leave a

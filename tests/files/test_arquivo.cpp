@@ -2,7 +2,7 @@
 #include "bancodados.h"
 #include "formatos.h"
 #include "model.h"
-#include "pagina.h"
+#include "projeto.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -343,4 +343,52 @@ TEST_F(ArquivoTest, GarbageAndTruncatedFilesNeverCrash) {
             ASSERT_LT(r.DadoDocumento[0].Pagina, static_cast<int>(r.DadoPagina.size()));
         }
     }
+}
+
+// A removed page leaves the file with the next save, and a page added later
+// is a new one, not the removed page come back.
+TEST_F(ArquivoTest, RemovedPagesLeaveTheFileAndStayGone) {
+    TProjeto p = novoProjeto();
+    FnNovaPagina(p, TFonte{});
+    FnNovaPagina(p, TFonte{});
+    p.DadoPagina[2].Titulo = "removed";
+    p.DadoPagina[2].PagGrade = 25;
+    const std::string f = path("pages.kvt");
+    auto bd = FnSalvaComo(p, f);
+    ASSERT_TRUE(bd);
+    EXPECT_EQ(raw(f, col("DadoPagina", "id")), "1;2;3");
+
+    p.DadoDocumento[0].Paginas = 2;
+    p.DadoDocumento[0].Pagina = 1;
+    p.DadoPagina.resize(2);  // as the page spin button removes the last page
+    ASSERT_TRUE(FnSaveFile(*bd, p));
+    EXPECT_EQ(raw(f, col("DadoPagina", "id")), "1;2");
+
+    FnNovaPagina(p, TFonte{});
+    ASSERT_TRUE(FnSaveFile(*bd, p));
+    TProjeto lido;
+    ASSERT_TRUE(FnReadFile(*bd, lido));
+    ASSERT_EQ(lido.DadoPagina.size(), 3u);
+    EXPECT_EQ(lido.DadoPagina[2].Titulo, "");
+    EXPECT_EQ(lido.DadoPagina[2].PagGrade, 10);
+}
+
+// Files saved before that mend may hold rows of removed pages beyond the
+// page count; they are not read back as pages.
+TEST_F(ArquivoTest, PageRowsBeyondThePageCountAreNotRead) {
+    TProjeto p = novoProjeto();
+    FnNovaPagina(p, TFonte{});
+    FnNovaPagina(p, TFonte{});
+    const std::string f = path("old.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    rawExec(f, "UPDATE `" + cifra("DadoDocumento") + "` SET `" + cifra("Paginas") + "` = '" + cifra("1") + "', `" +
+                   cifra("Pagina") + "` = '" + cifra("0") + "'");
+    TProjeto lido;
+    auto bd = FnAbreArquivo(f);
+    ASSERT_TRUE(FnReadFile(*bd, lido));
+    EXPECT_EQ(lido.DadoDocumento[0].Paginas, 1);
+    EXPECT_EQ(lido.DadoPagina.size(), 1u);
+    // The next save drops the stale rows.
+    ASSERT_TRUE(FnSaveFile(*bd, lido));
+    EXPECT_EQ(raw(f, col("DadoPagina", "id")), "1");
 }

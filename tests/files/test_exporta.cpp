@@ -3,6 +3,7 @@
 #include "exporta.h"
 #include "model.h"
 #include "pagina.h"
+#include "projeto.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "arquivo.h"
 #include "bancodados.h"
 #include "model.h"
-#include "pagina.h"
+#include "projeto.h"
 
 #include <gtest/gtest.h>
 

@@ -20,8 +20,6 @@ constexpr TColor kBranco = FnRGB(255, 255, 255);
 constexpr TColor kPreto = FnRGB(0, 0, 0);
 constexpr int kLimiteLinhasGrade = 1000;
 
-int arredonda(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 // Margin along one side: the sheet holds whole cells, at least half a cell
 // of margin at each end, one cell less for each border step.
 double margem(double lado, int grade, int borda) {
@@ -59,7 +57,7 @@ TLayoutPagina FnLayoutPagina(const TProjeto& projeto, int indice) {
 }
 
 QSize FnTamanhoBitmap(const TLayoutPagina& layout, double sZoom) {
-    return QSize(std::max(1, arredonda(sZoom * layout.sWidth)), std::max(1, arredonda(sZoom * layout.sHeight)));
+    return QSize(std::max(1, FnArredonda(sZoom * layout.sWidth)), std::max(1, FnArredonda(sZoom * layout.sHeight)));
 }
 
 TEscala TEscala::Tela(std::int16_t iZoom) {
@@ -81,7 +79,7 @@ TEscala TEscala::Dispositivo(double pixelsPorMilimetro, int dpi) {
 int TEscala::pontos(int tamanho) const {
     if (dpi == 96) return tamanho * iZoom / 100;
     // The same size relative to the drawing as on a 96 dpi screen.
-    return arredonda(tamanho * (sZoom / PixelsPorMilimetro) * 96.0 / dpi);
+    return FnArredonda(tamanho * (sZoom / PixelsPorMilimetro) * 96.0 / dpi);
 }
 
 double TEscala::caneta() const {
@@ -98,7 +96,7 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
     const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
     const double z = escala.sZoom;
     const int G = pagina.PagGrade;
-    auto R = [z](double v) { return arredonda(v * z); };
+    auto R = [z](double v) { return FnArredonda(v * z); };
     const QSize tamanho = FnTamanhoBitmap(layout, z);
     const int W = tamanho.width(), H = tamanho.height();
 
@@ -120,7 +118,7 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
                          escala.pontos(documento.TituloFontSize));
             tela.SetFontColor(documento.TituloFontColor);
             tela.SetFontStyle(documento.TituloFontStyles);
-            const int x = arredonda(z * layout.sWidth * 0.5) - tela.TextWidth(pagina.Titulo) / 2;
+            const int x = FnArredonda(z * layout.sWidth * 0.5) - tela.TextWidth(pagina.Titulo) / 2;
             const int y = R(G / 2 + layout.sMargemVertical) - tela.TextHeight("?") / 2;
             tela.TextOut(x, y, pagina.Titulo);
         }
@@ -159,73 +157,6 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
                           atual, pagina.TamanhoLinha);
     }
     painter.restore();
-}
-
-void FnNovaPagina(TProjeto& projeto, const TFonte& fonteTexto) {
-    if (projeto.DadoDocumento.empty()) projeto.DadoDocumento.resize(1);
-    TDadoDocumento& documento = projeto.DadoDocumento[0];
-    documento.Paginas = static_cast<std::int16_t>(documento.Paginas + 1);
-    // Pages kept beyond the count (read from a file, or left by removing the
-    // last page) are replaced, so the new page is the one made here.
-    projeto.DadoPagina.resize(static_cast<std::size_t>(documento.Paginas));
-    documento.Pagina = static_cast<std::int16_t>(documento.Paginas - 1);
-    TDadoPagina& nova = projeto.DadoPagina.back();
-    if (documento.Paginas < 2) {
-        nova = TDadoPagina{};
-        nova.Ativo = true;
-        nova.ModeloPagina = PNORMAL;
-        nova.FontName = fonteTexto.Nome;
-        nova.FontSize = fonteTexto.Tamanho;
-        nova.FontColor = fonteTexto.Cor;
-        nova.FontStyles = fonteTexto.Estilos;
-        nova.PagOrientacao = true;
-        nova.PagBordaHorizontal = 0;
-        nova.PagBordaVertical = 0;
-        nova.PagUsaGrade = true;
-        nova.PagGrade = 10;
-        nova.TamanhoLinha = 2;
-    } else {
-        nova = projeto.DadoPagina[projeto.DadoPagina.size() - 2];
-        nova.ID = 0;
-        nova.Titulo.clear();
-    }
-}
-
-void FnNovoProjeto(TProjeto& projeto, double agora, const std::string& formatoData, std::int16_t tamanhoPapel,
-                   const TFonte& fonteTitulo, const TFonte& fonteTexto) {
-    // The document keeps its id and subtitle font; everything else starts anew.
-    projeto.DadoDocumento.resize(1);
-    TDadoDocumento& d = projeto.DadoDocumento[0];
-    d.Ativo = true;
-    d.Paginas = 0;
-    d.Pagina = 0;
-    d.OpcaoNumeracao = false;
-    d.Logo.clear();
-    d.NomeProjeto.clear();
-    d.NomeDocumento.clear();
-    d.Versao.clear();
-    d.NomeEmpresa.clear();
-    d.NomeDepartamento.clear();
-    d.NomeAutor.clear();
-    d.Data = agora;
-    d.FormatoData = formatoData;
-    d.MostraData = false;
-    d.FolhaMaior = 297.0;
-    d.FolhaMenor = 210.0;
-    d.TamanhoPapel = tamanhoPapel;
-    d.TituloFontName = fonteTitulo.Nome;
-    d.TituloFontSize = fonteTitulo.Tamanho;
-    d.TituloFontColor = fonteTitulo.Cor;
-    d.TituloFontStyles = fonteTitulo.Estilos;
-
-    projeto.DadoCliente.resize(1);
-    projeto.DadoCliente[0].Ativo = true;
-    projeto.DadoObjeto.clear();
-    projeto.DadoLink.clear();
-    projeto.DadoCronograma.clear();
-    projeto.DadoUsuario.clear();
-    projeto.DadoPagina.clear();
-    FnNovaPagina(projeto, fonteTexto);
 }
 
 }  // namespace korvanta

@@ -13,14 +13,6 @@ class QSize;
 
 namespace korvanta {
 
-// Font as the font dialogs hold it: face, size in points, colour, styles.
-struct TFonte {
-    std::string Nome = "Arial";
-    std::int16_t Tamanho = 12;
-    TColor Cor = 0;
-    TFontStyles Estilos = 0;
-};
-
 // Sheet and margins of one page, in millimetres.
 struct TLayoutPagina {
     double sWidth = 210;
@@ -63,14 +55,5 @@ class TextWidthCache;
 // one `larguras` across calls so captions are measured once.
 void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
                      TextWidthCache* larguras = nullptr);
-
-// Empties the project and gives it the document, customer and first page of a
-// new project: A4, today's date, the given title and text fonts.
-void FnNovoProjeto(TProjeto& projeto, double agora, const std::string& formatoData, std::int16_t tamanhoPapel,
-                   const TFonte& fonteTitulo, const TFonte& fonteTexto);
-// Adds a page after the last one and makes it current. The first page of a
-// project gets the default settings and the text font; later pages copy the
-// page before them, without its id and title.
-void FnNovaPagina(TProjeto& projeto, const TFonte& fonteTexto);
 
 }  // namespace korvanta

@@ -1,4 +1,5 @@
 #include "pagina.h"
+#include "projeto.h"
 #include "qpaintercanvas.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,11 @@
 // the object editor; the page is shown in the main window.
 #pragma once
 
+#include "history.h"
 #include "model.h"
 #include "pagina.h"
+#include "projeto.h"
+#include "session.h"
 
 #include <QImage>
 #include <QRect>
@@ -16,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +64,11 @@ public:
     // --- Project and editing state -------------------------------------
     TProjeto Projeto;
     TEstadoEditor Estado;
+    // Every change of the project, for undo and redo; its clean point is
+    // the project as last saved.
+    History Historico;
+    // What the pointer and the editing keys do to the project.
+    EditSession Sessao{Projeto, Estado, Historico};
     // Current fonts of the text font dialog and of the title font dialog.
     TFonte FontDialog1;
     TFonte fdTitulo{"Arial", 22, 0, fsBold | fsItalic};  // 29 pixels at 96 dpi
@@ -95,8 +104,17 @@ public:
     QAction* AcTitle = nullptr;
     QAction* AcConfiguration = nullptr;
     QAction* AcTitleFont = nullptr;
-    // Enabled while the project holds changes not yet saved.
+    // Enabled while the project holds changes not yet saved (or has no file).
     QAction* AcSaveFile = nullptr;
+
+    // Edit menu and the page's pop-up menu
+    QAction* AcUndo = nullptr;
+    QAction* AcRedo = nullptr;
+    QAction* AcCut = nullptr;
+    QAction* AcCopy = nullptr;
+    QAction* AcPaste = nullptr;
+    QAction* AcDuplicate = nullptr;
+    QAction* AcDelete = nullptr;
 
     // alArquivo (File menu)
     QAction* AcMenuNew = nullptr;
@@ -147,18 +165,40 @@ public:
 
     // --- Tools, mouse and keys -------------------------------------------
     void AcToolClick(QAction* Sender);
-    TDadoObjeto FnToolSelectedToObject(const TDadoObjeto& DadoObjeto1) const;
-    TDadoLink FnToolSelectedToLink(const TDadoLink& DadoLinkIn) const;
+    // Checks the action of the session's tool.
+    void FnSincronizaFerramenta();
+    // The grid of the current page as the pointer sees it, and the style a
+    // new item takes from the property bar and the text font.
+    GridView FnVista() const;
+    EditStyle FnEstilo() const;
     void evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void evPaintBoxMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     void evPaintBoxDblClick();
+    // Right button over the page: the pop-up menu pmEdit.
+    void evPaintBoxContextMenu(const QPoint& posicao);
     // Key-down of the main window; true when the key was one of the editor's.
     bool evFormKeyDown(int Key, Qt::KeyboardModifiers Shift);
-    // Nearest quarter grid point and nearest grid point of a paint-box pixel.
-    void FnPontoQuarto(int X, int Y, std::int16_t& qx, std::int16_t& qy) const;
-    void FnPontoGrade(int X, int Y, std::int16_t& gx, std::int16_t& gy) const;
-    // Marks the project as holding unsaved changes.
-    void FnMarcaModificado();
+    // Records the change of the project since `antes` as one step named by
+    // the language key `passo`; nothing when the project did not change.
+    bool FnRegistra(const char* passo, const TProjeto& antes);
+    // Whether the project holds changes not yet saved.
+    bool FnAlterado() const;
+    // Refreshes what follows the history (Save button, modified mark, Undo
+    // and Redo texts) when it changed.
+    void FnAposEdicao();
+    void FnAtualizaModificado();
+
+    // --- Edit commands ---------------------------------------------------
+    void AcUndoExecute();
+    void AcRedoExecute();
+    void AcCutExecute();
+    void AcCopyExecute();
+    void AcPasteExecute();
+    void AcDuplicateExecute();
+    void AcDeleteExecute();
+    // The project changed under the view (undo, redo): selection, tool,
+    // sheet, status texts and page follow it.
+    void FnAposMudancaProjeto();
 
     // --- Toolbars, menus and property controls ---------------------------
     void FnCreateToolbarMain(QToolBar* Toolbar);
@@ -300,8 +340,6 @@ public:
 
     // The open project's file; none for a new project.
     std::shared_ptr<TBancoDados> BDArquivo;
-    // Changes made since the project was started, opened or last saved.
-    bool bAlterado = false;
 
 private:
     void criaAcoes();
@@ -317,10 +355,17 @@ private:
     TDadoObjeto spriteObjeto_;
     bool spriteValido_ = false;
     QRect desenhaSprite(QImage& alvo);
-    QToolBar* tbPropriedades_ = nullptr;
-    bool objetoErguido_ = false;  // ObjetoMovel is an object lifted by the pointer
-    // Puts back what the pointer carries and ends a chain being drawn.
-    void devolveCarregado();  // the property bar, refitted after a language change
+    QToolBar* tbPropriedades_ = nullptr;  // the property bar, refitted after a language change
+    std::uint64_t revisaoVista_ = ~std::uint64_t{0};  // history revision the widgets show
+    // Where Paste puts the symbol: the point the pop-up menu opened at, or
+    // the pointer when it is over the page.
+    std::optional<QPoint> ponteiro_;
+    void criaAcoesEdicao();
+    void FnTerminaEdicaoEmCurso();
+    // The selected symbol's index, when one is selected.
+    std::optional<std::size_t> selecionado() const;
+    void poeNaAreaDeTransferencia(const TDadoObjeto& objeto);
+    void colaObjetos(const std::vector<TDadoObjeto>& objetos, bool noPonteiro, const char* passo);
 };
 
 // The current moment as a record date-time.

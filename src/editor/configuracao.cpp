@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <tuple>
 
 namespace korvanta {
 
@@ -20,16 +19,6 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 std::string ss(const QLineEdit* e) { return e->text().toStdString(); }
-
-auto cabecalho(const TDadoDocumento& d) {
-    return std::tie(d.NomeProjeto, d.NomeDocumento, d.Versao, d.NomeEmpresa, d.NomeDepartamento, d.NomeAutor,
-                    d.Data, d.FormatoData, d.MostraData, d.TamanhoPapel, d.FolhaMaior, d.FolhaMenor);
-}
-
-auto campos(const TDadoCliente& c) {
-    return std::tie(c.Nome, c.CNPJ, c.Endereco, c.Bairro, c.Cidade, c.Estado, c.Pais, c.CEP, c.Telefone, c.Email,
-                    c.Vendedor);
-}
 
 }  // namespace
 
@@ -55,10 +44,10 @@ void TFormDiagrama::AcConfigurationExecute() {
 }
 
 void TFormDiagrama::btOKConfigClick() {
+    // The page's whole record before and after OK is one step.
+    const TProjeto antes = Projeto;
     TDadoDocumento& d = Projeto.DadoDocumento[0];
-    const TDadoDocumento antes = d;
     TDadoPagina& pagina = FnPagina();
-    const auto modeloAntes = pagina.ModeloPagina;
     d.NomeProjeto = ss(leProjeto);
     d.NomeDocumento = ss(leDocument);
     d.Versao = ss(leVersion);
@@ -75,7 +64,7 @@ void TFormDiagrama::btOKConfigClick() {
         d.FolhaMaior = papel->FolhaMaior;
         d.FolhaMenor = papel->FolhaMenor;
     }
-    if (cabecalho(d) != cabecalho(antes) || pagina.ModeloPagina != modeloAntes) FnMarcaModificado();
+    FnRegistra("ChangeSettings", antes);
     FnRegraFolha();
     FnEscrevePagina(true, false);
     close();
@@ -105,8 +94,8 @@ void TFormDiagrama::btQuotationClick() { FnMostraPagina(4, 480, 535, windowTitle
 
 void TFormDiagrama::btOKDadosClienteClick() {
     if (Projeto.DadoCliente.empty()) Projeto.DadoCliente.resize(1);
+    const TProjeto antes = Projeto;
     TDadoCliente& c = Projeto.DadoCliente[0];
-    const TDadoCliente antes = c;
     c.Nome = ss(leCustomerName);
     c.CNPJ = ss(leCustomerCNPJ);
     c.Endereco = ss(leCustomerAddress);
@@ -118,7 +107,7 @@ void TFormDiagrama::btOKDadosClienteClick() {
     c.Telefone = ss(leCustomerPhone);
     c.Email = ss(leCustomerEmail);
     c.Vendedor = ss(leSeller);
-    if (campos(c) != campos(antes)) FnMarcaModificado();
+    FnRegistra("ChangeSettings", antes);
     close();
 }
 
@@ -133,10 +122,9 @@ void TFormDiagrama::AcTitleExecute() {
 }
 
 void TFormDiagrama::btOKTitleClick() {
-    TDadoPagina& pagina = FnPagina();
-    const std::string titulo = ss(leTitle);
-    if (titulo != pagina.Titulo) FnMarcaModificado();
-    pagina.Titulo = titulo;
+    const TProjeto antes = Projeto;
+    FnPagina().Titulo = ss(leTitle);
+    FnRegistra("ChangeTitle", antes);
     FnEscrevePagina(true, false);
     close();
 }
@@ -144,20 +132,20 @@ void TFormDiagrama::btOKTitleClick() {
 // The title shows the new font at the next full redraw.
 void TFormDiagrama::btTitleFontClick() {
     if (!FnExecutaDialogoFonte(fdTitulo, FnReadLanguage(QStringLiteral("TitleFont")), this)) return;
+    const TProjeto antes = Projeto;
     TDadoDocumento& d = Projeto.DadoDocumento[0];
-    const auto antes = std::make_tuple(d.TituloFontName, d.TituloFontSize, d.TituloFontColor, d.TituloFontStyles);
     d.TituloFontName = fdTitulo.Nome;
     d.TituloFontSize = fdTitulo.Tamanho;
     d.TituloFontColor = fdTitulo.Cor;
     d.TituloFontStyles = fdTitulo.Estilos;
-    if (antes != std::tie(d.TituloFontName, d.TituloFontSize, d.TituloFontColor, d.TituloFontStyles))
-        FnMarcaModificado();
+    FnRegistra("ChangeFont", antes);
 }
 
 void TFormDiagrama::AcFontExecute() {
     // Over the settings window while it is open, which stays on top of the page.
     QWidget* dono = (isVisible() || !PaintBox_Diagrama) ? static_cast<QWidget*>(this) : PaintBox_Diagrama->window();
     if (!FnExecutaDialogoFonte(FontDialog1, FnReadLanguage(QStringLiteral("Font")), dono)) return;
+    const TProjeto antes = Projeto;
     TDadoPagina& p = FnPagina();
     p.FontSize = FontDialog1.Tamanho;
     p.FontName = FontDialog1.Nome;
@@ -170,7 +158,7 @@ void TFormDiagrama::AcFontExecute() {
         o.FontColor = FontDialog1.Cor;
         o.FontStyles = FontDialog1.Estilos;
     }
-    FnMarcaModificado();
+    FnRegistra("ChangeFont", antes);
     FnEscrevePagina(true, false);
 }
 

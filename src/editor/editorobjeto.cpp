@@ -13,7 +13,6 @@
 #include <QPainter>
 
 #include <array>
-#include <tuple>
 
 namespace korvanta {
 
@@ -33,11 +32,6 @@ int camposDoTipo(TObjeto tipo) {
 }
 
 bool indiceValido(int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i) < n; }
-
-auto edicao(const TDadoObjeto& o) {
-    return std::tie(o.Texto1, o.Texto2, o.Texto3, o.Texto4, o.Texto5, o.FontColor, o.FontStyles, o.DataInicio,
-                    o.DataFim);
-}
 
 }  // namespace
 
@@ -96,8 +90,8 @@ void TFormDiagrama::FnFinalizaEditorObjeto() {
     const int k = iObjetoEditado;
     if (indiceValido(k, Projeto.DadoObjeto.size()) &&
         Projeto.DadoObjeto[static_cast<std::size_t>(k)].Objeto == ObjetoEditadoTipo) {
+        const TProjeto antes = Projeto;
         TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-        const TDadoObjeto antes = o;
         o.Texto1 = txtEntrada1->text().toStdString();
         o.Texto2 = txtEntrada2->text().toStdString();
         o.Texto3 = txtEntrada3->text().toStdString();
@@ -107,7 +101,7 @@ void TFormDiagrama::FnFinalizaEditorObjeto() {
         o.FontStyles = FontDialog1.Estilos;
         o.DataInicio = FnMudaDia(o.DataInicio, cStartDate->selectedDate());
         o.DataFim = FnMudaDia(o.DataFim, cEndDate->selectedDate());
-        if (edicao(o) != edicao(antes)) FnMarcaModificado();
+        FnRegistra("EditSymbol", antes);
         Estado.ObjetoEdicao.Ativo = false;
         FnEscrevePagina(true, false);
     }

@@ -59,6 +59,7 @@ TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt:
     Estado.iMouseWheelZoom = 0;
     Estado.sZoom = PixelsPorMilimetro;
     criaAcoes();
+    criaAcoesEdicao();
 }
 
 TFormDiagrama::~TFormDiagrama() {
@@ -81,7 +82,9 @@ TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar) {
         };
         Canvas->OnPaint = [form](QPainter& p, const QRect& r) { form->evPaintBoxPaint(p, r); };
         Canvas->OnMouseWheel = [form](QWheelEvent* e) { form->evPaintBoxMouseWheel(e); };
-        Canvas->setContextMenuPolicy(Qt::NoContextMenu);
+        Canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(Canvas, &QWidget::customContextMenuRequested, form,
+                         [form](const QPoint& p) { form->evPaintBoxContextMenu(p); });
     }
     form->AcMenuNewExecute();
     return form;
@@ -321,6 +324,7 @@ void TFormDiagrama::evTimerTela() {
 
 void TFormDiagrama::AcOrientationExecute() {
     if (!FnPaginaValida()) return;
+    const TProjeto antes = Projeto;
     TDadoPagina& pagina = FnPagina();
     const TDadoDocumento& doc = Projeto.DadoDocumento[0];
     if (pagina.PagOrientacao) {
@@ -333,7 +337,7 @@ void TFormDiagrama::AcOrientationExecute() {
         pagina.PagOrientacao = true;
     }
     std::swap(Estado.sMargemHorizontal, Estado.sMargemVertical);
-    FnMarcaModificado();
+    FnRegistra("ChangeOrientation", antes);
     FnEscrevePagina(true, false);
 }
 
@@ -351,7 +355,8 @@ void TFormDiagrama::AcMenuNewExecute() {
     Estado.LinkMovel = TDadoLink{};
     Estado.LinkMovel.PosicaoTop = true;
     Estado.Selecao = TSelecao{};
-    objetoErguido_ = false;
+    Sessao.reset();
+    Historico.clear();
     Estado.sFileName.clear();
     Estado.iZoom = 100;
     Estado.sZoom = PixelsPorMilimetro;
@@ -364,8 +369,7 @@ void TFormDiagrama::AcMenuNewExecute() {
     FnAtualizaStSymbolSize();
     FnEscrevePagina(true, false);
     FnLiberaArquivo();
-    AcSaveFile->setEnabled(true);
-    bAlterado = false;
+    FnAtualizaModificado();
     if (StatusBar) StatusBar->SetSimpleText(QString());
 }
 

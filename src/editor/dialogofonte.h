@@ -2,7 +2,7 @@
 // with a colour button, since record fonts carry a colour.
 #pragma once
 
-#include "pagina.h"
+#include "projeto.h"
 
 #include <QDialog>
 #include <QFont>

@@ -180,7 +180,6 @@ TEST_F(SettingsPagesTest, NewProjectClosesAnOpenPage) {
     documento().NomeProjeto = "old";
     form->AcConfiguration->trigger();
     form->AcSaveFile->setEnabled(false);
-    form->bAlterado = false;
     form->AcMenuNew->trigger();
     EXPECT_FALSE(form->isVisible()) << "its OK would write the old header over the new project";
     EXPECT_EQ(documento().NomeProjeto, "");

@@ -99,6 +99,8 @@ constexpr const char* LegendasAcoes[][2] = {
     {"AcConfiguration", "Configuration"}, {"AcTitleFont", "TitleFont"}, {"AcSaveFile", "SaveFile"},
     {"AcReport", "Report"}, {"AcQuotation", "Quotation"}, {"AcProjectPlan", "ProjectPlan"},
     {"AcSchedule", "Schedule"}, {"AcProgramming", "Programming"},
+    {"AcCut", "Cut"}, {"AcCopy", "Copy"}, {"AcPaste", "Paste"}, {"AcDuplicate", "Duplicate"},
+    {"AcDelete", "Delete"},
 };
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -305,8 +307,6 @@ void TFormDiagrama::FnCreateMenuFile(QMenu* MenuItem) {
     for (QAction* a : {AcMenuNew, AcMenuOpen, AcMenuSaveAs, AcMenuSave, AcMenuPrint}) MenuItem->addAction(a);
 }
 
-void TFormDiagrama::FnCreateMenuEdit(QMenu*) {}
-
 // --- Status texts --------------------------------------------------------
 
 void TFormDiagrama::FnAtualizaStPage() {
@@ -360,6 +360,7 @@ void TFormDiagrama::FnAjustaIdioma() {
         acao->setToolTip(texto);
     }
     if (tbPropriedades_) FnAjustaLarguraBotoes(tbPropriedades_);
+    FnAtualizaModificado();  // Undo and Redo name their steps in the new language
 }
 
 TColor TFormDiagrama::FnCorPreenchimento() const {
@@ -374,8 +375,8 @@ TColor TFormDiagrama::FnCorLinha() const {
 
 void TFormDiagrama::evStarBorderClick(int State) {
     if (!FnPaginaValida()) return;
+    const TProjeto antes = Projeto;
     TDadoPagina& p = FnPagina();
-    const auto antes = std::make_pair(p.PagBordaHorizontal, p.PagBordaVertical);
     switch (State) {
     case ssUpBtn: if (p.PagBordaVertical < 5) ++p.PagBordaVertical; break;
     case ssDownBtn: if (p.PagBordaVertical > 0) --p.PagBordaVertical; break;
@@ -384,27 +385,27 @@ void TFormDiagrama::evStarBorderClick(int State) {
     case ssCenterBtn: p.PagBordaHorizontal = 0; p.PagBordaVertical = 0; break;
     default: break;
     }
-    if (antes != std::make_pair(p.PagBordaHorizontal, p.PagBordaVertical)) FnMarcaModificado();
+    FnRegistra("ChangeBorder", antes);
     FnEscrevePagina(true, false);
 }
 
 void TFormDiagrama::evGridClick(int State) {
     if (!FnPaginaValida()) return;
+    const TProjeto antes = Projeto;
     TDadoPagina& p = FnPagina();
-    const auto antes = p.PagGrade;
     if (State == ssUpBtn && p.PagGrade < 36) ++p.PagGrade;
     else if (State == ssDownBtn && p.PagGrade > 3) --p.PagGrade;
-    if (p.PagGrade != antes) FnMarcaModificado();
+    FnRegistra("ChangeGrid", antes);
     FnEscrevePagina(true, false);
 }
 
 void TFormDiagrama::evLineSizeClick(int State) {
     if (!FnPaginaValida()) return;
+    const TProjeto antes = Projeto;
     TDadoPagina& p = FnPagina();
-    const auto antes = p.TamanhoLinha;
     if (State == ssUpBtn && p.TamanhoLinha <= 4) ++p.TamanhoLinha;
     else if (State == ssDownBtn && p.TamanhoLinha >= 2) --p.TamanhoLinha;
-    if (p.TamanhoLinha != antes) FnMarcaModificado();
+    FnRegistra("ChangeLineWidth", antes);
     FnAtualizaStLineSize();
     FnEscrevePagina(true, false);
 }
@@ -418,9 +419,9 @@ void TFormDiagrama::evSymbolSizeClick(int State) {
         const int k = Estado.ObjetoEdicao.Sequencia;
         Estado.ObjetoEdicao.Tamanho = Estado.iSymbolSize;
         if (k >= 0 && static_cast<std::size_t>(k) < Projeto.DadoObjeto.size()) {
-            TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-            if (o.Tamanho != Estado.iSymbolSize) FnMarcaModificado();
-            o.Tamanho = Estado.iSymbolSize;
+            const TProjeto antes = Projeto;
+            Projeto.DadoObjeto[static_cast<std::size_t>(k)].Tamanho = Estado.iSymbolSize;
+            FnRegistra("ChangeSymbolSize", antes);
         }
         FnEscrevePagina(true, false);
     }
@@ -438,16 +439,19 @@ void TFormDiagrama::evStarPageClick(int State) {
         break;
     case ssLeftBtn:
         if (d.Paginas >= 2) {
+            const TProjeto antes = Projeto;
             --d.Paginas;
             if (d.Pagina >= d.Paginas) d.Pagina = static_cast<std::int16_t>(d.Paginas - 1);
             Projeto.DadoPagina.resize(static_cast<std::size_t>(d.Paginas));
-            FnMarcaModificado();
+            FnRegistra("RemovePage", antes);
         }
         break;
-    case ssRightBtn:
+    case ssRightBtn: {
+        const TProjeto antes = Projeto;
         FnNovaPagina();
-        FnMarcaModificado();
+        FnRegistra("AddPage", antes);
         break;
+    }
     default:
         break;
     }
@@ -461,9 +465,9 @@ void TFormDiagrama::evFillColorChanged() {
     if (!Estado.ObjetoEdicao.Ativo) return;
     const int k = Estado.ObjetoEdicao.Sequencia;
     if (k < 0 || static_cast<std::size_t>(k) >= Projeto.DadoObjeto.size()) return;
-    TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-    if (o.FillColor != FnCorPreenchimento()) FnMarcaModificado();
-    o.FillColor = FnCorPreenchimento();
+    const TProjeto antes = Projeto;
+    Projeto.DadoObjeto[static_cast<std::size_t>(k)].FillColor = FnCorPreenchimento();
+    FnRegistra("ChangeColor", antes);
     FnEscrevePagina(true, false);
     FnEditorObjeto();
 }
@@ -472,27 +476,29 @@ void TFormDiagrama::evLineColorChanged() {
     if (!Estado.ObjetoEdicao.Ativo) return;
     const int k = Estado.ObjetoEdicao.Sequencia;
     if (k < 0 || static_cast<std::size_t>(k) >= Projeto.DadoObjeto.size()) return;
-    TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-    if (o.LineColor != FnCorLinha()) FnMarcaModificado();
-    o.LineColor = FnCorLinha();
+    const TProjeto antes = Projeto;
+    Projeto.DadoObjeto[static_cast<std::size_t>(k)].LineColor = FnCorLinha();
+    FnRegistra("ChangeColor", antes);
     FnEscrevePagina(true, false);
     FnEditorObjeto();
 }
 
 void TFormDiagrama::AcBorderExecute() {
     if (!FnPaginaValida()) return;
+    const TProjeto antes = Projeto;
     TDadoPagina& p = FnPagina();
-    if (p.PagBordaHorizontal != 0 || p.PagBordaVertical != 0) FnMarcaModificado();
     p.PagBordaHorizontal = 0;
     p.PagBordaVertical = 0;
+    FnRegistra("ChangeBorder", antes);
     FnEscrevePagina(true, false);
 }
 
 void TFormDiagrama::AcGridExecute() {
     if (!FnPaginaValida()) return;
+    const TProjeto antes = Projeto;
     TDadoPagina& p = FnPagina();
     p.PagUsaGrade = !p.PagUsaGrade;
-    FnMarcaModificado();
+    FnRegistra("ChangeGrid", antes);
     FnEscrevePagina(true, false);
 }
 

@@ -4,7 +4,7 @@
 #include "formatos.h"
 #include "formdiagrama.h"
 #include "formprincipal.h"
-#include "pagina.h"
+#include "projeto.h"
 #include "statusbar.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +93,14 @@ protected:
         ASSERT_NE(form, nullptr);
     }
     void TearDown() override {
-        form->bAlterado = false;  // nothing to ask when the window goes
+        form->Historico.setClean();  // nothing to ask when the window goes
         janela.reset();
+    }
+    // Changes the project through the history, as every edit does.
+    void edita(const std::function<void(TProjeto&)>& mudanca) {
+        const TProjeto antes = form->Projeto;
+        mudanca(form->Projeto);
+        form->FnRegistra("EditSymbol", antes);
     }
     TProjeto lePlano() {
         auto bd = FnAbreArquivo(plan.toStdString());
@@ -121,7 +127,7 @@ TEST_F(FileCommands, OpensTheProjectNamedOnTheCommandLine) {
     EXPECT_EQ(form->FnPaginaAtual(), 1);
     EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1158, 819));  // the current page is landscape
     EXPECT_EQ(form->FontDialog1.Tamanho, 14);
-    EXPECT_FALSE(form->bAlterado);
+    EXPECT_FALSE(form->FnAlterado());
 }
 
 TEST_F(FileCommands, MissingOrWronglyNamedFilesLeaveTheProject) {
@@ -154,11 +160,10 @@ TEST_F(FileCommands, AFileWithoutAProjectSaysSoAndLeavesANewProject) {
 
 TEST_F(FileCommands, SaveWritesIntoTheOpenFileAndNewForgetsIt) {
     ASSERT_TRUE(form->FnOpenFile(plan));
-    form->Projeto.DadoObjeto[0].Texto1 = "changed";
-    form->FnMarcaModificado();
+    edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "changed"; });
     form->AcMenuSave->trigger();
     EXPECT_FALSE(form->AcSaveFile->isEnabled());
-    EXPECT_FALSE(form->bAlterado);
+    EXPECT_FALSE(form->FnAlterado());
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "changed");
     EXPECT_EQ(lePlano().DadoObjeto[0].ID, 1);
 
@@ -172,14 +177,13 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndStaysUnsaved) {
     ASSERT_TRUE(form->FnOpenFile(plan));
     rawExec(plan, "CREATE TRIGGER stop BEFORE UPDATE ON `" + FnCriptografia("DadoObjeto", "kqpd8=!") +
                       "` BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    form->Projeto.DadoObjeto[0].Texto1 = "lost?";
-    form->FnMarcaModificado();
+    edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "lost?"; });
     Resposta r{QString()};
     EXPECT_FALSE(form->FnSalvaProjeto());
     EXPECT_TRUE(r.respondida);
     EXPECT_EQ(r.texto, QStringLiteral("The project could not be saved."));
     EXPECT_TRUE(form->AcSaveFile->isEnabled());
-    EXPECT_TRUE(form->bAlterado);
+    EXPECT_TRUE(form->FnAlterado());
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "step");
 }
 
@@ -232,8 +236,7 @@ TEST_F(FileCommands, SaveAsExportsAndCompletesNames) {
 
 TEST_F(FileCommands, UnsavedChangesAreNeverDroppedSilently) {
     ASSERT_TRUE(form->FnOpenFile(plan));
-    form->Projeto.DadoObjeto[0].Texto1 = "edited";
-    form->FnMarcaModificado();
+    edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "edited"; });
     {
         Resposta cancelar{QStringLiteral("Cancel")};
         form->AcMenuNew->trigger();
@@ -255,8 +258,7 @@ TEST_F(FileCommands, UnsavedChangesAreNeverDroppedSilently) {
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "edited");
     EXPECT_TRUE(form->Projeto.DadoObjeto.empty());
 
-    form->Projeto.DadoObjeto.push_back(simbolo(0, 0));
-    form->FnMarcaModificado();
+    edita([](TProjeto& p) { p.DadoObjeto.push_back(simbolo(0, 0)); });
     {
         Resposta descartar{QStringLiteral("Discard")};
         EXPECT_TRUE(form->FnConfirmaDescarte());

@@ -52,7 +52,7 @@ void TFormDiagrama::AcMenuNewClick() {
 }
 
 bool TFormDiagrama::FnConfirmaDescarte() {
-    if (!bAlterado) return true;
+    if (!FnAlterado()) return true;
     QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")),
                       FnReadLanguage(QStringLiteral("DoYouWantToSaveTheChanges?")), QMessageBox::NoButton,
                       janela(this));
@@ -102,17 +102,29 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     FnAtualizaStPage();
     FnAtualizaStLineSize();
     FnEscrevePagina(true, false);
-    bAlterado = false;
+    Historico.clear();
+    FnAtualizaModificado();
     if (StatusBar) StatusBar->SetSimpleText(Arquivo);
     return true;
 }
 
 void TFormDiagrama::AcMenuSaveExecute() { FnSalvaProjeto(); }
 
+// A file gets the project as the history has it: what the pointer carries
+// goes back first, so that a lifted symbol is never saved as deleted.
+void TFormDiagrama::FnTerminaEdicaoEmCurso() {
+    if (!Sessao.busy()) return;
+    Sessao.settle();
+    FnSincronizaFerramenta();
+    FnAposEdicao();
+    FnEscrevePagina(true, false);
+}
+
 bool TFormDiagrama::FnSalvaProjeto() {
+    FnTerminaEdicaoEmCurso();
     if (!BDArquivo) {
         AcMenuSaveAsExecute();
-        return !bAlterado && BDArquivo;
+        return !FnAlterado() && BDArquivo;
     }
     AcSaveFile->setEnabled(false);
     if (!FnSaveFile(*BDArquivo, Projeto)) {
@@ -121,7 +133,8 @@ bool TFormDiagrama::FnSalvaProjeto() {
         aviso(this, "TheProjectCouldNotBeSaved");
         return false;
     }
-    bAlterado = false;
+    Historico.setClean();
+    FnAtualizaModificado();
     return true;
 }
 
@@ -142,6 +155,7 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
         N += padrao.hasMatch() ? padrao.captured(1) : kKvt;
     }
     if (N.endsWith(kKvt)) {
+        FnTerminaEdicaoEmCurso();
         if (QFileInfo::exists(N)) {
             QMessageBox caixa(QMessageBox::NoIcon, FnReadLanguage(QStringLiteral("SaveAs")) + ':',
                               FnReadLanguage(QStringLiteral("DoYouWantToOverwriteFile?")), QMessageBox::NoButton,
@@ -164,8 +178,8 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
         }
         BDArquivo = std::move(novo);
         Estado.sFileName = N.toStdString();
-        AcSaveFile->setEnabled(false);
-        bAlterado = false;
+        Historico.setClean();
+        FnAtualizaModificado();
         if (StatusBar) StatusBar->SetSimpleText(N);
         return true;
     }

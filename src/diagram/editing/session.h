@@ -1,0 +1,97 @@
+// The edit session: what the pointer and the keys do to the project. The
+// forms hand it presses, moves and keys in pixels and show what it leaves in
+// the editor state; every change it makes goes into the history as one step.
+//
+// Everything is click based: a press picks something up or puts it down.
+// The tool is the session's state: the pointer (ONULO), a chain tool (OLINE,
+// OLINK, OKorvLink) or the kind of symbol that the next press places.
+#pragma once
+
+#include "gridview.h"
+#include "history.h"
+#include "model.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace korvanta {
+
+// What a new item takes from the property bar and the text font.
+struct EditStyle {
+    TColor fillColor = FnRGB(255, 255, 255);
+    TColor lineColor = 0;
+    TColor fontColor = 0;
+    TFontStyles fontStyles = 0;
+    std::int16_t symbolSize = 1;
+};
+
+class EditSession {
+public:
+    EditSession(TProjeto& projeto, TEstadoEditor& estado, History& history);
+
+    TObjeto tool() const { return tool_; }
+    static bool isChainTool(TObjeto tool) { return tool == OLINE || tool == OLINK || tool == OKorvLink; }
+
+    // Choosing a tool is no command to delete: what the pointer carried goes
+    // back to its place, and a chain being drawn ends where it is, so that its
+    // open link cannot join the next chain drawn.
+    void chooseTool(TObjeto tool, const EditStyle& style);
+
+    struct PressResult {
+        bool placed = false;  // a new symbol, selected: its editor opens
+    };
+    // A left press at a pixel of the current page; `now` dates a new symbol.
+    PressResult press(const GridView& view, int X, int Y, const EditStyle& style, TDateTime now);
+    // The pointer moved; true when something follows it and needs drawing.
+    bool move(const GridView& view, int X, int Y);
+    // Escape: a chain being drawn ends and keeps what is drawn; a carried
+    // item goes back where it was. The pointer tool is chosen.
+    void escape();
+    // Delete: a carried segment leaves its chain, which stays joined; a
+    // carried symbol is removed; a chain being drawn just ends. The pointer
+    // tool is chosen.
+    void deleteCarried();
+    // Ends whatever is under way as Escape does, so that the project holds
+    // only recorded changes (before undo, redo or save).
+    void settle();
+
+    // Whether the pointer carries something or a chain is being drawn.
+    bool busy() const;
+    // Whether the project differs from the last recorded step because of
+    // what is under way.
+    bool pending() const { return open_ && *open_ != projeto_; }
+    // The project as the history has it: without what is under way.
+    const TProjeto& recorded() const { return open_ ? *open_ : projeto_; }
+    // The pointer becomes the tool; what is carried stays carried.
+    void usePointer() { tool_ = ONULO; }
+    // A change made beside the session (a property, a page) while an item
+    // is carried: the step the session will record starts from it too.
+    void rebase(const ProjectChange& change);
+    // Forgets what was carried and the tool (a new or reopened project).
+    void reset();
+    // The selected symbol after the project changed under it (undo, redo):
+    // dropped when its record is gone or inactive.
+    void checkSelection();
+
+    // Merge key of the moves of one item, so consecutive moves become one step.
+    static std::uint64_t moveKey(bool link, int index);
+
+private:
+    void open(const char* text);
+    void finish();
+    void putBack();
+    void endTool();
+
+    TProjeto& projeto_;
+    TEstadoEditor& estado_;
+    History& history_;
+    TObjeto tool_ = ONULO;
+    bool objectLifted_ = false;  // ObjetoMovel is an object lifted by the pointer
+    // The project before the item now carried was lifted or the chain now
+    // drawn was started; recorded as one step once nothing is carried.
+    std::optional<TProjeto> open_;
+    const char* openText_ = "MoveItem";
+    std::uint64_t openKey_ = 0;
+};
+
+}  // namespace korvanta

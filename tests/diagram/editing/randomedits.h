@@ -1,0 +1,168 @@
+// Random edits from the whole command set, seeded and bounded, so a failing
+// run can be replayed: presses with every tool, Escape and Delete, paste,
+// page, grid, border, line width, orientation, title, colour and settings
+// changes, and undo and redo in between. Changes beside the session are
+// recorded the way the editor's forms record them.
+#pragma once
+
+#include "clipboard.h"
+#include "history.h"
+#include "projeto.h"
+#include "session.h"
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace korvanta {
+
+class RandomEdits {
+public:
+    RandomEdits(TProjeto& projeto, TEstadoEditor& estado, History& historico, EditSession& sessao,
+                std::uint32_t semente)
+        : projeto_(projeto), estado_(estado), historico_(historico), sessao_(sessao), rng_(semente) {
+        vista_.zoom = 4.0;
+        vista_.grid = 10;
+    }
+
+    // Called after every single edit, undo and redo excepted.
+    std::function<void()> aposCada;
+
+    // One random edit; returns its name, for messages.
+    std::string passo() {
+        switch (numero(17)) {
+        case 0: case 1: case 2: {
+            ferramenta(ONULO);
+            for (int i = numero(3); i >= 0; --i) pressiona();
+            return "pointer";
+        }
+        case 3: case 4: {
+            const TObjeto ferramentas[] = {OLINE, OLINK, OKorvLink};
+            ferramenta(ferramentas[numero(3)]);
+            for (int i = numero(4); i >= 0; --i) pressiona();
+            return "chain";
+        }
+        case 5: case 6: {
+            const TObjeto simbolos[] = {OCIRCLE, ODECISION, OTEXT, OCOMPUTER, OCONTACTNA};
+            ferramenta(simbolos[numero(5)]);
+            pressiona();
+            return "symbol";
+        }
+        case 7:
+            sessao_.escape();
+            feito();
+            return "escape";
+        case 8:
+            sessao_.deleteCarried();
+            feito();
+            return "delete";
+        case 9:
+            // What is under way is finished first, as the editor does.
+            if (sessao_.busy()) {
+                sessao_.settle();
+                feito();
+                return "settle";
+            }
+            historico_.undo(projeto_);
+            sessao_.checkSelection();
+            return "undo";
+        case 10:
+            if (sessao_.busy()) {
+                sessao_.settle();
+                feito();
+                return "settle";
+            }
+            historico_.redo(projeto_);
+            sessao_.checkSelection();
+            return "redo";
+        case 11:
+            muda("AddPage", [&] { FnNovaPagina(projeto_, TFonte{}); });
+            return "add page";
+        case 12:
+            muda("RemovePage", [&] {
+                TDadoDocumento& d = projeto_.DadoDocumento[0];
+                if (d.Paginas < 2) return;
+                --d.Paginas;
+                if (d.Pagina >= d.Paginas) d.Pagina = static_cast<std::int16_t>(d.Paginas - 1);
+                projeto_.DadoPagina.resize(static_cast<std::size_t>(d.Paginas));
+            });
+            return "remove page";
+        case 13:
+            muda("ChangeGrid", [&] {
+                TDadoPagina& p = pagina();
+                p.PagGrade = static_cast<std::int16_t>(3 + numero(34));
+                if (numero(2)) p.PagUsaGrade = !p.PagUsaGrade;
+            });
+            return "grid";
+        case 14:
+            muda("ChangeBorder", [&] {
+                pagina().PagBordaHorizontal = static_cast<std::int16_t>(numero(6));
+                pagina().TamanhoLinha = static_cast<std::int16_t>(1 + numero(5));
+                if (numero(2)) pagina().PagOrientacao = !pagina().PagOrientacao;
+            });
+            return "border, line width, orientation";
+        case 15:
+            muda("ChangeTitle", [&] {
+                pagina().Titulo = "title " + std::to_string(numero(100));
+                projeto_.DadoDocumento[0].NomeAutor = "author " + std::to_string(numero(100));
+                projeto_.DadoCliente[0].Nome = "customer " + std::to_string(numero(100));
+            });
+            return "title and settings";
+        default: {
+            // Colour, size or captions of a symbol, or a copy of it pasted.
+            if (projeto_.DadoObjeto.empty()) return "nothing to change";
+            const auto k = static_cast<std::size_t>(numero(static_cast<int>(projeto_.DadoObjeto.size())));
+            if (!projeto_.DadoObjeto[k].Ativo) return "nothing to change";
+            if (numero(2)) {
+                const TDadoObjeto copia = projeto_.DadoObjeto[k];
+                muda("PasteItems", [&] {
+                    pasteSymbols(projeto_, {copia}, currentPage(projeto_), std::nullopt);
+                });
+                return "paste";
+            }
+            muda("EditSymbol", [&] {
+                TDadoObjeto& o = projeto_.DadoObjeto[k];
+                o.FillColor = static_cast<TColor>(rng_() & 0xFFFFFF);
+                o.Tamanho = static_cast<std::int16_t>(1 + numero(5));
+                o.Texto1 = "caption " + std::to_string(numero(100));
+            });
+            return "symbol properties";
+        }
+        }
+    }
+
+private:
+    int numero(int n) { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
+    TDadoPagina& pagina() { return projeto_.DadoPagina[static_cast<std::size_t>(currentPage(projeto_))]; }
+    void pressiona() {
+        // A small area, so presses often hit what earlier presses made.
+        sessao_.press(vista_, numero(7) * 40 + (numero(4) == 0 ? 10 : 0), numero(7) * 40, estilo_, 45000.5);
+        feito();
+    }
+    void ferramenta(TObjeto t) {
+        sessao_.chooseTool(t, estilo_);
+        feito();
+    }
+    void feito() {
+        if (aposCada) aposCada();
+    }
+    template <class F>
+    void muda(const char* nome, F&& mudanca) {
+        const TProjeto antes = projeto_;
+        mudanca();
+        if (sessao_.busy()) sessao_.rebase(ProjectChange::between(antes, projeto_));
+        historico_.record(nome, antes, projeto_);
+        feito();
+    }
+
+    TProjeto& projeto_;
+    TEstadoEditor& estado_;
+    History& historico_;
+    EditSession& sessao_;
+    std::mt19937 rng_;
+    GridView vista_;
+    EditStyle estilo_;
+};
+
+}  // namespace korvanta

@@ -1,0 +1,68 @@
+// Random edits, undone in part, saved and reopened: the file gives back the
+// project the editor holds (its live records, in order).
+#include "arquivo.h"
+#include "bancodados.h"
+#include "randomedits.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace korvanta {
+namespace {
+
+// What a save keeps of a project: the live records, without ids. A segment's
+// link is an index into the whole array, so it is compared apart.
+template <class R>
+std::vector<R> vivos(const std::vector<R>& arr) {
+    std::vector<R> r;
+    for (R x : arr)
+        if (x.Ativo) {
+            x.ID = 0;
+            r.push_back(x);
+        }
+    return r;
+}
+
+TProjeto comoSalvo(const TProjeto& p) {
+    TProjeto r;
+    r.DadoObjeto = vivos(p.DadoObjeto);
+    r.DadoLink = vivos(p.DadoLink);
+    for (TDadoLink& l : r.DadoLink) l.Sequencia = 0;
+    r.DadoDocumento = vivos(p.DadoDocumento);
+    r.DadoPagina = vivos(p.DadoPagina);
+    r.DadoCliente = vivos(p.DadoCliente);
+    return r;
+}
+
+class RandomReopen : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(RandomReopen, SaveAndReopenGiveTheProjectBack) {
+    QTemporaryDir dir;
+    const std::string arquivo = dir.filePath(QStringLiteral("random.kvt")).toStdString();
+    TProjeto projeto;
+    FnNovoProjeto(projeto, 45000.25, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
+    TEstadoEditor estado;
+    History historico;
+    EditSession sessao(projeto, estado, historico);
+    RandomEdits edicoes(projeto, estado, historico, sessao, GetParam());
+    std::unique_ptr<TBancoDados> bd;
+    for (int rodada = 0; rodada < 4; ++rodada) {
+        for (int i = 0; i < 60; ++i) edicoes.passo();
+        sessao.settle();
+        // Some undone steps bring back or take away records the file holds.
+        for (int i = 0; i < rodada * 3; ++i) historico.undo(projeto);
+        if (!bd) bd = FnSalvaComo(projeto, arquivo);
+        else ASSERT_TRUE(FnSaveFile(*bd, projeto));
+        ASSERT_TRUE(bd);
+        TProjeto lido;
+        auto leitura = FnAbreArquivo(arquivo);
+        ASSERT_TRUE(FnReadFile(*leitura, lido));
+        EXPECT_EQ(comoSalvo(lido), comoSalvo(projeto)) << "round " << rodada;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomReopen, ::testing::Values(5u, 6u, 7u));
+
+}  // namespace
+}  // namespace korvanta
