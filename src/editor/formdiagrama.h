@@ -324,9 +324,6 @@ private:
     void devolveCarregado();  // the property bar, refitted after a language change
 };
 
-// The current moment as a record date-time.
-TDateTime FnAgora();
-
 // Creates the editor form, wires the paint box to it and starts an empty
 // project. The form lives until the application ends.
 TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar);

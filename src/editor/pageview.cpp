@@ -3,6 +3,7 @@
 #include "formdiagrama.h"
 
 #include "colorbutton.h"
+#include "dates.h"
 #include "idioma.h"
 #include "paintbox.h"
 #include "qpaintercanvas.h"
@@ -11,7 +12,6 @@
 #include "statusbar.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -32,13 +32,6 @@ constexpr int ZoomMaximo = 200;
 constexpr int PassoZoom = 10;
 
 }  // namespace
-
-// Days since 1899-12-30 of the current local time.
-TDateTime FnAgora() {
-    const QDateTime d = QDateTime::currentDateTime();
-    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-    return static_cast<double>(base.msecsTo(d)) / 86400000.0;
-}
 
 TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FormDiagrama"));
@@ -343,7 +336,7 @@ void TFormDiagrama::FnNovaPagina() {
 }
 
 void TFormDiagrama::AcMenuNewExecute() {
-    FnNovoProjeto(Projeto, FnAgora(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo,
+    FnNovoProjeto(Projeto, FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo,
                   FontDialog1);
     // Nothing that followed the mouse or was selected belongs to the new project.
     Estado.ObjetoMovel = TDadoObjeto{};

@@ -2,6 +2,7 @@
 // at fixed positions, their captions, and how the window shows one of them.
 #include "formdiagrama.h"
 
+#include "dates.h"
 #include "idioma.h"
 #include "paginas.h"
 #include "paintbox.h"
@@ -22,13 +23,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace korvanta {
 
 namespace {
-
-const QDate DataBase(1899, 12, 30);
 
 constexpr int AlturaEdicao = 23;
 constexpr int AlturaBotao = 25;
@@ -103,12 +101,14 @@ void legenda(QPushButton* b, const char* chave) {
 
 }  // namespace
 
-QDate FnDataDoDia(TDateTime valor) { return DataBase.addDays(static_cast<qint64>(std::floor(valor))); }
+QDate FnDataDoDia(TDateTime valor) {
+    const CivilDate d = FnDecodeDate(valor);
+    return QDate(d.year, d.month, d.day);
+}
 
 TDateTime FnMudaDia(TDateTime valor, const QDate& dia) {
     if (!dia.isValid() || dia == FnDataDoDia(valor)) return valor;
-    const double hora = valor - std::floor(valor);
-    return static_cast<double>(DataBase.daysTo(dia)) + hora;
+    return FnReplaceDay(valor, {dia.year(), dia.month(), dia.day()});
 }
 
 QLineEdit* FnCriaEdicaoRotulada(QWidget* pagina, const char* nome, int x, int y, int largura) {

@@ -4,6 +4,7 @@
 #include "formdiagrama.h"
 
 #include "colorbutton.h"
+#include "dates.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -264,7 +265,7 @@ void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModi
             novo.LineColor = FnCorLinha();
             novo.FontColor = FontDialog1.Cor;
             novo.FontStyles = FontDialog1.Estilos;
-            const TDateTime momento = FnAgora();
+            const TDateTime momento = FnNow();
             novo.DataInicio = momento;
             novo.DataFim = momento;
             objetos.push_back(novo);

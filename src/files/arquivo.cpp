@@ -1,6 +1,7 @@
 #include "arquivo.h"
 
 #include "bancodados.h"
+#include "dates.h"
 #include "formatos.h"
 #include "model.h"
 
