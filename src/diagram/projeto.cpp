@@ -20,11 +20,11 @@ void FnNovaPagina(TProjeto& projeto, const TFonte& fonteTexto) {
         nova.FontColor = fonteTexto.Cor;
         nova.FontStyles = fonteTexto.Estilos;
         nova.PagOrientacao = true;
-        nova.PagBordaHorizontal = 0;
-        nova.PagBordaVertical = 0;
+        nova.PagBordaHorizontal = LimiteBorda.Padrao;
+        nova.PagBordaVertical = LimiteBorda.Padrao;
         nova.PagUsaGrade = true;
-        nova.PagGrade = 10;
-        nova.TamanhoLinha = 2;
+        nova.PagGrade = LimiteGrade.Padrao;
+        nova.TamanhoLinha = LimiteLinha.Padrao;
     } else {
         nova = projeto.DadoPagina[projeto.DadoPagina.size() - 2];
         nova.ID = 0;

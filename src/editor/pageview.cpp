@@ -5,6 +5,7 @@
 #include "colorbutton.h"
 #include "dates.h"
 #include "idioma.h"
+#include "limites.h"
 #include "paintbox.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
@@ -24,14 +25,6 @@
 namespace korvanta {
 
 TFormDiagrama* FormDiagrama = nullptr;
-
-namespace {
-
-constexpr int ZoomMinimo = 50;
-constexpr int ZoomMaximo = 200;
-constexpr int PassoZoom = 10;
-
-}  // namespace
 
 TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FormDiagrama"));
@@ -294,10 +287,10 @@ void TFormDiagrama::FnMouseWheelZoom() {
     Estado.bAtualizando = true;
     while (Estado.iMouseWheelZoom != 0) {
         if (Estado.iMouseWheelZoom > 0) {
-            if (Estado.iZoom < ZoomMaximo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom + PassoZoom);
+            if (Estado.iZoom < LimiteZoom.Maximo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom + PassoZoom);
             --Estado.iMouseWheelZoom;
         } else {
-            if (Estado.iZoom > ZoomMinimo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom - PassoZoom);
+            if (Estado.iZoom > LimiteZoom.Minimo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom - PassoZoom);
             ++Estado.iMouseWheelZoom;
         }
     }
@@ -346,9 +339,9 @@ void TFormDiagrama::AcMenuNewExecute() {
     Estado.Selecao = TSelecao{};
     objetoErguido_ = false;
     Estado.sFileName.clear();
-    Estado.iZoom = 100;
+    Estado.iZoom = LimiteZoom.Padrao;
     Estado.sZoom = PixelsPorMilimetro;
-    Estado.iSymbolSize = 1;
+    Estado.iSymbolSize = LimiteSimbolo.Padrao;
     AcPointer->setChecked(true);
     FnRegraFolha();
     FnAtualizaStZoom();

@@ -5,6 +5,7 @@
 #include "colorbutton.h"
 #include "icons.h"
 #include "idioma.h"
+#include "limites.h"
 #include "spinbutton.h"
 #include "toolbar.h"
 
@@ -377,10 +378,10 @@ void TFormDiagrama::evStarBorderClick(int State) {
     TDadoPagina& p = FnPagina();
     const auto antes = std::make_pair(p.PagBordaHorizontal, p.PagBordaVertical);
     switch (State) {
-    case ssUpBtn: if (p.PagBordaVertical < 5) ++p.PagBordaVertical; break;
-    case ssDownBtn: if (p.PagBordaVertical > 0) --p.PagBordaVertical; break;
-    case ssLeftBtn: if (p.PagBordaHorizontal > 0) --p.PagBordaHorizontal; break;
-    case ssRightBtn: if (p.PagBordaHorizontal < 5) ++p.PagBordaHorizontal; break;
+    case ssUpBtn: if (p.PagBordaVertical < LimiteBorda.Maximo) ++p.PagBordaVertical; break;
+    case ssDownBtn: if (p.PagBordaVertical > LimiteBorda.Minimo) --p.PagBordaVertical; break;
+    case ssLeftBtn: if (p.PagBordaHorizontal > LimiteBorda.Minimo) --p.PagBordaHorizontal; break;
+    case ssRightBtn: if (p.PagBordaHorizontal < LimiteBorda.Maximo) ++p.PagBordaHorizontal; break;
     case ssCenterBtn: p.PagBordaHorizontal = 0; p.PagBordaVertical = 0; break;
     default: break;
     }
@@ -392,8 +393,8 @@ void TFormDiagrama::evGridClick(int State) {
     if (!FnPaginaValida()) return;
     TDadoPagina& p = FnPagina();
     const auto antes = p.PagGrade;
-    if (State == ssUpBtn && p.PagGrade < 36) ++p.PagGrade;
-    else if (State == ssDownBtn && p.PagGrade > 3) --p.PagGrade;
+    if (State == ssUpBtn && p.PagGrade < LimiteGrade.Maximo) ++p.PagGrade;
+    else if (State == ssDownBtn && p.PagGrade > LimiteGrade.Minimo) --p.PagGrade;
     if (p.PagGrade != antes) FnMarcaModificado();
     FnEscrevePagina(true, false);
 }
@@ -402,16 +403,16 @@ void TFormDiagrama::evLineSizeClick(int State) {
     if (!FnPaginaValida()) return;
     TDadoPagina& p = FnPagina();
     const auto antes = p.TamanhoLinha;
-    if (State == ssUpBtn && p.TamanhoLinha <= 4) ++p.TamanhoLinha;
-    else if (State == ssDownBtn && p.TamanhoLinha >= 2) --p.TamanhoLinha;
+    if (State == ssUpBtn && p.TamanhoLinha < LimiteLinha.Maximo) ++p.TamanhoLinha;
+    else if (State == ssDownBtn && p.TamanhoLinha > LimiteLinha.Minimo) --p.TamanhoLinha;
     if (p.TamanhoLinha != antes) FnMarcaModificado();
     FnAtualizaStLineSize();
     FnEscrevePagina(true, false);
 }
 
 void TFormDiagrama::evSymbolSizeClick(int State) {
-    if (State == ssUpBtn && Estado.iSymbolSize < 5) ++Estado.iSymbolSize;
-    else if (State == ssDownBtn && Estado.iSymbolSize > 1) --Estado.iSymbolSize;
+    if (State == ssUpBtn && Estado.iSymbolSize < LimiteSimbolo.Maximo) ++Estado.iSymbolSize;
+    else if (State == ssDownBtn && Estado.iSymbolSize > LimiteSimbolo.Minimo) --Estado.iSymbolSize;
     FnAtualizaStSymbolSize();
     Estado.ObjetoMovel.Tamanho = Estado.iSymbolSize;
     if (Estado.ObjetoEdicao.Ativo) {
@@ -437,7 +438,7 @@ void TFormDiagrama::evStarPageClick(int State) {
         if (d.Pagina < d.Paginas - 1) ++d.Pagina;
         break;
     case ssLeftBtn:
-        if (d.Paginas >= 2) {
+        if (d.Paginas > PaginasMinimo) {
             --d.Paginas;
             if (d.Pagina >= d.Paginas) d.Pagina = static_cast<std::int16_t>(d.Paginas - 1);
             Projeto.DadoPagina.resize(static_cast<std::size_t>(d.Paginas));

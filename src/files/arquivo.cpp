@@ -3,6 +3,7 @@
 #include "bancodados.h"
 #include "dates.h"
 #include "formatos.h"
+#include "limites.h"
 #include "model.h"
 
 #include <algorithm>
@@ -312,7 +313,7 @@ bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto) {
     // The page count never names pages the file does not hold.
     d.Paginas = static_cast<std::int16_t>(std::clamp<int>(d.Paginas, d.Pagina + 1, paginas));
     for (TDadoPagina& p : projeto.DadoPagina)
-        p.PagGrade = static_cast<std::int16_t>(std::clamp<int>(p.PagGrade, 3, 36));
+        p.PagGrade = LimiteGrade.limita(p.PagGrade);
     return true;
 }
 

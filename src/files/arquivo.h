@@ -22,7 +22,8 @@ bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto);
 // Replaces the arrays by the file's contents, rows in id order. Missing tables
 // and columns read as neutral values. Returns false when the file holds no
 // usable project (no document, or no row for its current page); the arrays then
-// hold whatever could be read. Grid steps are brought into 3 … 36.
+// hold whatever could be read. Grid steps are brought into
+// `LimiteGrade`.
 bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto);
 
 // Opens an existing project file for reading and later saves.
