@@ -59,7 +59,7 @@ void FnNovoProjeto(TProjeto& projeto, double agora, const std::string& formatoDa
     d.TituloFontColor = fonteTitulo.Cor;
     d.TituloFontStyles = fonteTitulo.Estilos;
 
-    projeto.DadoCliente.resize(1);
+    projeto.DadoCliente.assign(1, TDadoCliente{});
     projeto.DadoCliente[0].Ativo = true;
     projeto.DadoObjeto.clear();
     projeto.DadoLink.clear();

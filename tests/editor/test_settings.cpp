@@ -237,6 +237,22 @@ TEST_F(SettingsPagesTest, CustomerPageShowsAndStoresTheCustomer) {
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(SettingsPagesTest, NewProjectShowsAndKeepsAnEmptyCustomer) {
+    TDadoCliente& anterior = form->Projeto.DadoCliente[0];
+    anterior.Nome = "Orion Ltd";
+    anterior.Email = "compras@orion.example";
+    form->bAlterado = false;
+    form->AcMenuNew->trigger();
+    form->AcConfiguration->trigger();
+    QTest::mouseClick(form->btCustomerData, Qt::LeftButton);
+    EXPECT_EQ(form->leCustomerName->text().toStdString(), "");
+    EXPECT_EQ(form->leCustomerEmail->text().toStdString(), "");
+    form->AcSaveFile->setEnabled(false);
+    QTest::mouseClick(form->btOKCustomer, Qt::LeftButton);
+    EXPECT_EQ(form->Projeto.DadoCliente[0].Nome, "");
+    EXPECT_FALSE(form->AcSaveFile->isEnabled()) << "an empty customer confirmed empty is no change";
+}
+
 // True when the row where the top grid line belongs holds grey dots.
 bool linhaSuperior(const TFormDiagrama& f) {
     const auto& e = f.Estado;
