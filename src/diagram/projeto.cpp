@@ -1,5 +1,7 @@
 #include "projeto.h"
 
+#include <utility>
+
 namespace korvanta {
 
 void FnNovaPagina(TProjeto& projeto, const TFonte& fonteTexto) {
@@ -67,6 +69,19 @@ void FnNovoProjeto(TProjeto& projeto, double agora, const std::string& formatoDa
     projeto.DadoUsuario.clear();
     projeto.DadoPagina.clear();
     FnNovaPagina(projeto, fonteTexto);
+}
+
+const TDadoObjeto* FnObjetoNoIndice(const TProjeto& projeto, int indice) {
+    if (indice < 0 || static_cast<std::size_t>(indice) >= projeto.DadoObjeto.size()) return nullptr;
+    return &projeto.DadoObjeto[static_cast<std::size_t>(indice)];
+}
+
+TDadoObjeto* FnObjetoNoIndice(TProjeto& projeto, int indice) {
+    return const_cast<TDadoObjeto*>(FnObjetoNoIndice(std::as_const(projeto), indice));
+}
+
+TDadoObjeto* FnObjetoSelecionado(TProjeto& projeto, const TEstadoEditor& estado) {
+    return estado.ObjetoEdicao.Ativo ? FnObjetoNoIndice(projeto, estado.ObjetoEdicao.Sequencia) : nullptr;
 }
 
 }  // namespace korvanta

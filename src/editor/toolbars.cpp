@@ -416,12 +416,10 @@ void TFormDiagrama::evSymbolSizeClick(int State) {
     FnAtualizaStSymbolSize();
     Estado.ObjetoMovel.Tamanho = Estado.iSymbolSize;
     if (Estado.ObjetoEdicao.Ativo) {
-        const int k = Estado.ObjetoEdicao.Sequencia;
         Estado.ObjetoEdicao.Tamanho = Estado.iSymbolSize;
-        if (k >= 0 && static_cast<std::size_t>(k) < Projeto.DadoObjeto.size()) {
-            TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-            if (o.Tamanho != Estado.iSymbolSize) FnMarcaModificado();
-            o.Tamanho = Estado.iSymbolSize;
+        if (TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado)) {
+            if (o->Tamanho != Estado.iSymbolSize) FnMarcaModificado();
+            o->Tamanho = Estado.iSymbolSize;
         }
         FnEscrevePagina(true, false);
     }
@@ -459,23 +457,19 @@ void TFormDiagrama::evStarPageClick(int State) {
 }
 
 void TFormDiagrama::evFillColorChanged() {
-    if (!Estado.ObjetoEdicao.Ativo) return;
-    const int k = Estado.ObjetoEdicao.Sequencia;
-    if (k < 0 || static_cast<std::size_t>(k) >= Projeto.DadoObjeto.size()) return;
-    TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-    if (o.FillColor != FnCorPreenchimento()) FnMarcaModificado();
-    o.FillColor = FnCorPreenchimento();
+    TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado);
+    if (!o) return;
+    if (o->FillColor != FnCorPreenchimento()) FnMarcaModificado();
+    o->FillColor = FnCorPreenchimento();
     FnEscrevePagina(true, false);
     FnEditorObjeto();
 }
 
 void TFormDiagrama::evLineColorChanged() {
-    if (!Estado.ObjetoEdicao.Ativo) return;
-    const int k = Estado.ObjetoEdicao.Sequencia;
-    if (k < 0 || static_cast<std::size_t>(k) >= Projeto.DadoObjeto.size()) return;
-    TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-    if (o.LineColor != FnCorLinha()) FnMarcaModificado();
-    o.LineColor = FnCorLinha();
+    TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado);
+    if (!o) return;
+    if (o->LineColor != FnCorLinha()) FnMarcaModificado();
+    o->LineColor = FnCorLinha();
     FnEscrevePagina(true, false);
     FnEditorObjeto();
 }
