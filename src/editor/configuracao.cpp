@@ -2,13 +2,11 @@
 // pages, and the text and title fonts.
 #include "formdiagrama.h"
 
+#include "campos.h"
 #include "dialogofonte.h"
 #include "idioma.h"
-#include "paginas.h"
 #include "paintbox.h"
 
-#include <QCalendarWidget>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -16,66 +14,23 @@
 
 namespace korvanta {
 
-namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-std::string ss(const QLineEdit* e) { return e->text().toStdString(); }
-
-auto cabecalho(const TDadoDocumento& d) {
-    return std::tie(d.NomeProjeto, d.NomeDocumento, d.Versao, d.NomeEmpresa, d.NomeDepartamento, d.NomeAutor,
-                    d.Data, d.FormatoData, d.MostraData, d.TamanhoPapel, d.FolhaMaior, d.FolhaMenor);
-}
-
-auto campos(const TDadoCliente& c) {
-    return std::tie(c.Nome, c.CNPJ, c.Endereco, c.Bairro, c.Cidade, c.Estado, c.Pais, c.CEP, c.Telefone, c.Email,
-                    c.Vendedor);
-}
-
-}  // namespace
-
 // The page shows the open document and its current page each time it opens,
 // so that OK writes back exactly what the user sees.
 void TFormDiagrama::AcConfigurationExecute() {
     FnCriaPaginas();
-    const TDadoDocumento& d = Projeto.DadoDocumento[0];
-    leProjeto->setText(qs(d.NomeProjeto));
-    leDocument->setText(qs(d.NomeDocumento));
-    leVersion->setText(qs(d.Versao));
-    leCompany->setText(qs(d.NomeEmpresa));
-    leDepartment->setText(qs(d.NomeDepartamento));
-    leAuthor->setText(qs(d.NomeAutor));
-    cDocumentDate->setSelectedDate(FnDataDoDia(d.Data));
-    cbDateFormat->setCurrentText(qs(d.FormatoData));
-    cbPaperSize->setCurrentIndex(d.TamanhoPapel >= 0 && d.TamanhoPapel < cbPaperSize->count() ? d.TamanhoPapel : -1);
-    const int modelo = FnPagina().ModeloPagina;
-    cbPageModel->setCurrentIndex(modelo >= 0 && modelo < cbPageModel->count() ? modelo : -1);
-    cbMostraData->setChecked(d.MostraData);
+    FnCarregaCampos(FnCamposConfiguracao(*this), Projeto.DadoDocumento[0]);
+    FnCarregaCampos(FnCamposModeloPagina(*this), FnPagina());
     FnMostraPagina(0, 480, 640, FnReadLanguage(QStringLiteral("Configuration")));
     leProjeto->setFocus();
 }
 
 void TFormDiagrama::btOKConfigClick() {
-    TDadoDocumento& d = Projeto.DadoDocumento[0];
-    const TDadoDocumento antes = d;
-    TDadoPagina& pagina = FnPagina();
-    const auto modeloAntes = pagina.ModeloPagina;
-    d.NomeProjeto = ss(leProjeto);
-    d.NomeDocumento = ss(leDocument);
-    d.Versao = ss(leVersion);
-    d.NomeEmpresa = ss(leCompany);
-    d.NomeDepartamento = ss(leDepartment);
-    d.NomeAutor = ss(leAuthor);
-    d.Data = FnMudaDia(d.Data, cDocumentDate->selectedDate());
-    d.FormatoData = cbDateFormat->currentText().toStdString();
-    // An entry outside the list keeps the page's template as it is.
-    if (cbPageModel->currentIndex() >= 0) pagina.ModeloPagina = cbPageModel->currentIndex();
-    d.MostraData = cbMostraData->isChecked();
-    if (const auto papel = FnTamanhoPapel(cbPaperSize->currentIndex())) {
-        d.TamanhoPapel = static_cast<std::int16_t>(cbPaperSize->currentIndex());
-        d.FolhaMaior = papel->FolhaMaior;
-        d.FolhaMenor = papel->FolhaMenor;
+    const TAlteracaoConfiguracao a = FnLeConfiguracao(*this);
+    if (a.Mudou()) {
+        Projeto.DadoDocumento[0] = a.Documento.Depois;
+        FnPagina() = a.Pagina.Depois;
+        FnMarcaModificado();
     }
-    if (cabecalho(d) != cabecalho(antes) || pagina.ModeloPagina != modeloAntes) FnMarcaModificado();
     FnRegraFolha();
     FnEscrevePagina(true, false);
     close();
@@ -85,18 +40,7 @@ void TFormDiagrama::btOKConfigClick() {
 void TFormDiagrama::btCustomerDataClick() {
     FnCriaPaginas();
     if (Projeto.DadoCliente.empty()) Projeto.DadoCliente.resize(1);
-    const TDadoCliente& c = Projeto.DadoCliente[0];
-    leCustomerName->setText(qs(c.Nome));
-    leCustomerCNPJ->setText(qs(c.CNPJ));
-    leCustomerAddress->setText(qs(c.Endereco));
-    leCustomerDistrict->setText(qs(c.Bairro));
-    leCustomerCity->setText(qs(c.Cidade));
-    leCustomerState->setText(qs(c.Estado));
-    leCustomerCountry->setText(qs(c.Pais));
-    leCustomerZipCode->setText(qs(c.CEP));
-    leCustomerPhone->setText(qs(c.Telefone));
-    leCustomerEmail->setText(qs(c.Email));
-    leSeller->setText(qs(c.Vendedor));
+    FnCarregaCampos(FnCamposCliente(*this), Projeto.DadoCliente[0]);
     FnMostraPagina(3, 480, 535, windowTitle());
     leCustomerName->setFocus();
 }
@@ -104,21 +48,12 @@ void TFormDiagrama::btCustomerDataClick() {
 void TFormDiagrama::btQuotationClick() { FnMostraPagina(4, 480, 535, windowTitle()); }
 
 void TFormDiagrama::btOKDadosClienteClick() {
+    const TAlteracao<TDadoCliente> a = FnLeCliente(*this);
     if (Projeto.DadoCliente.empty()) Projeto.DadoCliente.resize(1);
-    TDadoCliente& c = Projeto.DadoCliente[0];
-    const TDadoCliente antes = c;
-    c.Nome = ss(leCustomerName);
-    c.CNPJ = ss(leCustomerCNPJ);
-    c.Endereco = ss(leCustomerAddress);
-    c.Bairro = ss(leCustomerDistrict);
-    c.Cidade = ss(leCustomerCity);
-    c.Estado = ss(leCustomerState);
-    c.Pais = ss(leCustomerCountry);
-    c.CEP = ss(leCustomerZipCode);
-    c.Telefone = ss(leCustomerPhone);
-    c.Email = ss(leCustomerEmail);
-    c.Vendedor = ss(leSeller);
-    if (campos(c) != campos(antes)) FnMarcaModificado();
+    if (a.Mudou) {
+        Projeto.DadoCliente[0] = a.Depois;
+        FnMarcaModificado();
+    }
     close();
 }
 
@@ -126,17 +61,18 @@ void TFormDiagrama::btOKQuotationClick() { close(); }
 
 void TFormDiagrama::AcTitleExecute() {
     FnCriaPaginas();
-    leTitle->setText(qs(FnPagina().Titulo));
+    FnCarregaCampos(FnCamposTitulo(*this), FnPagina());
     FnMostraPagina(1, 480, 100, FnReadLanguage(QStringLiteral("Title")));
     leTitle->setFocus();
     leTitle->selectAll();
 }
 
 void TFormDiagrama::btOKTitleClick() {
-    TDadoPagina& pagina = FnPagina();
-    const std::string titulo = ss(leTitle);
-    if (titulo != pagina.Titulo) FnMarcaModificado();
-    pagina.Titulo = titulo;
+    const TAlteracao<TDadoPagina> a = FnLeTitulo(*this);
+    if (a.Mudou) {
+        FnPagina() = a.Depois;
+        FnMarcaModificado();
+    }
     FnEscrevePagina(true, false);
     close();
 }
@@ -163,12 +99,10 @@ void TFormDiagrama::AcFontExecute() {
     p.FontName = FontDialog1.Nome;
     p.FontColor = FontDialog1.Cor;
     p.FontStyles = FontDialog1.Estilos;
-    const int k = Estado.ObjetoEdicao.Sequencia;
-    if (Estado.ObjetoEdicao.Ativo && k >= 0 && static_cast<std::size_t>(k) < Projeto.DadoObjeto.size()) {
-        TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-        o.Valor = FontDialog1.Tamanho;
-        o.FontColor = FontDialog1.Cor;
-        o.FontStyles = FontDialog1.Estilos;
+    if (TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado)) {
+        o->Valor = FontDialog1.Tamanho;
+        o->FontColor = FontDialog1.Cor;
+        o->FontStyles = FontDialog1.Estilos;
     }
     FnMarcaModificado();
     FnEscrevePagina(true, false);

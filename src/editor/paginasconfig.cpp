@@ -2,8 +2,8 @@
 // at fixed positions, their captions, and how the window shows one of them.
 #include "formdiagrama.h"
 
+#include "campos.h"
 #include "dates.h"
-#include "idioma.h"
 #include "paginas.h"
 #include "paintbox.h"
 
@@ -77,26 +77,6 @@ QLineEdit* entrada(QWidget* pai, const char* nome, int x, int y, int largura) {
     e->setGeometry(x, y, largura, AlturaEdicao);
     e->hide();
     return e;
-}
-
-void legenda(QLineEdit* edicao, const char* chave) {
-    if (QLabel* l = FnRotuloDe(edicao)) {
-        l->setText(FnReadLanguage(QString::fromLatin1(chave)));
-        l->adjustSize();
-    }
-}
-
-void legenda(QLabel* l, const char* chave) {
-    if (!l) return;
-    l->setText(FnReadLanguage(QString::fromLatin1(chave)));
-    l->adjustSize();
-}
-
-// A button keeps its place and grows to the right when its caption needs it.
-void legenda(QPushButton* b, const char* chave) {
-    if (!b) return;
-    b->setText(FnReadLanguage(QString::fromLatin1(chave)));
-    b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
 }
 
 }  // namespace
@@ -269,43 +249,12 @@ void TFormDiagrama::FnAjustaIdiomaPaginas() {
         FnCriaPaginas();  // builds them with their captions
         return;
     }
-    legenda(leProjeto, "Project");
-    legenda(leDocument, "Document");
-    legenda(leVersion, "Version");
-    legenda(leDepartment, "Department");
-    legenda(leAuthor, "Author");
-    legenda(lDateFormat, "DateFormat");
-    legenda(lPaperSize, "PaperSize");
-    cbOpcoes->setTitle(FnReadLanguage(QStringLiteral("Options")));
-    cbMostraData->setText(FnReadLanguage(QStringLiteral("ShowDate")));
-    legenda(btOKConfig, "OK");
-    legenda(leCompany, "Company");
-    legenda(lDocumentDate, "DocumentDate");
-    for (int i = 0; i < 10; ++i)
-        cbPageModel->setItemText(i, FnReadLanguage(QString::fromLatin1(ModeloPaginaLista[i])));
-    legenda(lCurrentPageModel, "CurrentPageTemplate");
-    gbSpecialData->setTitle(FnReadLanguage(QStringLiteral("SpecialData")));
-    legenda(btCustomerData, "CustomerData");
-    legenda(btQuotation, "Quotation");
-    legenda(leTitle, "Title");
-    legenda(btOKTitle, "OK");
-    legenda(btTitleFont, "Font");
-    legenda(leCustomerName, "Name");
-    legenda(leCustomerAddress, "Address");
-    legenda(leCustomerDistrict, "District");
-    legenda(leCustomerState, "State");
-    legenda(leCustomerCity, "City");
-    legenda(leCustomerCountry, "Country");
-    legenda(leCustomerZipCode, "ZipCode");
-    legenda(leCustomerPhone, "Phone");
-    legenda(leCustomerEmail, "Email");
-    legenda(leSeller, "Seller");
-    legenda(btOKCustomer, "OK");
-    legenda(leCustomerCNPJ, "Document");
-    legenda(btOKQuotation, "OK");
-    legenda(btOKEditorObjeto, "OK");
-    legenda(lStartDate, "StartDate");
-    legenda(lEndDate, "EndDate");
+    FnLegendaCampos(FnCamposConfiguracao(*this));
+    FnLegendaCampos(FnCamposModeloPagina(*this));
+    FnLegendaCampos(FnCamposTitulo(*this));
+    FnLegendaCampos(FnCamposCliente(*this));
+    FnLegendaCampos(FnCamposEditorObjeto(*this));
+    FnAplicaLegendas(FnLegendasPaginas(*this));
 }
 
 void TFormDiagrama::FnMostraPagina(int Indice, int Largura, int Altura, const QString& Titulo) {
