@@ -3,6 +3,7 @@
 #include "arquivo.h"
 #include "bancodados.h"
 #include "exporta.h"
+#include "limites.h"
 #include "model.h"
 
 #include <QCommandLineParser>
@@ -21,27 +22,32 @@ namespace korvanta {
 
 namespace {
 
-const char* kUso =
-    "Usage: korvanta [FILE.kvt]\n"
-    "       korvanta --export OUTPUT [--page N|all] [--zoom PERCENT] FILE.kvt\n"
-    "       korvanta --thumbnail SIZE FILE.kvt OUTPUT.png\n"
-    "\n"
-    "Without options, opens FILE.kvt (or a new project) in the editor.\n"
-    "\n"
-    "Options:\n"
-    "  --export OUTPUT   write pages of FILE.kvt without opening a window; the\n"
-    "                    extension of OUTPUT chooses the format:\n"
-    "                      .png, .bmp  one page as a bitmap\n"
-    "                      .svg        one page as vector drawing\n"
-    "                      .pdf        the chosen page or all pages, vector\n"
-    "                      .kvt        a copy of the project (row ids kept)\n"
-    "  --page N|all      page to export, counted from 1 (default: the project's\n"
-    "                    current page; all pages for .pdf)\n"
-    "  --zoom PERCENT    50 to 200 (default 100), for .png, .bmp and .svg\n"
-    "  --thumbnail SIZE  write a PNG of the first page of FILE.kvt, at most SIZE\n"
-    "                    pixels wide and high (16 to 1024), for file managers\n"
-    "  -h, --help        show this help\n"
-    "  -v, --version     show the version\n";
+std::string uso() {
+    const std::string zoom = std::to_string(LimiteZoom.Minimo) + " to " + std::to_string(LimiteZoom.Maximo) +
+                             " (default " + std::to_string(LimiteZoom.Padrao) + ")";
+    return "Usage: korvanta [FILE.kvt]\n"
+           "       korvanta --export OUTPUT [--page N|all] [--zoom PERCENT] FILE.kvt\n"
+           "       korvanta --thumbnail SIZE FILE.kvt OUTPUT.png\n"
+           "\n"
+           "Without options, opens FILE.kvt (or a new project) in the editor.\n"
+           "\n"
+           "Options:\n"
+           "  --export OUTPUT   write pages of FILE.kvt without opening a window; the\n"
+           "                    extension of OUTPUT chooses the format:\n"
+           "                      .png, .bmp  one page as a bitmap\n"
+           "                      .svg        one page as vector drawing\n"
+           "                      .pdf        the chosen page or all pages, vector\n"
+           "                      .kvt        a copy of the project (row ids kept)\n"
+           "  --page N|all      page to export, counted from 1 (default: the project's\n"
+           "                    current page; all pages for .pdf)\n"
+           "  --zoom PERCENT    " +
+           zoom +
+           ", for .png, .bmp and .svg\n"
+           "  --thumbnail SIZE  write a PNG of the first page of FILE.kvt, at most SIZE\n"
+           "                    pixels wide and high (16 to 1024), for file managers\n"
+           "  -h, --help        show this help\n"
+           "  -v, --version     show the version\n";
+}
 
 int erro(const std::string& texto) {
     std::fprintf(stderr, "korvanta: %s\n", texto.c_str());
@@ -60,7 +66,7 @@ int FnMiniatura(const QString& tamanhoTexto, const QStringList& entrada) {
     int tamanho = 0;
     if (!leInteiro(tamanhoTexto, tamanho) || tamanho < 16 || tamanho > 1024)
         return erro("--thumbnail takes a size from 16 to 1024 pixels");
-    if (entrada.size() != 2) return erro(std::string("--thumbnail needs a project file and an output file\n") + kUso);
+    if (entrada.size() != 2) return erro(std::string("--thumbnail needs a project file and an output file\n") + uso());
     const std::string arquivo = entrada[0].toStdString();
     if (!std::filesystem::is_regular_file(arquivo)) return erro("project file not found: " + arquivo);
     TProjeto projeto;
@@ -105,9 +111,9 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versao(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOptions({exportar, pagina, zoom, miniatura, ajuda, versao});
-    if (!parser.parse(QCoreApplication::arguments())) return erro(parser.errorText().toStdString() + "\n" + kUso);
+    if (!parser.parse(QCoreApplication::arguments())) return erro(parser.errorText().toStdString() + "\n" + uso());
     if (parser.isSet(ajuda)) {
-        std::fputs(kUso, stdout);
+        std::fputs(uso().c_str(), stdout);
         return 0;
     }
     if (parser.isSet(versao)) {
@@ -116,7 +122,7 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     }
     const QStringList entrada = parser.positionalArguments();
     if (parser.isSet(miniatura)) return FnMiniatura(parser.value(miniatura), entrada);
-    if (entrada.size() != 1) return erro(std::string("name one project file to export\n") + kUso);
+    if (entrada.size() != 1) return erro("name one project file to export\n" + uso());
     const std::string arquivo = entrada.front().toStdString();
     const QString saida = parser.value(exportar);
     if (saida.isEmpty()) return erro("--export needs an output file name");
@@ -130,9 +136,10 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     }
     const int paginas = projeto.DadoDocumento[0].Paginas;
 
-    int percentual = 100;
-    if (parser.isSet(zoom) && (!leInteiro(parser.value(zoom), percentual) || percentual < 50 || percentual > 200))
-        return erro("--zoom takes a whole percentage from 50 to 200");
+    int percentual = LimiteZoom.Padrao;
+    if (parser.isSet(zoom) && (!leInteiro(parser.value(zoom), percentual) || !LimiteZoom.contem(percentual)))
+        return erro("--zoom takes a whole percentage from " + std::to_string(LimiteZoom.Minimo) + " to " +
+                    std::to_string(LimiteZoom.Maximo));
 
     const QString sufixo = QFileInfo(saida).suffix().toLower();
     std::vector<int> escolhidas;

@@ -1,5 +1,6 @@
 #include "bancodados.h"
 
+#include "dates.h"
 #include "formatos.h"
 #include "settings.h"
 

@@ -1,5 +1,7 @@
 #include "formatos.h"
 
+#include "dates.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -8,10 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -142,50 +142,6 @@ std::string base64Decode(const std::string& s) {
 
 // ---------------------------------------------------------------- dates
 
-constexpr double kMsPerDay = 86400000.0;
-// Day number of 1899-12-30 counted from 1970-01-01.
-constexpr std::int64_t kEpochShift = 25569;
-
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-}
-
-struct Moment {
-    std::int64_t year;
-    unsigned month, day, hour, minute, second;
-};
-
-Moment split(double dt) {
-    const double msTotal = std::nearbyint(dt * kMsPerDay);
-    const std::int64_t days = static_cast<std::int64_t>(std::floor(msTotal / kMsPerDay));
-    std::int64_t ms = static_cast<std::int64_t>(msTotal - static_cast<double>(days) * kMsPerDay);
-    Moment m{};
-    civilFromDays(days - kEpochShift, m.year, m.month, m.day);
-    const std::int64_t secs = ms / 1000;
-    m.hour = static_cast<unsigned>(secs / 3600);
-    m.minute = static_cast<unsigned>(secs / 60 % 60);
-    m.second = static_cast<unsigned>(secs % 60);
-    return m;
-}
-
 std::string pad(std::int64_t v, int width) {
     std::string s = std::to_string(v < 0 ? -v : v);
     while (static_cast<int>(s.size()) < width) s.insert(s.begin(), '0');
@@ -266,19 +222,14 @@ std::string FnFloatToSQL(double Entrada) {
 }
 
 std::string FnDateToSQL(double Entrada) {
-    const Moment m = split(Entrada);
-    return pad(m.year, 4) + "-" + pad(m.month, 2) + "-" + pad(m.day, 2);
+    const CivilDate d = FnDecodeDateTime(Entrada).date;
+    return pad(d.year, 4) + "-" + pad(d.month, 2) + "-" + pad(d.day, 2);
 }
 
 std::string FnDateTimeToSQL(double Entrada) {
-    const Moment m = split(Entrada);
-    return pad(m.year, 4) + "-" + pad(m.month, 2) + "-" + pad(m.day, 2) + " " + pad(m.hour, 2) + ":" +
+    const CivilMoment m = FnDecodeDateTime(Entrada);
+    return pad(m.date.year, 4) + "-" + pad(m.date.month, 2) + "-" + pad(m.date.day, 2) + " " + pad(m.hour, 2) + ":" +
            pad(m.minute, 2) + ":" + pad(m.second, 2);
-}
-
-double FnEncodeDate(int year, int month, int day) {
-    return static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-                               kEpochShift);
 }
 
 double FnSQLToDateTime(const std::string& Entrada) {
@@ -302,7 +253,7 @@ double FnSQLToDateTime(const std::string& Entrada) {
         if (p != Entrada.size()) return fallback;
         if (h > 23 || mi > 59 || s > 59) return fallback;
     }
-    return FnEncodeDate(y, mo, d) + (h * 3600 + mi * 60 + s) / 86400.0;
+    return FnEncodeDateTime({{y, mo, d}, h, mi, s});
 }
 
 // ---------------------------------------------------------------- lists
@@ -444,15 +395,5 @@ std::string FnMachineGuidFrom(const std::string& primaryPath, const std::string&
 }
 
 std::string FnMachineGuid() { return FnMachineGuidFrom("/etc/machine-id", "/var/lib/dbus/machine-id"); }
-
-double FnNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return FnEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-           (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
-}
-
-double FnToday() { return std::floor(FnNow()); }
 
 }  // namespace korvanta

@@ -49,9 +49,4 @@ std::string FnMachineGuid();
 // The same, derived from the first readable file of the list.
 std::string FnMachineGuidFrom(const std::string& primaryPath, const std::string& fallbackPath);
 
-// Date-time helpers shared by the database layer.
-double FnEncodeDate(int year, int month, int day);
-double FnToday();
-double FnNow();
-
 }  // namespace korvanta

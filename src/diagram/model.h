@@ -5,6 +5,8 @@
 // table whose columns carry the field names used here.
 #pragma once
 
+#include "limites.h"
+
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -296,8 +298,8 @@ struct TEstadoEditor {
     double sWidth = 210;
     double sHeight = 297;
     double sZoom = PixelsPorMilimetro;
-    std::int16_t iZoom = 100;
-    std::int16_t iSymbolSize = 1;
+    std::int16_t iZoom = LimiteZoom.Padrao;
+    std::int16_t iSymbolSize = LimiteSimbolo.Padrao;
     double sMargemHorizontal = 0;
     double sMargemVertical = 0;
     std::int32_t iMouseWheelZoom = 0;

@@ -1,5 +1,7 @@
 #include "projeto.h"
 
+#include <utility>
+
 namespace korvanta {
 
 void FnNovaPagina(TProjeto& projeto, const TFonte& fonteTexto) {
@@ -20,11 +22,11 @@ void FnNovaPagina(TProjeto& projeto, const TFonte& fonteTexto) {
         nova.FontColor = fonteTexto.Cor;
         nova.FontStyles = fonteTexto.Estilos;
         nova.PagOrientacao = true;
-        nova.PagBordaHorizontal = 0;
-        nova.PagBordaVertical = 0;
+        nova.PagBordaHorizontal = LimiteBorda.Padrao;
+        nova.PagBordaVertical = LimiteBorda.Padrao;
         nova.PagUsaGrade = true;
-        nova.PagGrade = 10;
-        nova.TamanhoLinha = 2;
+        nova.PagGrade = LimiteGrade.Padrao;
+        nova.TamanhoLinha = LimiteLinha.Padrao;
     } else {
         nova = projeto.DadoPagina[projeto.DadoPagina.size() - 2];
         nova.ID = 0;
@@ -59,7 +61,7 @@ void FnNovoProjeto(TProjeto& projeto, double agora, const std::string& formatoDa
     d.TituloFontColor = fonteTitulo.Cor;
     d.TituloFontStyles = fonteTitulo.Estilos;
 
-    projeto.DadoCliente.resize(1);
+    projeto.DadoCliente.assign(1, TDadoCliente{});
     projeto.DadoCliente[0].Ativo = true;
     projeto.DadoObjeto.clear();
     projeto.DadoLink.clear();
@@ -67,6 +69,19 @@ void FnNovoProjeto(TProjeto& projeto, double agora, const std::string& formatoDa
     projeto.DadoUsuario.clear();
     projeto.DadoPagina.clear();
     FnNovaPagina(projeto, fonteTexto);
+}
+
+const TDadoObjeto* FnObjetoNoIndice(const TProjeto& projeto, int indice) {
+    if (indice < 0 || static_cast<std::size_t>(indice) >= projeto.DadoObjeto.size()) return nullptr;
+    return &projeto.DadoObjeto[static_cast<std::size_t>(indice)];
+}
+
+TDadoObjeto* FnObjetoNoIndice(TProjeto& projeto, int indice) {
+    return const_cast<TDadoObjeto*>(FnObjetoNoIndice(std::as_const(projeto), indice));
+}
+
+TDadoObjeto* FnObjetoSelecionado(TProjeto& projeto, const TEstadoEditor& estado) {
+    return estado.ObjetoEdicao.Ativo ? FnObjetoNoIndice(projeto, estado.ObjetoEdicao.Sequencia) : nullptr;
 }
 
 }  // namespace korvanta

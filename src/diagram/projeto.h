@@ -1,5 +1,6 @@
-// The rules that start a project and add a page to it: plain records, no
-// drawing, so that the editor, the file layer and the tests share them.
+// The rules that start a project, add a page to it and find its selected
+// object: plain records, no drawing, so that the editor, the file layer and
+// the tests share them.
 #pragma once
 
 #include "model.h"
@@ -25,5 +26,12 @@ void FnNovoProjeto(TProjeto& projeto, double agora, const std::string& formatoDa
 // project gets the default settings and the text font; later pages copy the
 // page before them, without its id and title.
 void FnNovaPagina(TProjeto& projeto, const TFonte& fonteTexto);
+
+// The object at `indice` in `DadoObjeto`; null when no object has that index.
+TDadoObjeto* FnObjetoNoIndice(TProjeto& projeto, int indice);
+const TDadoObjeto* FnObjetoNoIndice(const TProjeto& projeto, int indice);
+// The selected object: `ObjetoEdicao` is active and names an object of
+// `DadoObjeto` by its `Sequencia`; null otherwise.
+TDadoObjeto* FnObjetoSelecionado(TProjeto& projeto, const TEstadoEditor& estado);
 
 }  // namespace korvanta

@@ -2,68 +2,33 @@
 // pages, and the text and title fonts.
 #include "formdiagrama.h"
 
+#include "campos.h"
 #include "dialogofonte.h"
 #include "idioma.h"
-#include "paginas.h"
 #include "paintbox.h"
 
-#include <QCalendarWidget>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
 
 namespace korvanta {
 
-namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-std::string ss(const QLineEdit* e) { return e->text().toStdString(); }
-
-}  // namespace
-
 // The page shows the open document and its current page each time it opens,
 // so that OK writes back exactly what the user sees.
 void TFormDiagrama::AcConfigurationExecute() {
     FnCriaPaginas();
-    const TDadoDocumento& d = Projeto.DadoDocumento[0];
-    leProjeto->setText(qs(d.NomeProjeto));
-    leDocument->setText(qs(d.NomeDocumento));
-    leVersion->setText(qs(d.Versao));
-    leCompany->setText(qs(d.NomeEmpresa));
-    leDepartment->setText(qs(d.NomeDepartamento));
-    leAuthor->setText(qs(d.NomeAutor));
-    cDocumentDate->setSelectedDate(FnDataDoDia(d.Data));
-    cbDateFormat->setCurrentText(qs(d.FormatoData));
-    cbPaperSize->setCurrentIndex(d.TamanhoPapel >= 0 && d.TamanhoPapel < cbPaperSize->count() ? d.TamanhoPapel : -1);
-    const int modelo = FnPagina().ModeloPagina;
-    cbPageModel->setCurrentIndex(modelo >= 0 && modelo < cbPageModel->count() ? modelo : -1);
-    cbMostraData->setChecked(d.MostraData);
+    FnCarregaCampos(FnCamposConfiguracao(*this), Projeto.DadoDocumento[0]);
+    FnCarregaCampos(FnCamposModeloPagina(*this), FnPagina());
     FnMostraPagina(0, 480, 640, FnReadLanguage(QStringLiteral("Configuration")));
     leProjeto->setFocus();
 }
 
 void TFormDiagrama::btOKConfigClick() {
     // The page's whole record before and after OK is one step.
+    const TAlteracaoConfiguracao a = FnLeConfiguracao(*this);
     const TProjeto antes = Projeto;
-    TDadoDocumento& d = Projeto.DadoDocumento[0];
-    TDadoPagina& pagina = FnPagina();
-    d.NomeProjeto = ss(leProjeto);
-    d.NomeDocumento = ss(leDocument);
-    d.Versao = ss(leVersion);
-    d.NomeEmpresa = ss(leCompany);
-    d.NomeDepartamento = ss(leDepartment);
-    d.NomeAutor = ss(leAuthor);
-    d.Data = FnMudaDia(d.Data, cDocumentDate->selectedDate());
-    d.FormatoData = cbDateFormat->currentText().toStdString();
-    // An entry outside the list keeps the page's template as it is.
-    if (cbPageModel->currentIndex() >= 0) pagina.ModeloPagina = cbPageModel->currentIndex();
-    d.MostraData = cbMostraData->isChecked();
-    if (const auto papel = FnTamanhoPapel(cbPaperSize->currentIndex())) {
-        d.TamanhoPapel = static_cast<std::int16_t>(cbPaperSize->currentIndex());
-        d.FolhaMaior = papel->FolhaMaior;
-        d.FolhaMenor = papel->FolhaMenor;
-    }
+    Projeto.DadoDocumento[0] = a.Documento.Depois;
+    FnPagina() = a.Pagina.Depois;
     FnRegistra("ChangeSettings", antes);
     FnRegraFolha();
     FnEscrevePagina(true, false);
@@ -74,18 +39,7 @@ void TFormDiagrama::btOKConfigClick() {
 void TFormDiagrama::btCustomerDataClick() {
     FnCriaPaginas();
     if (Projeto.DadoCliente.empty()) Projeto.DadoCliente.resize(1);
-    const TDadoCliente& c = Projeto.DadoCliente[0];
-    leCustomerName->setText(qs(c.Nome));
-    leCustomerCNPJ->setText(qs(c.CNPJ));
-    leCustomerAddress->setText(qs(c.Endereco));
-    leCustomerDistrict->setText(qs(c.Bairro));
-    leCustomerCity->setText(qs(c.Cidade));
-    leCustomerState->setText(qs(c.Estado));
-    leCustomerCountry->setText(qs(c.Pais));
-    leCustomerZipCode->setText(qs(c.CEP));
-    leCustomerPhone->setText(qs(c.Telefone));
-    leCustomerEmail->setText(qs(c.Email));
-    leSeller->setText(qs(c.Vendedor));
+    FnCarregaCampos(FnCamposCliente(*this), Projeto.DadoCliente[0]);
     FnMostraPagina(3, 480, 535, windowTitle());
     leCustomerName->setFocus();
 }
@@ -93,20 +47,10 @@ void TFormDiagrama::btCustomerDataClick() {
 void TFormDiagrama::btQuotationClick() { FnMostraPagina(4, 480, 535, windowTitle()); }
 
 void TFormDiagrama::btOKDadosClienteClick() {
+    const TAlteracao<TDadoCliente> a = FnLeCliente(*this);
     if (Projeto.DadoCliente.empty()) Projeto.DadoCliente.resize(1);
     const TProjeto antes = Projeto;
-    TDadoCliente& c = Projeto.DadoCliente[0];
-    c.Nome = ss(leCustomerName);
-    c.CNPJ = ss(leCustomerCNPJ);
-    c.Endereco = ss(leCustomerAddress);
-    c.Bairro = ss(leCustomerDistrict);
-    c.Cidade = ss(leCustomerCity);
-    c.Estado = ss(leCustomerState);
-    c.Pais = ss(leCustomerCountry);
-    c.CEP = ss(leCustomerZipCode);
-    c.Telefone = ss(leCustomerPhone);
-    c.Email = ss(leCustomerEmail);
-    c.Vendedor = ss(leSeller);
+    Projeto.DadoCliente[0] = a.Depois;
     FnRegistra("ChangeSettings", antes);
     close();
 }
@@ -115,15 +59,16 @@ void TFormDiagrama::btOKQuotationClick() { close(); }
 
 void TFormDiagrama::AcTitleExecute() {
     FnCriaPaginas();
-    leTitle->setText(qs(FnPagina().Titulo));
+    FnCarregaCampos(FnCamposTitulo(*this), FnPagina());
     FnMostraPagina(1, 480, 100, FnReadLanguage(QStringLiteral("Title")));
     leTitle->setFocus();
     leTitle->selectAll();
 }
 
 void TFormDiagrama::btOKTitleClick() {
+    const TAlteracao<TDadoPagina> a = FnLeTitulo(*this);
     const TProjeto antes = Projeto;
-    FnPagina().Titulo = ss(leTitle);
+    FnPagina() = a.Depois;
     FnRegistra("ChangeTitle", antes);
     FnEscrevePagina(true, false);
     close();
@@ -151,12 +96,10 @@ void TFormDiagrama::AcFontExecute() {
     p.FontName = FontDialog1.Nome;
     p.FontColor = FontDialog1.Cor;
     p.FontStyles = FontDialog1.Estilos;
-    const int k = Estado.ObjetoEdicao.Sequencia;
-    if (Estado.ObjetoEdicao.Ativo && k >= 0 && static_cast<std::size_t>(k) < Projeto.DadoObjeto.size()) {
-        TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-        o.Valor = FontDialog1.Tamanho;
-        o.FontColor = FontDialog1.Cor;
-        o.FontStyles = FontDialog1.Estilos;
+    if (TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado)) {
+        o->Valor = FontDialog1.Tamanho;
+        o->FontColor = FontDialog1.Cor;
+        o->FontStyles = FontDialog1.Estilos;
     }
     FnRegistra("ChangeFont", antes);
     FnEscrevePagina(true, false);

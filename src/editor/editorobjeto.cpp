@@ -2,13 +2,12 @@
 // fields laid over a large preview of its shape.
 #include "formdiagrama.h"
 
+#include "campos.h"
 #include "idioma.h"
-#include "paginas.h"
 #include "paintbox.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
 
-#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -31,28 +30,22 @@ int camposDoTipo(TObjeto tipo) {
     return 2;
 }
 
-bool indiceValido(int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i) < n; }
-
 }  // namespace
 
 void TFormDiagrama::FnEditorObjeto() {
     const int k = Estado.ObjetoEdicao.Sequencia;
-    if (!indiceValido(k, Projeto.DadoObjeto.size())) return;
+    const TDadoObjeto* objeto = FnObjetoNoIndice(Projeto, k);
+    if (!objeto) return;
+    const TDadoObjeto& o = *objeto;
     FnCriaPaginas();
     iObjetoEditado = k;
     ObjetoEditadoTipo = Estado.ObjetoEdicao.Objeto;
-    const TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-    const std::array<QLineEdit*, 5> campos{txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5};
-    const std::array<const std::string*, 5> textos{&o.Texto1, &o.Texto2, &o.Texto3, &o.Texto4, &o.Texto5};
     // Only the fields where this kind shows captions are offered; the others
     // still carry the stored texts, so OK writes them back unchanged.
+    FnCarregaCampos(FnCamposEditorObjeto(*this), o);
+    const std::array<QLineEdit*, 5> campos{txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5};
     const int mostrados = camposDoTipo(Estado.ObjetoEdicao.Objeto);
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        campos[i]->setText(QString::fromStdString(*textos[i]));
-        campos[i]->setVisible(static_cast<int>(i) < mostrados);
-    }
-    cStartDate->setSelectedDate(FnDataDoDia(o.DataInicio));
-    cEndDate->setSelectedDate(FnDataDoDia(o.DataFim));
+    for (std::size_t i = 0; i < campos.size(); ++i) campos[i]->setVisible(static_cast<int>(i) < mostrados);
 
     const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
     TDadoObjeto preview;
@@ -85,22 +78,10 @@ void TFormDiagrama::FnEditorObjeto() {
 
 void TFormDiagrama::FnFinalizaEditorObjeto() {
     // The texts go to the object the editor was opened for, even when the
-    // page has been clicked or another object selected since; a project
-    // replaced meanwhile no longer holds that object.
-    const int k = iObjetoEditado;
-    if (indiceValido(k, Projeto.DadoObjeto.size()) &&
-        Projeto.DadoObjeto[static_cast<std::size_t>(k)].Objeto == ObjetoEditadoTipo) {
+    // page has been clicked or another object selected since.
+    if (const auto a = FnLeEditorObjeto(*this)) {
         const TProjeto antes = Projeto;
-        TDadoObjeto& o = Projeto.DadoObjeto[static_cast<std::size_t>(k)];
-        o.Texto1 = txtEntrada1->text().toStdString();
-        o.Texto2 = txtEntrada2->text().toStdString();
-        o.Texto3 = txtEntrada3->text().toStdString();
-        o.Texto4 = txtEntrada4->text().toStdString();
-        o.Texto5 = txtEntrada5->text().toStdString();
-        o.FontColor = FontDialog1.Cor;
-        o.FontStyles = FontDialog1.Estilos;
-        o.DataInicio = FnMudaDia(o.DataInicio, cStartDate->selectedDate());
-        o.DataFim = FnMudaDia(o.DataFim, cEndDate->selectedDate());
+        Projeto.DadoObjeto[static_cast<std::size_t>(iObjetoEditado)] = a->Depois;
         FnRegistra("EditSymbol", antes);
         Estado.ObjetoEdicao.Ativo = false;
         FnEscrevePagina(true, false);

@@ -368,9 +368,6 @@ private:
     void colaObjetos(const std::vector<TDadoObjeto>& objetos, bool noPonteiro, const char* passo);
 };
 
-// The current moment as a record date-time.
-TDateTime FnAgora();
-
 // Creates the editor form, wires the paint box to it and starts an empty
 // project. The form lives until the application ends.
 TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar);

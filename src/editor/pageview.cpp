@@ -3,7 +3,9 @@
 #include "formdiagrama.h"
 
 #include "colorbutton.h"
+#include "dates.h"
 #include "idioma.h"
+#include "limites.h"
 #include "paintbox.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
@@ -11,7 +13,6 @@
 #include "statusbar.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -24,21 +25,6 @@
 namespace korvanta {
 
 TFormDiagrama* FormDiagrama = nullptr;
-
-namespace {
-
-constexpr int ZoomMinimo = 50;
-constexpr int ZoomMaximo = 200;
-constexpr int PassoZoom = 10;
-
-}  // namespace
-
-// Days since 1899-12-30 of the current local time.
-TDateTime FnAgora() {
-    const QDateTime d = QDateTime::currentDateTime();
-    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-    return static_cast<double>(base.msecsTo(d)) / 86400000.0;
-}
 
 TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FormDiagrama"));
@@ -304,10 +290,10 @@ void TFormDiagrama::FnMouseWheelZoom() {
     Estado.bAtualizando = true;
     while (Estado.iMouseWheelZoom != 0) {
         if (Estado.iMouseWheelZoom > 0) {
-            if (Estado.iZoom < ZoomMaximo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom + PassoZoom);
+            if (Estado.iZoom < LimiteZoom.Maximo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom + PassoZoom);
             --Estado.iMouseWheelZoom;
         } else {
-            if (Estado.iZoom > ZoomMinimo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom - PassoZoom);
+            if (Estado.iZoom > LimiteZoom.Minimo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom - PassoZoom);
             ++Estado.iMouseWheelZoom;
         }
     }
@@ -347,7 +333,7 @@ void TFormDiagrama::FnNovaPagina() {
 }
 
 void TFormDiagrama::AcMenuNewExecute() {
-    FnNovoProjeto(Projeto, FnAgora(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo,
+    FnNovoProjeto(Projeto, FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo,
                   FontDialog1);
     // Nothing that followed the mouse or was selected belongs to the new project.
     Estado.ObjetoMovel = TDadoObjeto{};
@@ -358,9 +344,9 @@ void TFormDiagrama::AcMenuNewExecute() {
     Sessao.reset();
     Historico.clear();
     Estado.sFileName.clear();
-    Estado.iZoom = 100;
+    Estado.iZoom = LimiteZoom.Padrao;
     Estado.sZoom = PixelsPorMilimetro;
-    Estado.iSymbolSize = 1;
+    Estado.iSymbolSize = LimiteSimbolo.Padrao;
     AcPointer->setChecked(true);
     FnRegraFolha();
     FnAtualizaStZoom();

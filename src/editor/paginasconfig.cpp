@@ -2,7 +2,8 @@
 // at fixed positions, their captions, and how the window shows one of them.
 #include "formdiagrama.h"
 
-#include "idioma.h"
+#include "campos.h"
+#include "dates.h"
 #include "paginas.h"
 #include "paintbox.h"
 
@@ -22,13 +23,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace korvanta {
 
 namespace {
-
-const QDate DataBase(1899, 12, 30);
 
 constexpr int AlturaEdicao = 23;
 constexpr int AlturaBotao = 25;
@@ -83,40 +81,16 @@ QLineEdit* entrada(QWidget* pai, const char* nome, int x, int y, int largura) {
     return e;
 }
 
-// A caption keeps to its line above the control, whatever its letters reach below.
-void ajustaRotulo(QLabel* l) {
-    l->adjustSize();
-    l->resize(l->width(), std::min(l->height(), AlturaRotulo));
-}
-
-void legenda(QLineEdit* edicao, const char* chave) {
-    if (QLabel* l = FnRotuloDe(edicao)) {
-        l->setText(FnReadLanguage(QString::fromLatin1(chave)));
-        ajustaRotulo(l);
-    }
-}
-
-void legenda(QLabel* l, const char* chave) {
-    if (!l) return;
-    l->setText(FnReadLanguage(QString::fromLatin1(chave)));
-    ajustaRotulo(l);
-}
-
-// A button keeps its place and grows to the right when its caption needs it.
-void legenda(QPushButton* b, const char* chave) {
-    if (!b) return;
-    b->setText(FnReadLanguage(QString::fromLatin1(chave)));
-    b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
-}
-
 }  // namespace
 
-QDate FnDataDoDia(TDateTime valor) { return DataBase.addDays(static_cast<qint64>(std::floor(valor))); }
+QDate FnDataDoDia(TDateTime valor) {
+    const CivilDate d = FnDecodeDate(valor);
+    return QDate(d.year, d.month, d.day);
+}
 
 TDateTime FnMudaDia(TDateTime valor, const QDate& dia) {
     if (!dia.isValid() || dia == FnDataDoDia(valor)) return valor;
-    const double hora = valor - std::floor(valor);
-    return static_cast<double>(DataBase.daysTo(dia)) + hora;
+    return FnReplaceDay(valor, {dia.year(), dia.month(), dia.day()});
 }
 
 QLineEdit* FnCriaEdicaoRotulada(QWidget* pagina, const char* nome, int x, int y, int largura) {
@@ -277,43 +251,12 @@ void TFormDiagrama::FnAjustaIdiomaPaginas() {
         FnCriaPaginas();  // builds them with their captions
         return;
     }
-    legenda(leProjeto, "Project");
-    legenda(leDocument, "Document");
-    legenda(leVersion, "Version");
-    legenda(leDepartment, "Department");
-    legenda(leAuthor, "Author");
-    legenda(lDateFormat, "DateFormat");
-    legenda(lPaperSize, "PaperSize");
-    cbOpcoes->setTitle(FnReadLanguage(QStringLiteral("Options")));
-    cbMostraData->setText(FnReadLanguage(QStringLiteral("ShowDate")));
-    legenda(btOKConfig, "OK");
-    legenda(leCompany, "Company");
-    legenda(lDocumentDate, "DocumentDate");
-    for (int i = 0; i < 10; ++i)
-        cbPageModel->setItemText(i, FnReadLanguage(QString::fromLatin1(ModeloPaginaLista[i])));
-    legenda(lCurrentPageModel, "CurrentPageTemplate");
-    gbSpecialData->setTitle(FnReadLanguage(QStringLiteral("SpecialData")));
-    legenda(btCustomerData, "CustomerData");
-    legenda(btQuotation, "Quotation");
-    legenda(leTitle, "Title");
-    legenda(btOKTitle, "OK");
-    legenda(btTitleFont, "Font");
-    legenda(leCustomerName, "Name");
-    legenda(leCustomerAddress, "Address");
-    legenda(leCustomerDistrict, "District");
-    legenda(leCustomerState, "State");
-    legenda(leCustomerCity, "City");
-    legenda(leCustomerCountry, "Country");
-    legenda(leCustomerZipCode, "ZipCode");
-    legenda(leCustomerPhone, "Phone");
-    legenda(leCustomerEmail, "Email");
-    legenda(leSeller, "Seller");
-    legenda(btOKCustomer, "OK");
-    legenda(leCustomerCNPJ, "Document");
-    legenda(btOKQuotation, "OK");
-    legenda(btOKEditorObjeto, "OK");
-    legenda(lStartDate, "StartDate");
-    legenda(lEndDate, "EndDate");
+    FnLegendaCampos(FnCamposConfiguracao(*this));
+    FnLegendaCampos(FnCamposModeloPagina(*this));
+    FnLegendaCampos(FnCamposTitulo(*this));
+    FnLegendaCampos(FnCamposCliente(*this));
+    FnLegendaCampos(FnCamposEditorObjeto(*this));
+    FnAplicaLegendas(FnLegendasPaginas(*this));
 }
 
 void TFormDiagrama::FnMostraPagina(int Indice, int Largura, int Altura, const QString& Titulo) {

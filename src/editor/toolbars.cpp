@@ -5,6 +5,7 @@
 #include "colorbutton.h"
 #include "icons.h"
 #include "idioma.h"
+#include "limites.h"
 #include "spinbutton.h"
 #include "toolbar.h"
 
@@ -378,10 +379,10 @@ void TFormDiagrama::evStarBorderClick(int State) {
     const TProjeto antes = Projeto;
     TDadoPagina& p = FnPagina();
     switch (State) {
-    case ssUpBtn: if (p.PagBordaVertical < 5) ++p.PagBordaVertical; break;
-    case ssDownBtn: if (p.PagBordaVertical > 0) --p.PagBordaVertical; break;
-    case ssLeftBtn: if (p.PagBordaHorizontal > 0) --p.PagBordaHorizontal; break;
-    case ssRightBtn: if (p.PagBordaHorizontal < 5) ++p.PagBordaHorizontal; break;
+    case ssUpBtn: if (p.PagBordaVertical < LimiteBorda.Maximo) ++p.PagBordaVertical; break;
+    case ssDownBtn: if (p.PagBordaVertical > LimiteBorda.Minimo) --p.PagBordaVertical; break;
+    case ssLeftBtn: if (p.PagBordaHorizontal > LimiteBorda.Minimo) --p.PagBordaHorizontal; break;
+    case ssRightBtn: if (p.PagBordaHorizontal < LimiteBorda.Maximo) ++p.PagBordaHorizontal; break;
     case ssCenterBtn: p.PagBordaHorizontal = 0; p.PagBordaVertical = 0; break;
     default: break;
     }
@@ -393,8 +394,8 @@ void TFormDiagrama::evGridClick(int State) {
     if (!FnPaginaValida()) return;
     const TProjeto antes = Projeto;
     TDadoPagina& p = FnPagina();
-    if (State == ssUpBtn && p.PagGrade < 36) ++p.PagGrade;
-    else if (State == ssDownBtn && p.PagGrade > 3) --p.PagGrade;
+    if (State == ssUpBtn && p.PagGrade < LimiteGrade.Maximo) ++p.PagGrade;
+    else if (State == ssDownBtn && p.PagGrade > LimiteGrade.Minimo) --p.PagGrade;
     FnRegistra("ChangeGrid", antes);
     FnEscrevePagina(true, false);
 }
@@ -403,24 +404,23 @@ void TFormDiagrama::evLineSizeClick(int State) {
     if (!FnPaginaValida()) return;
     const TProjeto antes = Projeto;
     TDadoPagina& p = FnPagina();
-    if (State == ssUpBtn && p.TamanhoLinha <= 4) ++p.TamanhoLinha;
-    else if (State == ssDownBtn && p.TamanhoLinha >= 2) --p.TamanhoLinha;
+    if (State == ssUpBtn && p.TamanhoLinha < LimiteLinha.Maximo) ++p.TamanhoLinha;
+    else if (State == ssDownBtn && p.TamanhoLinha > LimiteLinha.Minimo) --p.TamanhoLinha;
     FnRegistra("ChangeLineWidth", antes);
     FnAtualizaStLineSize();
     FnEscrevePagina(true, false);
 }
 
 void TFormDiagrama::evSymbolSizeClick(int State) {
-    if (State == ssUpBtn && Estado.iSymbolSize < 5) ++Estado.iSymbolSize;
-    else if (State == ssDownBtn && Estado.iSymbolSize > 1) --Estado.iSymbolSize;
+    if (State == ssUpBtn && Estado.iSymbolSize < LimiteSimbolo.Maximo) ++Estado.iSymbolSize;
+    else if (State == ssDownBtn && Estado.iSymbolSize > LimiteSimbolo.Minimo) --Estado.iSymbolSize;
     FnAtualizaStSymbolSize();
     Estado.ObjetoMovel.Tamanho = Estado.iSymbolSize;
     if (Estado.ObjetoEdicao.Ativo) {
-        const int k = Estado.ObjetoEdicao.Sequencia;
         Estado.ObjetoEdicao.Tamanho = Estado.iSymbolSize;
-        if (k >= 0 && static_cast<std::size_t>(k) < Projeto.DadoObjeto.size()) {
+        if (TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado)) {
             const TProjeto antes = Projeto;
-            Projeto.DadoObjeto[static_cast<std::size_t>(k)].Tamanho = Estado.iSymbolSize;
+            o->Tamanho = Estado.iSymbolSize;
             FnRegistra("ChangeSymbolSize", antes);
         }
         FnEscrevePagina(true, false);
@@ -438,7 +438,7 @@ void TFormDiagrama::evStarPageClick(int State) {
         if (d.Pagina < d.Paginas - 1) ++d.Pagina;
         break;
     case ssLeftBtn:
-        if (d.Paginas >= 2) {
+        if (d.Paginas > PaginasMinimo) {
             const TProjeto antes = Projeto;
             --d.Paginas;
             if (d.Pagina >= d.Paginas) d.Pagina = static_cast<std::int16_t>(d.Paginas - 1);
@@ -462,22 +462,20 @@ void TFormDiagrama::evStarPageClick(int State) {
 }
 
 void TFormDiagrama::evFillColorChanged() {
-    if (!Estado.ObjetoEdicao.Ativo) return;
-    const int k = Estado.ObjetoEdicao.Sequencia;
-    if (k < 0 || static_cast<std::size_t>(k) >= Projeto.DadoObjeto.size()) return;
     const TProjeto antes = Projeto;
-    Projeto.DadoObjeto[static_cast<std::size_t>(k)].FillColor = FnCorPreenchimento();
+    TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado);
+    if (!o) return;
+    o->FillColor = FnCorPreenchimento();
     FnRegistra("ChangeColor", antes);
     FnEscrevePagina(true, false);
     FnEditorObjeto();
 }
 
 void TFormDiagrama::evLineColorChanged() {
-    if (!Estado.ObjetoEdicao.Ativo) return;
-    const int k = Estado.ObjetoEdicao.Sequencia;
-    if (k < 0 || static_cast<std::size_t>(k) >= Projeto.DadoObjeto.size()) return;
     const TProjeto antes = Projeto;
-    Projeto.DadoObjeto[static_cast<std::size_t>(k)].LineColor = FnCorLinha();
+    TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado);
+    if (!o) return;
+    o->LineColor = FnCorLinha();
     FnRegistra("ChangeColor", antes);
     FnEscrevePagina(true, false);
     FnEditorObjeto();

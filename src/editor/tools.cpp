@@ -4,6 +4,7 @@
 #include "formdiagrama.h"
 
 #include "colorbutton.h"
+#include "dates.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -51,7 +52,7 @@ void TFormDiagrama::AcToolClick(QAction* Sender) {
 
 void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
     if (Button == Qt::LeftButton && FnPaginaValida()) {
-        const EditSession::PressResult r = Sessao.press(FnVista(), X, Y, FnEstilo(), FnAgora());
+        const EditSession::PressResult r = Sessao.press(FnVista(), X, Y, FnEstilo(), FnNow());
         FnSincronizaFerramenta();
         FnAposEdicao();
         if (r.placed) {

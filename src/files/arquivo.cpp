@@ -1,7 +1,9 @@
 #include "arquivo.h"
 
 #include "bancodados.h"
+#include "dates.h"
 #include "formatos.h"
+#include "limites.h"
 #include "model.h"
 
 #include <algorithm>
@@ -327,7 +329,7 @@ bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto) {
     // Rows beyond the count are pages removed before the save that kept them.
     projeto.DadoPagina.resize(static_cast<std::size_t>(d.Paginas));
     for (TDadoPagina& p : projeto.DadoPagina)
-        p.PagGrade = static_cast<std::int16_t>(std::clamp<int>(p.PagGrade, 3, 36));
+        p.PagGrade = LimiteGrade.limita(p.PagGrade);
     return true;
 }
 

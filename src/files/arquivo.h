@@ -24,7 +24,7 @@ bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto);
 // and columns read as neutral values. Returns false when the file holds no
 // usable project (no document, or no row for its current page); the arrays then
 // hold whatever could be read. Pages beyond the document's page count are not
-// read. Grid steps are brought into 3 … 36.
+// read. Grid steps are brought into `LimiteGrade`.
 bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto);
 
 // Opens an existing project file for reading and later saves.

@@ -1,4 +1,5 @@
 #include "bancodados.h"
+#include "dates.h"
 #include "formatos.h"
 #include "settings.h"
 

@@ -1,3 +1,4 @@
+#include "dates.h"
 #include "formatos.h"
 
 #include <gtest/gtest.h>

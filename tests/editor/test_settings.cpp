@@ -2,6 +2,7 @@
 // pages, the two fonts, and the property-bar commands border, grid and copy.
 #include "settingsfixture.h"
 
+#include "campos.h"
 #include "paginas.h"
 
 #include <QCalendarWidget>
@@ -234,6 +235,97 @@ TEST_F(SettingsPagesTest, CustomerPageShowsAndStoresTheCustomer) {
     EXPECT_EQ(c.Email, "");
     EXPECT_TRUE(form->AcSaveFile->isEnabled());
     EXPECT_FALSE(form->isVisible());
+}
+
+// Each page read back just as it was loaded is no change, whatever time of
+// day, paper or template the records hold: OK leaves the project unmodified.
+TEST_F(SettingsPagesTest, ConfirmingAPageAsShownIsNoChange) {
+    cabecalhoAberto();
+    pagina().Titulo = "Pump room";
+    form->Projeto.DadoCliente[0].Nome = "Orion Ltd";
+    coloca("AcDecision", 5, 5);
+    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    objetos()[0].Texto4 = "no";
+    objetos()[0].DataFim = 45000.3;
+    const auto clique = [](QPushButton* b) { return [b] { QTest::mouseClick(b, Qt::LeftButton); }; };
+    const struct {
+        const char* pagina;
+        std::function<void()> abre;
+        std::function<void()> confirma;
+    } casos[] = {
+        {"configuration", [&] { form->AcConfiguration->trigger(); }, clique(form->btOKConfig)},
+        {"title", [&] { form->AcTitle->trigger(); }, clique(form->btOKTitle)},
+        {"customer", [&] { form->AcConfiguration->trigger(); form->btCustomerDataClick(); }, clique(form->btOKCustomer)},
+        {"object editor",
+         [&] {
+             form->Estado.ObjetoEdicao = objetos()[0];
+             form->Estado.ObjetoEdicao.Ativo = true;
+             form->Estado.ObjetoEdicao.Sequencia = 0;
+             form->FnEditorObjeto();
+         },
+         clique(form->btOKEditorObjeto)},
+    };
+    for (const auto& c : casos) {
+        const TDadoDocumento documentoAntes = documento();
+        const TDadoObjeto objetoAntes = objetos()[0];
+        form->AcSaveFile->setEnabled(false);
+        form->bAlterado = false;
+        c.abre();
+        ASSERT_TRUE(form->isVisible()) << c.pagina;
+        c.confirma();
+        EXPECT_FALSE(form->isVisible()) << c.pagina;
+        EXPECT_FALSE(form->bAlterado) << c.pagina;
+        EXPECT_FALSE(form->AcSaveFile->isEnabled()) << c.pagina;
+        EXPECT_EQ(documento().Data, documentoAntes.Data) << c.pagina;
+        EXPECT_EQ(objetos()[0].DataFim, objetoAntes.DataFim) << c.pagina;
+        EXPECT_EQ(objetos()[0].Texto4, "no") << c.pagina;
+    }
+}
+
+// What OK would write is read into a before/after pair; reading it writes
+// nothing into the project.
+TEST_F(SettingsPagesTest, AReadPageHoldsTheRecordsBeforeAndAfter) {
+    cabecalhoAberto();
+    form->AcConfiguration->trigger();
+    form->leProjeto->setText(QStringLiteral("Plant 8"));
+    form->cbPaperSize->setCurrentIndex(0);
+    form->cbPageModel->setCurrentIndex(3);
+    const TAlteracaoConfiguracao a = FnLeConfiguracao(*form);
+    EXPECT_TRUE(a.Mudou());
+    EXPECT_EQ(a.Documento.Antes.NomeProjeto, "Plant 7");
+    EXPECT_EQ(a.Documento.Depois.NomeProjeto, "Plant 8");
+    EXPECT_EQ(a.Documento.Depois.TamanhoPapel, 0);
+    EXPECT_EQ(a.Documento.Depois.FolhaMaior, 148);
+    EXPECT_EQ(a.Documento.Depois.FolhaMenor, 105);
+    EXPECT_DOUBLE_EQ(a.Documento.Depois.Data, 45000.75);
+    EXPECT_EQ(a.Pagina.Antes.ModeloPagina, 6);
+    EXPECT_EQ(a.Pagina.Depois.ModeloPagina, 3);
+    EXPECT_EQ(documento().NomeProjeto, "Plant 7");
+    EXPECT_EQ(documento().TamanhoPapel, 4);
+    EXPECT_EQ(pagina().ModeloPagina, 6);
+
+    // Only the template changed: the document's half of the pair is no change.
+    form->AcConfiguration->trigger();
+    form->cbPageModel->setCurrentIndex(9);
+    const TAlteracaoConfiguracao modelo = FnLeConfiguracao(*form);
+    EXPECT_FALSE(modelo.Documento.Mudou);
+    EXPECT_TRUE(modelo.Pagina.Mudou);
+}
+
+TEST_F(SettingsPagesTest, NewProjectShowsAndKeepsAnEmptyCustomer) {
+    TDadoCliente& anterior = form->Projeto.DadoCliente[0];
+    anterior.Nome = "Orion Ltd";
+    anterior.Email = "compras@orion.example";
+    form->bAlterado = false;
+    form->AcMenuNew->trigger();
+    form->AcConfiguration->trigger();
+    QTest::mouseClick(form->btCustomerData, Qt::LeftButton);
+    EXPECT_EQ(form->leCustomerName->text().toStdString(), "");
+    EXPECT_EQ(form->leCustomerEmail->text().toStdString(), "");
+    form->AcSaveFile->setEnabled(false);
+    QTest::mouseClick(form->btOKCustomer, Qt::LeftButton);
+    EXPECT_EQ(form->Projeto.DadoCliente[0].Nome, "");
+    EXPECT_FALSE(form->AcSaveFile->isEnabled()) << "an empty customer confirmed empty is no change";
 }
 
 // True when the row where the top grid line belongs holds grey dots.

@@ -1,4 +1,5 @@
 #include "model.h"
+#include "projeto.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,31 @@ TEST(Model, NewRecordsAreZeroFilled) {
     const TEstadoEditor e;
     EXPECT_EQ(e.iZoom, 100);
     EXPECT_DOUBLE_EQ(e.sZoom, 3.9);
+}
+
+// New empties the project it is given; nothing of the customer of the project
+// before may reach the new one, neither its texts nor its row in the old file.
+TEST(Model, NewProjectStartsWithAnEmptyCustomer) {
+    TProjeto p;
+    FnNovoProjeto(p, 45000.5, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
+    TDadoCliente anterior;
+    anterior.ID = 7;
+    anterior.Ativo = true;
+    anterior.Nome = "Orion Ltd";
+    anterior.CNPJ = "12.345";
+    anterior.Endereco = "Rua Um, 10";
+    anterior.Email = "compras@orion.example";
+    anterior.Vendedor = "Ana";
+    p.DadoCliente = {anterior, anterior};
+
+    FnNovoProjeto(p, 45001.5, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
+    ASSERT_EQ(p.DadoCliente.size(), 1u);
+    const TDadoCliente& c = p.DadoCliente[0];
+    EXPECT_TRUE(c.Ativo);
+    EXPECT_EQ(c.ID, 0);
+    for (const std::string* campo : {&c.Nome, &c.CNPJ, &c.Endereco, &c.Bairro, &c.Cidade, &c.Estado, &c.Pais,
+                                     &c.CEP, &c.Telefone, &c.Email, &c.Vendedor})
+        EXPECT_EQ(*campo, "");
 }
 
 }  // namespace
