@@ -4,6 +4,7 @@
 #include "editorfixture.h"
 
 #include "clipboard.h"
+#include "idioma.h"
 #include "spinbutton.h"
 
 #include <QApplication>
@@ -22,6 +23,11 @@
 
 namespace korvanta {
 namespace {
+
+// The menu text of Undo or Redo when `passo` is the step it would take back or again.
+QString comando(const char* acao, const char* passo) {
+    return FnReadLanguage(QString::fromLatin1(acao)) + QLatin1Char(' ') + FnReadLanguage(QString::fromLatin1(passo));
+}
 
 // Closes the next message box with its escape button, and says whether one
 // came. Its polling ends with it.
@@ -81,7 +87,7 @@ TEST_F(EditCommandsTest, UndoAndRedoRetraceEachKindOfEdit) {
     std::vector<QSize> folhas{form->PaintBmp_Diagrama.size()};
     for (const Edicao& e : edicoes) {
         e.faz();
-        EXPECT_EQ(form->AcUndo->text(), QStringLiteral("Undo ") + QString::fromLatin1(e.passo));
+        EXPECT_EQ(form->AcUndo->text(), comando("Undo", e.passo));
         ASSERT_NE(form->Projeto, estados.back()) << e.passo;
         estados.push_back(form->Projeto);
         folhas.push_back(form->PaintBmp_Diagrama.size());
@@ -91,10 +97,10 @@ TEST_F(EditCommandsTest, UndoAndRedoRetraceEachKindOfEdit) {
         form->AcUndo->trigger();
         EXPECT_EQ(form->Projeto, estados[i]) << "undo " << edicoes[i].passo;
         EXPECT_EQ(form->PaintBmp_Diagrama.size(), folhas[i]) << "the page shows the sheet it had";
-        EXPECT_EQ(form->AcRedo->text(), QStringLiteral("Redo ") + QString::fromLatin1(edicoes[i].passo));
+        EXPECT_EQ(form->AcRedo->text(), comando("Redo", edicoes[i].passo));
     }
     EXPECT_FALSE(form->AcUndo->isEnabled());
-    EXPECT_EQ(form->AcUndo->text(), QStringLiteral("Undo"));
+    EXPECT_EQ(form->AcUndo->text(), FnReadLanguage(QStringLiteral("Undo")));
     for (std::size_t i = 0; i < edicoes.size(); ++i) form->AcRedo->trigger();
     EXPECT_EQ(form->Projeto, estados.back());
     EXPECT_FALSE(form->AcRedo->isEnabled());
@@ -168,7 +174,7 @@ TEST_F(EditCommandsTest, TheStandardKeysReachTheEditCommands) {
     tecla(Qt::Key_Delete);  // the pasted copy is selected
     EXPECT_FALSE(objetos()[1].Ativo);
     EXPECT_TRUE(objetos()[0].Ativo);
-    EXPECT_EQ(form->AcUndo->text(), QStringLiteral("Undo DeleteItems"));
+    EXPECT_EQ(form->AcUndo->text(), comando("Undo", "DeleteItems"));
     QTest::keySequence(janela.get(), QKeySequence::Undo);
     EXPECT_TRUE(objetos()[1].Ativo);
 }
@@ -196,7 +202,7 @@ TEST_F(EditCommandsTest, CopyAndPasteBetweenTwoEditorsAndAcrossPages) {
     esperado.PosX = esperado.PosY = 12;  // one grid step away
     EXPECT_EQ(outro.Projeto.DadoObjeto[0], esperado);
     EXPECT_TRUE(outro.FnAlterado());
-    EXPECT_EQ(outro.AcUndo->text(), QStringLiteral("Undo PasteItems"));
+    EXPECT_EQ(outro.AcUndo->text(), comando("Undo", "PasteItems"));
 
     form->evStarPageClick(ssRightBtn);  // a second page, now current
     form->AcPasteExecute();
@@ -209,7 +215,7 @@ TEST_F(EditCommandsTest, CopyAndPasteBetweenTwoEditorsAndAcrossPages) {
     EXPECT_EQ(objetos()[2].PosX, objetos()[1].PosX + 4);
     form->AcCutExecute();
     EXPECT_FALSE(objetos()[2].Ativo);
-    EXPECT_EQ(form->AcUndo->text(), QStringLiteral("Undo CutItems"));
+    EXPECT_EQ(form->AcUndo->text(), comando("Undo", "CutItems"));
     form->AcUndo->trigger();
     EXPECT_TRUE(objetos()[2].Ativo);
 }

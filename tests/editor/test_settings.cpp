@@ -269,12 +269,12 @@ TEST_F(SettingsPagesTest, ConfirmingAPageAsShownIsNoChange) {
         const TDadoDocumento documentoAntes = documento();
         const TDadoObjeto objetoAntes = objetos()[0];
         form->AcSaveFile->setEnabled(false);
-        form->bAlterado = false;
+        const std::size_t passos = form->Historico.count();
         c.abre();
         ASSERT_TRUE(form->isVisible()) << c.pagina;
         c.confirma();
         EXPECT_FALSE(form->isVisible()) << c.pagina;
-        EXPECT_FALSE(form->bAlterado) << c.pagina;
+        EXPECT_EQ(form->Historico.count(), passos) << c.pagina;
         EXPECT_FALSE(form->AcSaveFile->isEnabled()) << c.pagina;
         EXPECT_EQ(documento().Data, documentoAntes.Data) << c.pagina;
         EXPECT_EQ(objetos()[0].DataFim, objetoAntes.DataFim) << c.pagina;
@@ -316,7 +316,6 @@ TEST_F(SettingsPagesTest, NewProjectShowsAndKeepsAnEmptyCustomer) {
     TDadoCliente& anterior = form->Projeto.DadoCliente[0];
     anterior.Nome = "Orion Ltd";
     anterior.Email = "compras@orion.example";
-    form->bAlterado = false;
     form->AcMenuNew->trigger();
     form->AcConfiguration->trigger();
     QTest::mouseClick(form->btCustomerData, Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include "bancodados.h"
 #include "tesmira.h"
 
+#include <QWindow>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -44,7 +45,7 @@ TEST_F(TrocaTest, CaptionShowsTheRevisionOfTheConfiguration) {
     const std::string revisao = mestre.texto("SELECT Revisao FROM A_Sistema WHERE id=1");
     EXPECT_NE(revisao, "0");
     EXPECT_EQ(RevisaoAtual, std::stoi(revisao));
-    EXPECT_EQ(janela->windowTitle().toStdString(), "Korvanta V1." + revisao);
+    EXPECT_EQ(janela->windowHandle()->title().toStdString(), "Korvanta V1." + revisao);
 }
 
 TEST_F(TrocaTest, SwitchReappliesEveryOpenFormAtOnce) {
