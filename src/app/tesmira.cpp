@@ -9,7 +9,6 @@
 
 namespace korvanta {
 
-std::int32_t RevisaoAtual = 0;
 std::unique_ptr<TBancoDados> bdConfiguracaoGlobal;
 std::unique_ptr<TBancoDados> bdConfiguracaoLocal;
 

@@ -2,6 +2,8 @@
 // running revision and the splash screen.
 #pragma once
 
+#include "programa.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -11,11 +13,6 @@ namespace korvanta {
 
 class TBancoDados;
 
-inline constexpr const char* Programa = "Korvanta";
-inline constexpr int Versao = 1;
-
-// Revision of the running program, read from the configuration at start-up.
-extern std::int32_t RevisaoAtual;
 
 // The per-machine and the per-user configuration databases, open for the whole run.
 extern std::unique_ptr<TBancoDados> bdConfiguracaoGlobal;
