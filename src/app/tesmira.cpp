@@ -131,6 +131,7 @@ TFormTesmira::TFormTesmira(QWidget* Principal)
     connect(btnSkipAndContinue, &QPushButton::clicked, this, [this] { btnSkipAndContinueClick(); });
     connect(btnDownloadNow, &QPushButton::clicked, this, [this] { btnDownloadNowClick(); });
     connect(btnClose2, &QPushButton::clicked, this, [this] { btnClose2Click(); });
+    if (principal_) principal_->installEventFilter(this);
 
     // Creation handler.
     PageControl1->setCurrentIndex(PaginaNovaVersao);
@@ -242,6 +243,11 @@ void TFormTesmira::btnClose2Click() {
 }
 
 bool TFormTesmira::eventFilter(QObject* watched, QEvent* e) {
+    // The main window appears after the splash; the splash stays in front of it.
+    if (watched == principal_ && e->type() == QEvent::Show && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) raise();
+        });
     if (watched == Label5 && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
         Label5Click();
