@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QSvgRenderer>
@@ -283,7 +285,13 @@ void TFormAjuda::atualizaLinks() {
 
 void TFormAjuda::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!trocandoBordas_) FnAjustaIdioma();
+    if (trocandoBordas_) return;
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), frameGeometry().size());
+        r.moveCenter(tela->availableGeometry().center());
+        move(r.topLeft());
+    }
+    FnAjustaIdioma();
 }
 
 void TFormAjuda::bordas(bool MenuSistema) {

@@ -11,6 +11,7 @@
 #include "tesmira.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -90,7 +91,15 @@ TEST_F(AjudaTest, LinksOpenOnlyWebAddressesAndCommandsWithoutOneAreDisabled) {
     }
 }
 
-TEST_F(AjudaTest, ManualOfTheLanguageElsePortuguese) {
+TEST_F(AjudaTest, ManualOfTheLanguageElsePortugueseElseTheShippedOne) {
+    EXPECT_TRUE(f->AcOnLineManual->isEnabled());
+    f->AcOnLineManual->trigger();
+    ASSERT_EQ(navegador.abertos.size(), 1);
+    const QUrl local(navegador.abertos.takeFirst());
+    EXPECT_TRUE(local.isLocalFile());
+    EXPECT_TRUE(local.toLocalFile().endsWith(QStringLiteral("/manual/index.html")));
+    EXPECT_TRUE(QFileInfo(local.toLocalFile()).isFile());
+
     Bruto bd(bdConfiguracaoGlobal->sStandardSQLiteFile);
     bd.executa("UPDATE `Manuais` SET `Português`='https://example.org/pt' WHERE id=1");
     sIdioma = QStringLiteral("Deutsch");
