@@ -125,8 +125,11 @@ TFormIdioma::TFormIdioma()
     lFillOneOrBothFields->setFont(letra(16));
     lNaoEnviado = new QLabel(relatorio);
     lNaoEnviado->setObjectName(QStringLiteral("lNaoEnviado"));
-    lNaoEnviado->setGeometry(8, 2, 298, 28);
+    lNaoEnviado->setGeometry(8, 0, 300, 32);
     lNaoEnviado->setWordWrap(true);
+    QFont pequena = lNaoEnviado->font();
+    pequena.setPixelSize(10);
+    lNaoEnviado->setFont(pequena);
     lNaoEnviado->setStyleSheet(QStringLiteral("color: red"));
     PageControl1->addWidget(relatorio);
 
