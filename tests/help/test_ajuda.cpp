@@ -11,6 +11,7 @@
 #include "tesmira.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,4 +237,23 @@ TEST_F(AjudaTest, MistranslationSendStoresCompleteRowsInOrderAndEmptiesOnlyThose
     EXPECT_FALSE(l->isVisible());
     EXPECT_EQ(celulas(2), (QStringList{"a", "", "b"}));
     EXPECT_EQ(linhas("AjudaTradutor", "Correta").size(), 2u);
+}
+
+TEST_F(AjudaTest, QuotesAndBarsTypedIntoTheFormAreRemovedWithOneMessage) {
+    f->AcReportABug->trigger();
+    int mensagens = 0;
+    QTimer fecha;
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        if (QWidget* caixa = QApplication::activeModalWidget()) {
+            ++mensagens;
+            caixa->close();
+        }
+    });
+    fecha.start(10);
+    QTest::keyClicks(f->leWriteYourSuggestion, QStringLiteral("say \"hi\" |"));
+    QTest::keyClicks(f->leCompany, QStringLiteral("A`B"));
+    fecha.stop();
+    EXPECT_EQ(f->leWriteYourSuggestion->text(), QStringLiteral("say hi "));
+    EXPECT_EQ(f->leCompany->text(), QStringLiteral("AB"));
+    EXPECT_EQ(mensagens, 4) << "one message for each character removed";
 }
