@@ -2,6 +2,10 @@
 #include "remotofixture.h"
 #include "remoto.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
 using namespace korvanta;
 
 namespace {
@@ -124,4 +128,31 @@ TEST_F(RemotoTest, UnreachableServerStoresNothingAndSaysSo) {
     EXPECT_FALSE(v.Conectou);
     EXPECT_FALSE(v.Instalacao);
     EXPECT_EQ(v.Revisao, 0);
+}
+
+TEST_F(RemotoTest, OperatorToolWritesSettingsThatReachTheServer) {
+    QProcess ferramenta;
+    ferramenta.start(QStringLiteral(KORVANTA_REMOTE_SETTINGS),
+                     {QString::fromStdString(ambiente("KORVANTA_TEST_MYSQL_HOST")),
+                      QString::fromStdString(ambiente("KORVANTA_TEST_FEEDBACK_DATABASE")),
+                      QString::fromStdString(ambiente("KORVANTA_TEST_FEEDBACK_USER")),
+                      QString::fromStdString(ambiente("KORVANTA_TEST_MYSQL_PORT")),
+                      QString::fromStdString(ambiente("KORVANTA_TEST_MYSQL_CA"))});
+    ASSERT_TRUE(ferramenta.waitForStarted());
+    ferramenta.write(QByteArray::fromStdString(ambiente("KORVANTA_TEST_FEEDBACK_PASSWORD") + "\n"));
+    ferramenta.closeWriteChannel();
+    ASSERT_TRUE(ferramenta.waitForFinished());
+    ASSERT_EQ(ferramenta.exitCode(), 0);
+    const QByteArray saida = ferramenta.readAllStandardOutput();
+    EXPECT_FALSE(saida.contains(QByteArray::fromStdString(ambiente("KORVANTA_TEST_FEEDBACK_PASSWORD"))))
+        << "the password is never written as typed";
+
+    // The printed settings, and only they, make up the configuration.
+    QFile conf(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/korvanta/korvanta.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    conf.write(saida + "RequireTLS=true\n");
+    conf.close();
+    EXPECT_TRUE(FnCriaBancoRemoto()->Connection);
+    EXPECT_EQ(FnEnviaComentario("Sugestoes", comentario("via the tool")), TEnvio::Gravado);
 }
