@@ -7,6 +7,7 @@
 #include "formprincipal.h"
 #include "idioma.h"
 #include "settings.h"
+#include "tesmira.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     janela = new TFormPrincipal;
+    FormTesmira->btnSkipAndContinue->click();
     janela->show();
 
     benchmark::Initialize(&argc, argv);

@@ -217,9 +217,9 @@ void TFormPrincipal::criaControles() {
 void TFormPrincipal::FormCreate(const QString& Arquivo) {
     FnCreateTesmira(this);
     // "[*]" is where the window shows the project's unsaved-changes mark.
-    setWindowTitle(QStringLiteral("%1 V%2.%3[*]").arg(QString::fromLatin1(Programa)).arg(Versao).arg(RevisaoAtual));
+    setWindowTitle(FnNomeVersao() + QStringLiteral("[*]"));
     FnCreateMenuLanguage(Menu_Language, [this] { FnAjustaIdioma(); });
-    FormAjuda->FnCreateMenuHelp(Menu_Help, StatusBar1, nullptr);
+    FormAjuda->FnCreateMenuHelp(Menu_Help, StatusBar1, bdConfiguracaoGlobal.get());
     PageControl1->tabBar()->hide();
     PageControl1->setCurrentIndex(0);
     TFormDiagrama* diagrama = CriaDiagrama(canvas_Diagrama, StatusBar1);

@@ -172,9 +172,10 @@ bool TBancoDados::FnMySQLFileManager(const std::string& Hostname, const std::str
     p.database = Database;
     p.user = User;
     p.password = Password;
-    std::int64_t port = 3306;
-    if (leInteiro(settings::value("Remote/Port", "3306"), port) && port > 0 && port < 65536)
-        p.port = static_cast<unsigned>(port);
+    const settings::Remoto remoto = settings::remoto();
+    p.port = remoto.port;
+    p.tls = settings::exigeTLS(Hostname, remoto.tlsLoopback);
+    p.caFile = remoto.caFile;
     ZConnection1 = criaMotorMySQL(p);
     const bool ok = ZConnection1->conecta() && ZConnection1->ping();
     ZConnection1->desconecta();

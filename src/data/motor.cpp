@@ -214,6 +214,9 @@ public:
 
     bool conecta() override {
         if (db_) return true;
+        // Connections are made on worker threads too: the library is set up once.
+        static const bool iniciada = mysql_library_init(0, nullptr, nullptr) == 0;
+        if (!iniciada) return false;
         MYSQL* db = mysql_init(nullptr);
         if (!db) return false;
         // A server that does not answer must not hold the program for minutes.
@@ -225,8 +228,15 @@ public:
         mysql_optionsv(db, MYSQL_OPT_WRITE_TIMEOUT, &rwTimeout);
         mysql_optionsv(db, MYSQL_OPT_PROTOCOL, &protocol);
         mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (p_.tls) {
+            const my_bool sim = 1;
+            mysql_optionsv(db, MYSQL_OPT_SSL_ENFORCE, &sim);
+            mysql_optionsv(db, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &sim);
+            if (!p_.caFile.empty()) mysql_optionsv(db, MYSQL_OPT_SSL_CA, p_.caFile.c_str());
+        }
         if (!mysql_real_connect(db, p_.host.c_str(), p_.user.c_str(), p_.password.c_str(), p_.database.c_str(),
-                                p_.port, nullptr, 0)) {
+                                p_.port, nullptr, 0) ||
+            (p_.tls && !mysql_get_ssl_cipher(db))) {
             mysql_close(db);
             return false;
         }

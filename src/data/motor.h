@@ -61,6 +61,10 @@ struct ParametrosMySQL {
     unsigned port = 3306;
     unsigned connectTimeoutSeconds = 5;
     unsigned readWriteTimeoutSeconds = 10;
+    // TLS with the server's certificate and host name verified; the connection
+    // fails when the server offers no TLS or the certificate does not verify.
+    bool tls = false;
+    std::string caFile;  // PEM file of the trusted authority; empty: the system's
 };
 std::unique_ptr<Motor> criaMotorMySQL(const ParametrosMySQL& p);
 

@@ -5,9 +5,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <arpa/inet.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 
 #ifndef KORVANTA_INSTALL_DATADIR
 #define KORVANTA_INSTALL_DATADIR "/usr/local/share/korvanta"
@@ -45,6 +47,35 @@ void setValue(const char* key, const std::string& v) {
 std::string cryptArquivo() { return value("Cipher/CryptArquivo", "kqpd8=!"); }
 std::string chaveCript() { return value("Cipher/ChaveCript", "bemx4@walu"); }
 std::string criptoIdioma() { return value("Cipher/CriptoIdioma", "hgQ9z*"); }
+
+Remoto remoto() {
+    Remoto r;
+    r.host = value("Remote/Host", "");
+    r.database = value("Remote/Database", "");
+    r.user = value("Remote/User", "");
+    r.password = value("Remote/Password", "");
+    bool ok = false;
+    const int port = QString::fromStdString(value("Remote/Port", "3306")).toInt(&ok);
+    if (ok && port > 0 && port < 65536) r.port = static_cast<unsigned>(port);
+    r.caFile = value("Remote/CAFile", "");
+    const QString loop = QString::fromStdString(value("Remote/RequireTLS", "false")).trimmed().toLower();
+    r.tlsLoopback = loop == QLatin1String("true") || loop == QLatin1String("1") || loop == QLatin1String("yes");
+    return r;
+}
+
+bool exigeTLS(const std::string& host, bool tlsLoopback) {
+    if (tlsLoopback) return true;
+    const std::string h = QString::fromStdString(host).trimmed().toLower().toStdString();
+    if (h == "localhost") return false;
+    // Anything that is not a loopback address, other names included, goes over the network.
+    unsigned char a[16];
+    if (inet_pton(AF_INET, h.c_str(), a) == 1) return a[0] != 127;
+    if (inet_pton(AF_INET6, h.c_str(), a) == 1) {
+        static const unsigned char um[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        return std::memcmp(a, um, sizeof a) != 0;
+    }
+    return true;
+}
 
 std::string configFolder(bool global) {
     const std::string configured = value(global ? "Folders/Machine" : "Folders/User", "");

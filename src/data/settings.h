@@ -18,6 +18,23 @@ std::string cryptArquivo();   // project files
 std::string chaveCript();     // configuration and remote databases
 std::string criptoIdioma();   // language table
 
+// The remote feedback server. Host, database, user and password are kept
+// enciphered, each under its own one-character key (Remote/HostKey, ...);
+// all four are empty until an operator sets them, so no server is reached.
+struct Remoto {
+    std::string host, database, user, password;  // enciphered
+    unsigned port = 3306;
+    // Certificate authority that signed the server's certificate (PEM); empty
+    // uses the system's trusted authorities.
+    std::string caFile;
+    // TLS with a verified server certificate is always required for a host
+    // other than loopback; this asks for it on loopback too.
+    bool tlsLoopback = false;
+};
+Remoto remoto();
+// Whether a connection to `host` must use TLS with the certificate verified.
+bool exigeTLS(const std::string& host, bool tlsLoopback);
+
 // Folder of the configuration databases, ending with '/': the machine branch
 // (global) or the user branch. The program's own parent folder is created when
 // missing; the branch itself is left to the caller.

@@ -1,21 +1,110 @@
-// The help form and the Help menu.
+// The help form and the Help menu: the About page, the manual, the maker's
+// pages, the three feedback forms (bug report, suggestion, news sign-up) and
+// the donation page.
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
+#include <optional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
+class QStackedWidget;
 class QStatusBar;
+class QTimer;
 
 namespace korvanta {
 
 class TBancoDados;
+enum class TEnvio;
+
+enum TFormulario { fmReportBug, fmSuggestions, fmReceiveNews };
+
+// "Korvanta V1.<revision>", the caption of the main window and the help form.
+QString FnNomeVersao();
+// The logo picture, drawn to fit `Tamanho` with its proportions kept.
+QPixmap FnLogo(const QSize& Tamanho);
+// The named fonts of the forms fall back to close free fonts when missing.
+void FnSubstituiFontes();
 
 class TFormAjuda : public QWidget {
 public:
     explicit TFormAjuda(QWidget* parent = nullptr);
-    // Fills the Help menu; `StatusBar` shows the help form's messages.
+    ~TFormAjuda() override;
+
+    // Fills the Help menu. The status bar is not used.
     void FnCreateMenuHelp(QMenu* MenuHelp, QStatusBar* StatusBar, TBancoDados* bdConfiguracaoGlobal);
     void FnAjustaIdioma();
+
+    void AcAboutExecute();
+    void AcOnLineManualExecute();
+    void AcReportABugExecute();
+    void AcSuggestNewFeatureExecute();
+    void AcReceiveNewsExecute();
+    void AcMakeADonationExecute();
+    void btnSendClick();
+    void Timer1Timer();
+    // The address the manual command opens: the current language's online
+    // manual, else the Portuguese one, else the shipped offline manual; empty
+    // when there is none.
+    QString FnEnderecoManual() const;
+
+    QStackedWidget* pcAjuda = nullptr;
+    QLabel* imgBanner = nullptr;
+    QLabel* lProgram = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* leCompany = nullptr;
+    QLabel* leCompanyLabel = nullptr;
+    QLineEdit* leWriteYourSuggestion = nullptr;
+    QLabel* leWriteYourSuggestionLabel = nullptr;
+    QPushButton* btnSend = nullptr;
+    QLabel* lbOptionalFilling = nullptr;
+    QLabel* lNaoEnviado = nullptr;  // shown when a send failed
+    QLabel* pThankYou = nullptr;
+    QLabel* lSending = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    std::vector<QIcon> ImageListAjuda;
+    QAction* AcAbout = nullptr;
+    QAction* AcOnLineManual = nullptr;
+    QAction* AcOtherSoftwares = nullptr;
+    QAction* AcReportABug = nullptr;
+    QAction* AcSuggestNewFeature = nullptr;
+    QAction* AcReceiveNews = nullptr;
+    QAction* AcSocialMedia = nullptr;
+    QAction* AcFacebook = nullptr;
+    QAction* AcGooglePlus = nullptr;
+    QAction* AcLinkedin = nullptr;
+    QAction* AcYouTube = nullptr;
+    QAction* AcMakeADonation = nullptr;
+
+    TFormulario Formulario = fmReportBug;
+    TBancoDados* bdConfiguracao = nullptr;
+    // A send is under way; its end decides what the form shows.
+    bool bEnviando = false;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void abreFormulario(TFormulario Tipo, const char* Titulo, const char* Prompt);
+    void bordas(bool MenuSistema);
+    void leChange(QLineEdit* Edicao);
+    void fimEnvio(TEnvio Resultado);
+    void atualizaLinks();
+
+    QMenu* menuSocial_ = nullptr;
+    // The kind of form whose texts a failed send kept.
+    std::optional<TFormulario> naoEnviado_;
+    bool trocandoBordas_ = false;
 };
 
 // The help form of the running program, null before start-up made it.

@@ -1,6 +1,8 @@
 #include "formidioma.h"
 
 #include "bancodados.h"
+#include "formatos.h"
+#include "remoto.h"
 #include "idioma.h"
 
 #include <QAction>
@@ -117,13 +119,18 @@ TFormIdioma::TFormIdioma()
     btnSend->setObjectName(QStringLiteral("btnSend"));
     btnSend->setGeometry(421, 152, 99, 31);
     btnSend->setFont(letra(16));
-    // Reports reach the maker once the remote feedback connection exists; until
-    // then Send stays disabled rather than pretend to send.
-    btnSend->setEnabled(false);
     lFillOneOrBothFields = new QLabel(relatorio);
     lFillOneOrBothFields->setObjectName(QStringLiteral("lFillOneOrBothFields"));
     lFillOneOrBothFields->move(8, 160);
     lFillOneOrBothFields->setFont(letra(16));
+    lNaoEnviado = new QLabel(relatorio);
+    lNaoEnviado->setObjectName(QStringLiteral("lNaoEnviado"));
+    lNaoEnviado->setGeometry(8, 0, 300, 32);
+    lNaoEnviado->setWordWrap(true);
+    QFont pequena = lNaoEnviado->font();
+    pequena.setPixelSize(10);
+    lNaoEnviado->setFont(pequena);
+    lNaoEnviado->setStyleSheet(QStringLiteral("color: red"));
     PageControl1->addWidget(relatorio);
 
     // Thank-you page.
@@ -155,6 +162,7 @@ TFormIdioma::TFormIdioma()
 
     connect(btnMoreWords, &QPushButton::clicked, this, [this] { btnMoreWordsClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    connect(btnSend, &QPushButton::clicked, this, [this] { btnSendClick(); });
 }
 
 QAction* TFormIdioma::FnAcao(const QString& Nome) const {
@@ -193,6 +201,7 @@ void TFormIdioma::FnAjustaIdioma() {
     sgTradutor->horizontalHeaderItem(2)->setText(FnReadLanguage(QStringLiteral("CorrectWord")));
     btnClose->setText(FnReadLanguage(QStringLiteral("Close")));
     btnSend->setText(FnReadLanguage(QStringLiteral("Send")));
+    if (!lNaoEnviado->text().isEmpty()) lNaoEnviado->setText(FnReadLanguage(QStringLiteral("NotSent")));
 
     FnAplicaFormatos();
     // Qt's own conversions and dialogs follow the language too; right-to-left
@@ -241,6 +250,8 @@ void TFormIdioma::AcMistranslationExecute() {
     }
     show();
     raise();
+    // The thank-you page of a report under way stays until it ends.
+    if (bEnviando) return;
     PageControl1->setCurrentIndex(0);
     if (sgTradutor->rowCount() >= LinhasMaisPalavras) resize(LarguraForm, AlturaMaisPalavras);
     FnAjustaIdioma();
@@ -252,6 +263,60 @@ void TFormIdioma::btnMoreWordsClick() {
 }
 
 void TFormIdioma::btnCloseClick() { hide(); }
+
+void TFormIdioma::btnSendClick() {
+    if (bEnviando) return;
+    PageControl1->setCurrentIndex(1);
+    resize(LarguraForm, AlturaForm);
+    repaint();
+    // A row counts when it names the wrong word or the English one, and the
+    // correct word; its cells go exactly as typed.
+    std::vector<int> linhas;
+    std::vector<TCorrecao> correcoes;
+    auto celula = [this](int r, int c) {
+        const QTableWidgetItem* i = sgTradutor->item(r, c);
+        return i ? i->text() : QString();
+    };
+    for (int r = 0; r < sgTradutor->rowCount(); ++r) {
+        const QString incorreta = celula(r, 0), ingles = celula(r, 1), correta = celula(r, 2);
+        if ((incorreta.isEmpty() && ingles.isEmpty()) || correta.isEmpty()) continue;
+        linhas.push_back(r);
+        correcoes.push_back({incorreta.toStdString(), ingles.toStdString(), correta.toStdString()});
+    }
+    if (correcoes.empty()) {
+        lNaoEnviado->clear();
+        hide();
+        return;
+    }
+    bEnviando = true;
+    const std::string guid = FnMachineGuid(), idioma = sIdioma.toStdString();
+    const std::int32_t revisao = RevisaoAtual;
+    FnEmSegundoPlano<TEnvioTraducao>(
+        this, [guid, idioma, revisao, correcoes] { return FnEnviaTraducao(guid, idioma, revisao, correcoes); },
+        [this, linhas](const TEnvioTraducao& r) {
+            bEnviando = false;
+            bool falhou = false;
+            if (!r.Bloqueado) {
+                for (std::size_t i = 0; i < linhas.size(); ++i) {
+                    if (i < r.Gravada.size() && r.Gravada[i]) {
+                        for (int c = 0; c < 3; ++c) delete sgTradutor->takeItem(linhas[i], c);
+                    } else {
+                        falhou = true;
+                    }
+                }
+            }
+            if (!falhou) {
+                lNaoEnviado->clear();
+                hide();
+                return;
+            }
+            // What could not be stored stays in the grid for another try.
+            lNaoEnviado->setText(FnReadLanguage(QStringLiteral("NotSent")));
+            PageControl1->setCurrentIndex(0);
+            show();
+            raise();
+        });
+}
 
 // The grid grows with the form; the buttons and the note stay below it.
 void TFormIdioma::resizeEvent(QResizeEvent* event) {

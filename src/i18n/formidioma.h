@@ -33,6 +33,8 @@ public:
     void AcMistranslationExecute();
     void btnMoreWordsClick();
     void btnCloseClick();
+    // Sends every complete row to the maker; rows that were stored are emptied.
+    void btnSendClick();
 
     // Used by FnCreateMenuLanguage.
     void FnCriaMenu(QMenu* MenuIdioma, std::function<void()> IntAjustaIdioma);
@@ -49,9 +51,12 @@ public:
     QPushButton* btnClose = nullptr;
     QPushButton* btnSend = nullptr;
     QLabel* lFillOneOrBothFields = nullptr;
+    QLabel* lNaoEnviado = nullptr;  // shown when rows could not be sent
     QLabel* pThankYou = nullptr;
     QLabel* lSending = nullptr;
     QPushButton* btnExecutaIdioma = nullptr;
+    // A report is under way; its end decides what the form shows.
+    bool bEnviando = false;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -6,6 +6,7 @@
 #include "formprincipal.h"
 #include "projeto.h"
 #include "statusbar.h"
+#include "tesmira.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -89,6 +91,7 @@ protected:
         plan = dir.filePath(QStringLiteral("plan.kvt"));
         ASSERT_TRUE(FnSalvaComo(p, plan.toStdString()));
         janela = std::make_unique<TFormPrincipal>();
+        FormTesmira->btnSkipAndContinue->click();
         form = FormDiagrama;
         ASSERT_NE(form, nullptr);
     }

@@ -118,8 +118,7 @@ TEST_F(TrocaTest, MistranslationFormOpensGrowsClosesAndKeepsItsCells) {
     EXPECT_EQ(f->sgTradutor->rowCount(), 5);
     EXPECT_EQ(f->sgTradutor->horizontalHeaderItem(0)->text(), QStringLiteral("Wrong word*"));
     EXPECT_EQ(f->btnClose->text(), FnReadLanguage(QStringLiteral("Close")));
-    // Reports cannot be sent yet: Send must not pretend that they were.
-    EXPECT_FALSE(f->btnSend->isEnabled());
+    EXPECT_TRUE(f->btnSend->isEnabled());
 
     f->sgTradutor->setItem(2, 1, new QTableWidgetItem(QStringLiteral("Grid")));
     QTest::mouseClick(f->btnMoreWords, Qt::LeftButton);

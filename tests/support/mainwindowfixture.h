@@ -4,9 +4,11 @@
 
 #include "formdiagrama.h"
 #include "formprincipal.h"
+#include "tesmira.h"
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -18,6 +20,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         janela = std::make_unique<TFormPrincipal>();
+        // The splash would keep the window disabled for its 4 seconds.
+        FormTesmira->btnSkipAndContinue->click();
         janela->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(janela.get()));
         form = FormDiagrama;
