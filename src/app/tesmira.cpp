@@ -2,6 +2,7 @@
 
 #include "ajuda.h"
 #include "bancodados.h"
+#include "dates.h"
 #include "endereco.h"
 #include "formatos.h"
 #include "idioma.h"

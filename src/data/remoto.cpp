@@ -1,6 +1,7 @@
 #include "remoto.h"
 
 #include "bancodados.h"
+#include "dates.h"
 #include "formatos.h"
 #include "settings.h"
 

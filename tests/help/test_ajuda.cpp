@@ -62,7 +62,7 @@ TEST_F(AjudaTest, HelpMenuHasEightItemsAndTheSocialSubMenu) {
     EXPECT_EQ(f->AcReportABug->text(), FnReadLanguage(QStringLiteral("ReportABug")));
     EXPECT_EQ(f->AcReportABug->toolTip(), f->AcReportABug->text());
     EXPECT_EQ(f->lProgram->text(), QStringLiteral("Korvanta V1.%1").arg(RevisaoAtual));
-    EXPECT_EQ(janela->windowTitle(), f->lProgram->text());
+    EXPECT_EQ(janela->windowTitle().remove(QStringLiteral("[*]")), f->lProgram->text());
 }
 
 TEST_F(AjudaTest, LinksOpenOnlyWebAddressesAndCommandsWithoutOneAreDisabled) {

@@ -1,5 +1,6 @@
 // The remote operations against the real server, through the client account.
 #include "remotofixture.h"
+#include "dates.h"
 #include "remoto.h"
 
 #include <QFile>

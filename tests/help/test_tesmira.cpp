@@ -1,6 +1,7 @@
 // The splash screen: the database check, the new-revision page, the timers
 // (fired by the tests) and the remote check against the real server.
 #include "ajuda.h"
+#include "dates.h"
 #include "formprincipal.h"
 #include "idiomafixture.h"
 #include "navegador.h"
@@ -85,7 +86,7 @@ TEST_F(TesmiraTest, RevisionsAndLastCheckDecideThePageAndTheTimers) {
         SCOPED_TRACE(c.caso);
         prepara(c.s);
         inicia();
-        EXPECT_EQ(janela->windowTitle(), QStringLiteral("Korvanta V1.45"));
+        EXPECT_EQ(janela->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("Korvanta V1.45"));
         EXPECT_EQ(FormAjuda->windowTitle(), QStringLiteral("Korvanta V1.45"));
         EXPECT_TRUE(t->isVisible());
         EXPECT_FALSE(janela->isEnabled());
