@@ -10,6 +10,7 @@
 #include "toolbar.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
@@ -111,6 +112,12 @@ void mostraTexto(QLabel* rotulo, const QString& texto) {
     if (!rotulo) return;
     QString visivel = texto;
     visivel.replace(CRLF, QStringLiteral("\n"));
+    // In a right-to-left layout the bracketed value still reads left to right
+    // ("[100%]", not "[%100]"): it is isolated as a left-to-right run.
+    if (QGuiApplication::layoutDirection() == Qt::RightToLeft) {
+        const qsizetype valor = visivel.lastIndexOf(QLatin1Char('['));
+        if (valor >= 0) visivel = visivel.left(valor) + QChar(0x2066) + visivel.mid(valor) + QChar(0x2069);
+    }
     rotulo->setText(visivel);
     int largura = 0;
     for (const QString& linha : visivel.split(QLatin1Char('\n')))

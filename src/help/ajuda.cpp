@@ -1,5 +1,6 @@
 #include "ajuda.h"
 
+#include "agradecimento.h"
 #include "bancodados.h"
 #include "endereco.h"
 #include "formatos.h"
@@ -35,12 +36,6 @@ constexpr int Largura = 540;
 constexpr int Altura = 220;
 constexpr int AlturaDoacao = 300;
 constexpr int TempoDoacao_ms = 3000;
-
-QFont letra(int pixels) {
-    QFont f(QStringLiteral("Franklin Gothic Medium"));
-    f.setPixelSize(pixels);
-    return f;
-}
 
 QString texto(const char* chave) { return FnReadLanguage(QString::fromLatin1(chave)); }
 QString ajuste(const char* chave) { return QString::fromStdString(settings::value(chave, "")); }
@@ -114,7 +109,7 @@ TFormAjuda::TFormAjuda(QWidget* parent)
     int topo = 64;
     for (QLabel** l : {&lProgram, &Label1, &Label2, &Label4, &Label3}) {
         *l = new QLabel(sobre);
-        (*l)->setFont(letra(16));
+        (*l)->setFont(FnLetraFormulario(16));
         (*l)->setGeometry(48, topo, Largura - 56, 22);
         (*l)->setTextInteractionFlags(Qt::TextSelectableByMouse);
         topo += 24;
@@ -149,7 +144,7 @@ TFormAjuda::TFormAjuda(QWidget* parent)
     btnSend = new QPushButton(comentario);
     btnSend->setObjectName(QStringLiteral("btnSend"));
     btnSend->setGeometry(421, 151, 99, 31);
-    btnSend->setFont(letra(16));
+    btnSend->setFont(FnLetraFormulario(16));
     connect(btnSend, &QPushButton::clicked, this, [this] { btnSendClick(); });
     lbOptionalFilling = new QLabel(comentario);
     lbOptionalFilling->setObjectName(QStringLiteral("lbOptionalFilling"));
@@ -162,19 +157,9 @@ TFormAjuda::TFormAjuda(QWidget* parent)
     pcAjuda->addWidget(comentario);
 
     // Thank-you page.
-    pThankYou = new QLabel;
-    pThankYou->setObjectName(QStringLiteral("pThankYou"));
-    pThankYou->setAlignment(Qt::AlignCenter);
-    pThankYou->setWordWrap(true);
-    QFont agradece = pThankYou->font();
-    agradece.setPixelSize(35);
-    pThankYou->setFont(agradece);
-    pThankYou->setStyleSheet(QStringLiteral("color: green"));
-    lSending = new QLabel(pThankYou);
-    lSending->setObjectName(QStringLiteral("lSending"));
-    lSending->move(8, 8);
-    lSending->setFont(letra(16));
-    lSending->setStyleSheet(QStringLiteral("color: red"));
+    const TPaginaAgradecimento agradecimento = FnCriaPaginaAgradecimento(QPoint(8, 8));
+    pThankYou = agradecimento.pThankYou;
+    lSending = agradecimento.lSending;
     pcAjuda->addWidget(pThankYou);
 
     Timer1 = new QTimer(this);

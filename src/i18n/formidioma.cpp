@@ -1,5 +1,6 @@
 #include "formidioma.h"
 
+#include "agradecimento.h"
 #include "bancodados.h"
 #include "formatos.h"
 #include "remoto.h"
@@ -50,12 +51,6 @@ QIcon iconeCorrecao() {
     p.drawLine(4, 8, 12, 2);
     p.end();
     return QIcon(QPixmap::fromImage(img));
-}
-
-QFont letra(int pixels) {
-    QFont f(QStringLiteral("Franklin Gothic Medium"));
-    f.setPixelSize(pixels);
-    return f;
 }
 
 }  // namespace
@@ -110,19 +105,19 @@ TFormIdioma::TFormIdioma()
     btnMoreWords = new QPushButton(relatorio);
     btnMoreWords->setObjectName(QStringLiteral("btnMoreWords"));
     btnMoreWords->setGeometry(312, 8, 208, 21);
-    btnMoreWords->setFont(letra(13));
+    btnMoreWords->setFont(FnLetraFormulario(13));
     btnClose = new QPushButton(relatorio);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setGeometry(312, 152, 99, 31);
-    btnClose->setFont(letra(16));
+    btnClose->setFont(FnLetraFormulario(16));
     btnSend = new QPushButton(relatorio);
     btnSend->setObjectName(QStringLiteral("btnSend"));
     btnSend->setGeometry(421, 152, 99, 31);
-    btnSend->setFont(letra(16));
+    btnSend->setFont(FnLetraFormulario(16));
     lFillOneOrBothFields = new QLabel(relatorio);
     lFillOneOrBothFields->setObjectName(QStringLiteral("lFillOneOrBothFields"));
     lFillOneOrBothFields->move(8, 160);
-    lFillOneOrBothFields->setFont(letra(16));
+    lFillOneOrBothFields->setFont(FnLetraFormulario(16));
     lNaoEnviado = new QLabel(relatorio);
     lNaoEnviado->setObjectName(QStringLiteral("lNaoEnviado"));
     lNaoEnviado->setGeometry(8, 0, 300, 32);
@@ -134,19 +129,9 @@ TFormIdioma::TFormIdioma()
     PageControl1->addWidget(relatorio);
 
     // Thank-you page.
-    pThankYou = new QLabel;
-    pThankYou->setObjectName(QStringLiteral("pThankYou"));
-    pThankYou->setAlignment(Qt::AlignCenter);
-    pThankYou->setWordWrap(true);
-    QFont agradece = pThankYou->font();
-    agradece.setPixelSize(35);
-    pThankYou->setFont(agradece);
-    pThankYou->setStyleSheet(QStringLiteral("color: green"));
-    lSending = new QLabel(pThankYou);
-    lSending->setObjectName(QStringLiteral("lSending"));
-    lSending->move(4, 4);
-    lSending->setFont(letra(16));
-    lSending->setStyleSheet(QStringLiteral("color: red"));
+    const TPaginaAgradecimento agradecimento = FnCriaPaginaAgradecimento(QPoint(4, 4));
+    pThankYou = agradecimento.pThankYou;
+    lSending = agradecimento.lSending;
     PageControl1->addWidget(pThankYou);
 
     // Auxiliary page: the refresh that a language switch runs.
