@@ -288,6 +288,28 @@ void leTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
     });
 }
 
+// A segment names the next one of its chain by its place in the array. The file
+// holds only the live segments and gives them back in id order, so each is
+// written with the place its next segment takes there; a next segment that is
+// not live ends the chain.
+bool gravaSequencias(TBancoDados& bd, const std::vector<TDadoLink>& links) {
+    std::vector<std::size_t> vivos;
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (links[i].Ativo && links[i].ID > 0) vivos.push_back(i);
+    std::sort(vivos.begin(), vivos.end(), [&](std::size_t a, std::size_t b) { return links[a].ID < links[b].ID; });
+    std::vector<int> lugar(links.size(), -1);
+    for (std::size_t r = 0; r < vivos.size(); ++r) lugar[vivos[r]] = static_cast<int>(r);
+    for (std::size_t i : vivos) {
+        const TDadoLink& l = links[i];
+        if (l.Sequencia < 0 || static_cast<std::size_t>(l.Sequencia) >= links.size()) continue;
+        const int noArquivo = lugar[static_cast<std::size_t>(l.Sequencia)];
+        if (noArquivo != l.Sequencia &&
+            !bd.FnUpdate(tabelaLink().nome, "Sequencia", {TValor::Raw(std::to_string(noArquivo))}, "", l.ID, kTodos))
+            return false;
+    }
+    return true;
+}
+
 void sincronizaPasta(const fs::path& pasta) {
     const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
@@ -312,6 +334,7 @@ bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto) {
     paraCadaTabela(projeto, [&](const auto& t, auto& arr) {
         if (ok) ok = salvaTabela(BDSalvaArquivo, t, arr);
     });
+    if (ok) ok = gravaSequencias(BDSalvaArquivo, projeto.DadoLink);
     if (ok && BDSalvaArquivo.FnCommit()) return true;
     BDSalvaArquivo.FnRollback();
     ids.restaura();

@@ -392,3 +392,43 @@ TEST_F(ArquivoTest, PageRowsBeyondThePageCountAreNotRead) {
     ASSERT_TRUE(FnSaveFile(*bd, lido));
     EXPECT_EQ(raw(f, col("DadoPagina", "id")), "1");
 }
+
+// A chain keeps its order through a save that drops deleted segments before it:
+// each segment names its next one by where that one is read back.
+TEST_F(ArquivoTest, ChainsStayJoinedWhenEarlierSegmentsAreDeleted) {
+    TProjeto p = novoProjeto();
+    const auto segmento = [](std::int16_t x, std::int16_t seguinte) {
+        TDadoLink l;
+        l.Ativo = true;
+        l.Objeto = OLINE;
+        l.PosX = x;
+        l.PosY = 4;
+        l.PosX2 = static_cast<std::int16_t>(x + 4);
+        l.PosY2 = 4;
+        l.Sequencia = seguinte;
+        return l;
+    };
+    // Two loose segments, then the chain 2 -> 3 -> 4.
+    p.DadoLink = {segmento(0, -1), segmento(100, -1), segmento(10, 3), segmento(14, 4), segmento(18, -1)};
+    const std::string f = path("chain.kvt");
+    auto bd = FnSalvaComo(p, f);
+    ASSERT_TRUE(bd);
+    p.DadoLink[0].Ativo = false;
+    p.DadoLink[1].Ativo = false;
+    ASSERT_TRUE(FnSaveFile(*bd, p));
+
+    TProjeto lido;
+    ASSERT_TRUE(FnReadFile(*bd, lido));
+    ASSERT_EQ(lido.DadoLink.size(), 3u);
+    EXPECT_EQ(lido.DadoLink[0].PosX, 10);
+    EXPECT_EQ(lido.DadoLink[0].Sequencia, 1);
+    EXPECT_EQ(lido.DadoLink[1].Sequencia, 2);
+    EXPECT_EQ(lido.DadoLink[2].Sequencia, -1);
+
+    // Saving again changes nothing, and the project in memory keeps its own places.
+    ASSERT_TRUE(FnSaveFile(*bd, p));
+    EXPECT_EQ(p.DadoLink[2].Sequencia, 3);
+    TProjeto deNovo;
+    ASSERT_TRUE(FnReadFile(*bd, deNovo));
+    EXPECT_EQ(deNovo.DadoLink[0].Sequencia, 1);
+}

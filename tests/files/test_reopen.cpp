@@ -11,8 +11,8 @@
 namespace korvanta {
 namespace {
 
-// What a save keeps of a project: the live records, without ids. A segment's
-// link is an index into the whole array, so it is compared apart.
+// What a save keeps of a project: the live records, without ids; a segment's
+// next segment is named by its place among the live ones.
 template <class R>
 std::vector<R> vivos(const std::vector<R>& arr) {
     std::vector<R> r;
@@ -28,7 +28,13 @@ TProjeto comoSalvo(const TProjeto& p) {
     TProjeto r;
     r.DadoObjeto = vivos(p.DadoObjeto);
     r.DadoLink = vivos(p.DadoLink);
-    for (TDadoLink& l : r.DadoLink) l.Sequencia = 0;
+    std::vector<int> lugar(p.DadoLink.size(), -1);
+    int n = 0;
+    for (std::size_t i = 0; i < p.DadoLink.size(); ++i)
+        if (p.DadoLink[i].Ativo) lugar[i] = n++;
+    for (TDadoLink& l : r.DadoLink)
+        if (l.Sequencia >= 0 && static_cast<std::size_t>(l.Sequencia) < lugar.size())
+            l.Sequencia = static_cast<std::int16_t>(lugar[static_cast<std::size_t>(l.Sequencia)]);
     r.DadoDocumento = vivos(p.DadoDocumento);
     r.DadoPagina = vivos(p.DadoPagina);
     r.DadoCliente = vivos(p.DadoCliente);
