@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -32,6 +34,29 @@ QStringList filtrosSalvar() {
     return {FnReadLanguage(QStringLiteral("KorvantaFiles")) + QStringLiteral(" (*.kvt)"),
             FnReadLanguage(QStringLiteral("BitmapFiles")) + QStringLiteral(" (*.bmp)"),
             FnReadLanguage(QStringLiteral("PDFFiles")) + QStringLiteral(" (*.pdf)")};
+}
+
+// The lock beside a project file that says which editor writes it.
+QString nomeTrava(const QString& arquivo) {
+    const QFileInfo f(arquivo);
+    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".lock");
+}
+
+// The lock of `arquivo` for this editor; null when another running editor
+// holds it (`ocupado`) or when it cannot be made. The lock of an editor that
+// is gone is taken over.
+std::shared_ptr<QLockFile> tomaTrava(const QString& arquivo, bool& ocupado) {
+    auto trava = std::make_shared<QLockFile>(nomeTrava(arquivo));
+    // Only a dead holder makes a lock stale, never its age.
+    trava->setStaleLockTime(0);
+    ocupado = false;
+    if (trava->tryLock(0)) return trava;
+    ocupado = trava->error() == QLockFile::LockFailedError;
+    return nullptr;
+}
+
+bool mesmoArquivo(const std::string& a, const QString& b) {
+    return !a.empty() && QFileInfo(QString::fromStdString(a)).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 }  // namespace
@@ -81,6 +106,24 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
         aviso(this, "FileNotFound");
         return false;
     }
+    // Reopening the file this editor holds is no clash with another editor.
+    if (mesmoArquivo(Estado.sFileName, Arquivo)) trava_.reset();
+    const QFileInfo info(Arquivo);
+    std::shared_ptr<QLockFile> trava;
+    bool ocupado = false;
+    if (info.isWritable() && QFileInfo(info.absolutePath()).isWritable()) trava = tomaTrava(Arquivo, ocupado);
+    if (ocupado) {
+        QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")),
+                          FnReadLanguage(QStringLiteral("ThisProjectIsOpenInAnotherEditor")) + '.',
+                          QMessageBox::NoButton, janela(this));
+        QPushButton* leitura =
+            caixa.addButton(FnReadLanguage(QStringLiteral("OpenReadOnly")), QMessageBox::AcceptRole);
+        QPushButton* cancelar = caixa.addButton(FnReadLanguage(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+        caixa.setDefaultButton(leitura);
+        caixa.setEscapeButton(cancelar);
+        caixa.exec();
+        if (caixa.clickedButton() != leitura) return false;
+    }
     // Read first, so a file that holds no project never half-replaces the editor.
     TProjeto lido;
     auto bd = FnAbreArquivo(Arquivo.toStdString());
@@ -93,6 +136,11 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     Projeto = std::move(lido);
     Estado.sFileName = Arquivo.toStdString();
     BDArquivo = std::move(bd);
+    // Without the lock (another editor has the file, or it cannot be
+    // written) the project is saved only under another name.
+    trava_ = std::move(trava);
+    bSomenteLeitura = !trava_;
+    marcaCarimbo();
     const TDadoPagina& pagina = FnPagina();
     FontDialog1.Tamanho = pagina.FontSize;
     FontDialog1.Nome = pagina.FontName;
@@ -122,9 +170,23 @@ void TFormDiagrama::FnTerminaEdicaoEmCurso() {
 
 bool TFormDiagrama::FnSalvaProjeto() {
     FnTerminaEdicaoEmCurso();
-    if (!BDArquivo) {
+    if (!BDArquivo || bSomenteLeitura) {
         AcMenuSaveAsExecute();
-        return !FnAlterado() && BDArquivo;
+        return !FnAlterado() && BDArquivo && !bSomenteLeitura;
+    }
+    if (arquivoMudouNoDisco()) {
+        // Someone else wrote or replaced the file: writing into it would mix
+        // two projects or go to a file that is no longer there.
+        QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Save")) + ':',
+                          FnReadLanguage(QStringLiteral("TheFileWasChangedOnDiskOverwriteIt?")),
+                          QMessageBox::NoButton, janela(this));
+        QPushButton* sim = caixa.addButton(FnReadLanguage(QStringLiteral("Yes")), QMessageBox::YesRole);
+        QPushButton* nao = caixa.addButton(FnReadLanguage(QStringLiteral("No")), QMessageBox::NoRole);
+        caixa.setDefaultButton(nao);
+        caixa.setEscapeButton(nao);
+        caixa.exec();
+        if (caixa.clickedButton() != sim) return false;
+        return gravaComo(QString::fromStdString(Estado.sFileName));
     }
     AcSaveFile->setEnabled(false);
     if (!FnSaveFile(*BDArquivo, Projeto)) {
@@ -133,9 +195,21 @@ bool TFormDiagrama::FnSalvaProjeto() {
         aviso(this, "TheProjectCouldNotBeSaved");
         return false;
     }
+    marcaCarimbo();
     Historico.setClean();
     FnAtualizaModificado();
     return true;
+}
+
+void TFormDiagrama::marcaCarimbo() {
+    const QFileInfo f(QString::fromStdString(Estado.sFileName));
+    carimboHora_ = f.exists() ? f.lastModified().toMSecsSinceEpoch() : -1;
+    carimboTamanho_ = f.exists() ? f.size() : -1;
+}
+
+bool TFormDiagrama::arquivoMudouNoDisco() const {
+    const QFileInfo f(QString::fromStdString(Estado.sFileName));
+    return !f.exists() || f.lastModified().toMSecsSinceEpoch() != carimboHora_ || f.size() != carimboTamanho_;
 }
 
 void TFormDiagrama::AcMenuSaveAsExecute() {
@@ -167,21 +241,7 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
             caixa.exec();
             if (caixa.clickedButton() != sim) return false;
         }
-        // The old file and the project's association stay as they were until
-        // the new file is complete.
-        if (BDArquivo && Estado.sFileName == N.toStdString()) BDArquivo.reset();
-        std::shared_ptr<TBancoDados> novo = FnSalvaComo(Projeto, N.toStdString());
-        if (!novo) {
-            if (!BDArquivo && !Estado.sFileName.empty()) BDArquivo = FnAbreArquivo(Estado.sFileName);
-            aviso(this, "TheProjectCouldNotBeSaved");
-            return false;
-        }
-        BDArquivo = std::move(novo);
-        Estado.sFileName = N.toStdString();
-        Historico.setClean();
-        FnAtualizaModificado();
-        if (StatusBar) StatusBar->SetSimpleText(N);
-        return true;
+        return gravaComo(N);
     }
     const bool ok = N.endsWith(kBmp) ? FnExportaImagem(PaintBmp_Diagrama, N, "BMP")
                                      : FnExportaPdf(Projeto, [&] {
@@ -193,6 +253,41 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
                                                     N);
     if (!ok) aviso(this, "TheFileCouldNotBeWritten");
     return ok;
+}
+
+// Writes the project as the new file N and makes it the project's file.
+bool TFormDiagrama::gravaComo(const QString& N) {
+    // Another editor's file is never written over; this editor's own lock
+    // goes along to the new name.
+    std::shared_ptr<QLockFile> trava;
+    if (trava_ && mesmoArquivo(Estado.sFileName, N)) {
+        trava = trava_;
+    } else {
+        bool ocupado = false;
+        trava = tomaTrava(N, ocupado);
+        if (ocupado) {
+            aviso(this, "ThisProjectIsOpenInAnotherEditor");
+            return false;
+        }
+    }
+    // The old file and the project's association stay as they were until
+    // the new file is complete.
+    if (BDArquivo && Estado.sFileName == N.toStdString()) BDArquivo.reset();
+    std::shared_ptr<TBancoDados> novo = FnSalvaComo(Projeto, N.toStdString());
+    if (!novo) {
+        if (!BDArquivo && !Estado.sFileName.empty()) BDArquivo = FnAbreArquivo(Estado.sFileName);
+        aviso(this, "TheProjectCouldNotBeSaved");
+        return false;
+    }
+    BDArquivo = std::move(novo);
+    Estado.sFileName = N.toStdString();
+    trava_ = std::move(trava);
+    bSomenteLeitura = false;
+    marcaCarimbo();
+    Historico.setClean();
+    FnAtualizaModificado();
+    if (StatusBar) StatusBar->SetSimpleText(N);
+    return true;
 }
 
 void TFormDiagrama::AcMenuPrintExecute() {
@@ -213,6 +308,11 @@ void TFormDiagrama::AcMenuPrintExecute() {
     if (!FnImprime(printer, Projeto, de, std::min(ate, paginas))) aviso(this, "ThePagesCouldNotBePrinted");
 }
 
-void TFormDiagrama::FnLiberaArquivo() { BDArquivo.reset(); }
+void TFormDiagrama::FnLiberaArquivo() {
+    BDArquivo.reset();
+    trava_.reset();
+    bSomenteLeitura = false;
+    carimboHora_ = carimboTamanho_ = -1;
+}
 
 }  // namespace korvanta

@@ -37,6 +37,7 @@ class QComboBox;
 class QGroupBox;
 class QHideEvent;
 class QLineEdit;
+class QLockFile;
 class QPushButton;
 
 namespace korvanta {
@@ -340,8 +341,21 @@ public:
 
     // The open project's file; none for a new project.
     std::shared_ptr<TBancoDados> BDArquivo;
+    // The project's file is another editor's or cannot be written: the
+    // project is saved only under another name.
+    bool bSomenteLeitura = false;
 
 private:
+    // Held while this editor may write the project's file, so that no other
+    // editor writes it too.
+    std::shared_ptr<QLockFile> trava_;
+    // The file as this editor last read or wrote it; any other change is
+    // someone else's.
+    qint64 carimboHora_ = -1;
+    qint64 carimboTamanho_ = -1;
+    void marcaCarimbo();
+    bool arquivoMudouNoDisco() const;
+    bool gravaComo(const QString& N);
     void criaAcoes();
     QAction* novaAcao(const char* nome, const char* chave);
     QRect desenhaMovel(QImage& alvo);

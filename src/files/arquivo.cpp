@@ -318,6 +318,28 @@ void sincronizaPasta(const fs::path& pasta) {
     }
 }
 
+// Temporary files of earlier saves under the name `destino` that never
+// completed (the program was killed while writing), except `atual`.
+void removeSobras(const fs::path& destino, const fs::path& atual) {
+    const std::string prefixo = "." + destino.filename().string() + ".";
+    std::error_code ec;
+    std::vector<fs::path> sobras;
+    for (const auto& e : fs::directory_iterator(destino.parent_path(), ec)) {
+        const std::string nome = e.path().filename().string();
+        if (nome.rfind(prefixo, 0) != 0 || e.path().filename() == atual.filename()) continue;
+        std::string resto = nome.substr(prefixo.size());
+        for (const char* fim : {".tmp-journal", ".tmp"}) {
+            const std::string f = fim;
+            if (resto.size() > f.size() && resto.compare(resto.size() - f.size(), f.size(), f) == 0) {
+                resto.resize(resto.size() - f.size());
+                if (resto.find_first_not_of("0123456789") == std::string::npos) sobras.push_back(e.path());
+                break;
+            }
+        }
+    }
+    for (const fs::path& p : sobras) fs::remove(p, ec);
+}
+
 }  // namespace
 
 bool FnCreateFile(TBancoDados& BDCriaArquivo) {
@@ -386,6 +408,7 @@ std::unique_ptr<TBancoDados> FnSalvaComo(TProjeto& projeto, const std::string& c
         return nullptr;
     }
     sincronizaPasta(destino.parent_path());
+    removeSobras(destino, temporario);
     auto bd = FnAbreArquivo(destino.string());
     if (!bd) ids.restaura();
     return bd;

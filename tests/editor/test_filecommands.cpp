@@ -15,14 +15,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace korvanta;
 
@@ -58,6 +66,45 @@ private:
     QString botao_;
     int tentativas_ = 0;
 };
+
+// While it lives, answers every message box with the first of `botoes` that
+// it offers (or closes it), and records the boxes' texts.
+class Caixas {
+public:
+    explicit Caixas(QStringList botoes = {}) : botoes_(std::move(botoes)) {
+        relogio_.setInterval(10);
+        QObject::connect(&relogio_, &QTimer::timeout, &relogio_, [this] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible()) return;
+            textos << caixa->text();
+            for (const QString& b : botoes_)
+                for (QAbstractButton* botao : caixa->buttons())
+                    if (botao->text() == b) {
+                        botao->click();
+                        return;
+                    }
+            caixa->reject();
+        });
+        relogio_.start();
+    }
+    QStringList textos;
+
+private:
+    QStringList botoes_;
+    QTimer relogio_;
+};
+
+// Cancels the next file dialog.
+void recusaDialogo(bool* visto, int tentativas = 300) {
+    QTimer::singleShot(10, [=] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            *visto = true;
+            d->reject();
+        } else if (tentativas > 0) {
+            recusaDialogo(visto, tentativas - 1);
+        }
+    });
+}
 
 void rawExec(const QString& path, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -177,9 +224,10 @@ TEST_F(FileCommands, SaveWritesIntoTheOpenFileAndNewForgetsIt) {
 }
 
 TEST_F(FileCommands, AFailedSaveIsReportedAndStaysUnsaved) {
-    ASSERT_TRUE(form->FnOpenFile(plan));
+    // Set before the file is opened: a change after it would be someone else's.
     rawExec(plan, "CREATE TRIGGER stop BEFORE UPDATE ON `" + FnCriptografia("DadoObjeto", "kqpd8=!") +
                       "` BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(form->FnOpenFile(plan));
     edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "lost?"; });
     Resposta r{QString()};
     EXPECT_FALSE(form->FnSalvaProjeto());
@@ -266,5 +314,113 @@ TEST_F(FileCommands, UnsavedChangesAreNeverDroppedSilently) {
         Resposta descartar{QStringLiteral("Discard")};
         EXPECT_TRUE(form->FnConfirmaDescarte());
         EXPECT_TRUE(descartar.respondida);
+    }
+}
+
+TEST_F(FileCommands, ASecondEditorOfTheFileIsOfferedItReadOnly) {
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    EXPECT_FALSE(form->bSomenteLeitura);
+    TFormDiagrama outro;
+    outro.AcMenuNewExecute();
+    {
+        Caixas cancelar{{QStringLiteral("Cancel")}};
+        EXPECT_FALSE(outro.FnOpenFile(plan));
+        EXPECT_EQ(cancelar.textos, QStringList{QStringLiteral("This project is open in another editor.")});
+    }
+    EXPECT_TRUE(outro.Projeto.DadoObjeto.empty());
+    EXPECT_TRUE(outro.Estado.sFileName.empty());
+    {
+        Resposta leitura{QStringLiteral("Open read-only")};
+        ASSERT_TRUE(outro.FnOpenFile(plan));
+        EXPECT_TRUE(leitura.respondida);
+    }
+    EXPECT_TRUE(outro.bSomenteLeitura);
+    EXPECT_EQ(outro.Projeto.DadoObjeto.size(), 3u);
+
+    // Save asks for another name; without one nothing is written.
+    const TProjeto antes = outro.Projeto;
+    outro.Projeto.DadoObjeto[0].Texto1 = "second";
+    outro.FnRegistra("EditSymbol", antes);
+    bool dialogo = false;
+    recusaDialogo(&dialogo);
+    EXPECT_FALSE(outro.FnSalvaProjeto());
+    EXPECT_TRUE(dialogo);
+    EXPECT_TRUE(outro.FnAlterado());
+    EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "step");
+    // Nor is the first editor's file taken by Save As under its name.
+    {
+        Caixas sim{{QStringLiteral("Yes")}};
+        EXPECT_FALSE(outro.FnSalvaComoArquivo(plan, QString()));
+        ASSERT_EQ(sim.textos.size(), 2);
+        EXPECT_EQ(sim.textos[1], QStringLiteral("This project is open in another editor."));
+    }
+    EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "step");
+    // Under another name the project is its own again.
+    const QString copia = dir.filePath(QStringLiteral("copy.kvt"));
+    EXPECT_TRUE(outro.FnSalvaComoArquivo(copia, QString()));
+    EXPECT_FALSE(outro.bSomenteLeitura);
+    EXPECT_FALSE(outro.FnAlterado());
+
+    // Once the first editor lets go, the file opens for writing, no question asked.
+    form->AcMenuNew->trigger();
+    ASSERT_TRUE(outro.FnOpenFile(plan));
+    EXPECT_FALSE(outro.bSomenteLeitura);
+    outro.Historico.setClean();
+}
+
+TEST_F(FileCommands, TheLockOfAKilledEditorIsTakenOver) {
+    QProcess editor;
+    editor.start(QStringLiteral(KORVANTA_BIN), {plan});
+    ASSERT_TRUE(editor.waitForStarted());
+    const QString trava = dir.filePath(QStringLiteral(".plan.kvt.lock"));
+    for (int i = 0; i < 200 && QFileInfo(trava).size() == 0; ++i) QTest::qWait(50);
+    ASSERT_GT(QFileInfo(trava).size(), 0) << "the editor never opened the project";
+    ::kill(static_cast<pid_t>(editor.processId()), SIGKILL);
+    ASSERT_TRUE(editor.waitForFinished());
+    ASSERT_TRUE(QFileInfo::exists(trava));  // left behind by the dead editor
+
+    Caixas nenhuma;
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    EXPECT_TRUE(nenhuma.textos.isEmpty());
+    EXPECT_FALSE(form->bSomenteLeitura);
+}
+
+TEST_F(FileCommands, AFileChangedOnDiskIsNotOverwrittenSilently) {
+    // Someone else writes into the file, or puts another file in its place.
+    const std::function<void()> mudancas[] = {
+        [&] { rawExec(plan, "PRAGMA user_version = 7"); },
+        [&] {
+            TProjeto outro;
+            FnNovoProjeto(outro, 45292.5, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
+            ASSERT_TRUE(FnSalvaComo(outro, plan.toStdString()));
+        },
+    };
+    for (const auto& muda : mudancas) {
+        ASSERT_TRUE(form->FnOpenFile(plan));
+        edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "mine"; });
+        QTest::qWait(5);  // a later modification time
+        muda();
+        const std::size_t deles = lePlano().DadoObjeto.size();
+        {
+            Resposta nao{QStringLiteral("No")};
+            EXPECT_FALSE(form->FnSalvaProjeto());
+            EXPECT_EQ(nao.texto,
+                      QStringLiteral("The file was changed on disk by another program. Do you want to overwrite it?"));
+        }
+        EXPECT_TRUE(form->FnAlterado());
+        EXPECT_EQ(lePlano().DadoObjeto.size(), deles);
+        {
+            Resposta sim{QStringLiteral("Yes")};
+            EXPECT_TRUE(form->FnSalvaProjeto());
+            EXPECT_TRUE(sim.respondida);
+        }
+        EXPECT_FALSE(form->FnAlterado());
+        ASSERT_EQ(lePlano().DadoObjeto.size(), 3u);
+        EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "mine");
+        // The editor's own saves are no change by someone else.
+        edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "again"; });
+        Caixas nenhuma;
+        EXPECT_TRUE(form->FnSalvaProjeto());
+        EXPECT_TRUE(nenhuma.textos.isEmpty());
     }
 }
