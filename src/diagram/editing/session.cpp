@@ -39,9 +39,35 @@ void EditSession::open(const char* text) {
     openText_ = text;
 }
 
+const HitIndex& EditSession::hitIndex() {
+    if (!indexReady_ || indexRevision_ != history_.revision() || index_.objectCount() != projeto_.DadoObjeto.size() ||
+        index_.linkCount() != projeto_.DadoLink.size()) {
+        index_.rebuild(projeto_);
+        indexReady_ = true;
+        indexRevision_ = history_.revision();
+    }
+    return index_;
+}
+
+void EditSession::record(const char* text, const TProjeto& before, std::uint64_t key) {
+    const bool emDia = indexReady_ && indexRevision_ == history_.revision();
+    history_.record(text, before, projeto_, key);
+    if (emDia) indexRevision_ = history_.revision();
+}
+
+void EditSession::refreshChain(int s, int proximo) {
+    if (!indexReady_) return;
+    const auto& links = projeto_.DadoLink;
+    if (valido(s, links.size())) index_.refreshLink(projeto_, static_cast<std::size_t>(s));
+    if (valido(proximo, links.size())) index_.refreshLink(projeto_, static_cast<std::size_t>(proximo));
+    if (valido(s, links.size()) && valido(links[static_cast<std::size_t>(s)].Sequencia, links.size()))
+        index_.refreshLink(projeto_, static_cast<std::size_t>(links[static_cast<std::size_t>(s)].Sequencia));
+    for (std::size_t i : segmentsBefore(links, s)) index_.refreshLink(projeto_, i);
+}
+
 void EditSession::finish() {
     if (!open_ || busy()) return;
-    history_.record(openText_, *open_, projeto_, openKey_);
+    record(openText_, *open_, openKey_);
     open_.reset();
     openKey_ = 0;
 }
@@ -146,6 +172,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
             novo.FontStyles = style.fontStyles;
             novo.Pagina = atual;
             links.push_back(novo);
+            if (indexReady_) index_.refreshLink(projeto_, links.size() - 1);
             lm.PosX = lm.PosX2 = q.x;
             lm.PosY = lm.PosY2 = q.y;
             lm.Sequencia = static_cast<std::int16_t>(links.size());
@@ -160,37 +187,33 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
     } else if (tool_ == ONULO) {
         TDadoLink& lm = e.LinkMovel;
         if (!lm.Ativo) {
-            for (std::size_t i = 0; i < links.size(); ++i) {
-                TDadoLink& l = links[i];
-                if (!l.Ativo || l.Pagina != atual) continue;
-                const bool inicio = l.PosX == q.x && l.PosY == q.y;
-                const bool fim = l.PosX2 == q.x && l.PosY2 == q.y;
-                if (!inicio && !fim) continue;
+            const int i = hitIndex().linkAt(projeto_, atual, q);
+            if (i >= 0) {
+                TDadoLink& l = links[static_cast<std::size_t>(i)];
                 open("MoveItem");
                 lm = l;
-                lm.PosicaoTop = inicio;
+                lm.PosicaoTop = l.PosX == q.x && l.PosY == q.y;
                 lm.Sequencia = static_cast<std::int16_t>(i);
                 l.Ativo = false;
-                break;
             }
         } else {
             moveExtremo(lm, q);
             dropSegment(links, lm);
+            refreshChain(lm.Sequencia, -1);
             openKey_ = moveKey(true, lm.Sequencia);
             lm.Ativo = false;
         }
 
         TDadoObjeto& om = e.ObjetoMovel;
         if (!om.Ativo) {
-            for (std::size_t i = 0; i < objetos.size(); ++i) {
-                TDadoObjeto& o = objetos[i];
-                if (!o.Ativo || o.Pagina != atual || o.PosX != g.x || o.PosY != g.y) continue;
+            const int i = hitIndex().objectAt(projeto_, atual, g);
+            if (i >= 0) {
+                TDadoObjeto& o = objetos[static_cast<std::size_t>(i)];
                 open("MoveItem");
                 om = o;
                 om.Sequencia = static_cast<std::int16_t>(i);
                 o.Ativo = false;
                 objectLifted_ = true;
-                break;
             }
         } else {
             const int k = om.Sequencia;
@@ -201,6 +224,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
                 o.PosX = g.x;
                 o.PosY = g.y;
                 o.Ativo = true;
+                if (indexReady_) index_.refreshObject(projeto_, static_cast<std::size_t>(k));
                 e.ObjetoEdicao = o;
                 e.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
                 e.ObjetoEdicao.Ativo = true;
@@ -223,7 +247,8 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
         novo.DataInicio = now;
         novo.DataFim = now;
         objetos.push_back(novo);
-        history_.record("PlaceSymbol", antes, projeto_);
+        if (indexReady_) index_.refreshObject(projeto_, objetos.size() - 1);
+        record("PlaceSymbol", antes, 0);
         tool_ = ONULO;
         e.ObjetoMovel.Ativo = false;
         e.ObjetoEdicao = novo;
@@ -269,7 +294,9 @@ void EditSession::deleteCarried() {
         if (isDrawingChain(links, lm)) {
             endChain(links, lm.Objeto);
         } else if (valido(lm.Sequencia, links.size())) {
+            const int proximo = links[static_cast<std::size_t>(lm.Sequencia)].Sequencia;
             removeSegment(links, lm.Sequencia);
+            refreshChain(lm.Sequencia, proximo);
             openText_ = "DeleteItems";
             openKey_ = 0;
         }
@@ -284,6 +311,7 @@ void EditSession::deleteCarried() {
 }
 
 void EditSession::reset() {
+    indexReady_ = false;
     open_.reset();
     openKey_ = 0;
     objectLifted_ = false;

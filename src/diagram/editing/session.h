@@ -9,6 +9,7 @@
 
 #include "gridview.h"
 #include "history.h"
+#include "hitindex.h"
 #include "model.h"
 
 #include <cstdint>
@@ -73,6 +74,10 @@ public:
     // dropped when its record is gone or inactive.
     void checkSelection();
 
+    // The index the pointer's presses look things up in, brought in line
+    // with the project first.
+    const HitIndex& hitIndex();
+
     // Merge key of the moves of one item, so consecutive moves become one step.
     static std::uint64_t moveKey(bool link, int index);
 
@@ -81,6 +86,12 @@ private:
     void finish();
     void putBack();
     void endTool();
+    // Records a step of the session's own; the index, which followed every
+    // record it changed, stays in line with the history.
+    void record(const char* text, const TProjeto& before, std::uint64_t key);
+    // Segment `s` and the segments joined to it, `proximo` the one that
+    // followed it before the change, after a chain rule moved their ends.
+    void refreshChain(int s, int proximo);
 
     TProjeto& projeto_;
     TEstadoEditor& estado_;
@@ -92,6 +103,11 @@ private:
     std::optional<TProjeto> open_;
     const char* openText_ = "MoveItem";
     std::uint64_t openKey_ = 0;
+    // Rebuilt whenever the history moved without the session (undo, redo,
+    // edits of the forms) or the project was replaced.
+    HitIndex index_;
+    bool indexReady_ = false;
+    std::uint64_t indexRevision_ = 0;
 };
 
 }  // namespace korvanta
