@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -75,6 +76,13 @@ TFormIdioma::TFormIdioma()
         acao->setCheckable(true);
         if (i.Imagem >= 0 && i.Imagem < Imagens) acao->setIcon(ImageListIdioma[static_cast<std::size_t>(i.Imagem)]);
         connect(acao, &QAction::triggered, this, [this, acao] { AcIdiomaExecute(acao); });
+        // A menu item with a flag shows no check mark in every style: the
+        // chosen language is also written in bold.
+        connect(acao, &QAction::toggled, acao, [acao](bool marcado) {
+            QFont f = acao->font();
+            f.setBold(marcado);
+            acao->setFont(f);
+        });
         AcoesIdioma.push_back(acao);
     }
     if (!AcoesIdioma.empty()) AcoesIdioma.front()->setChecked(true);

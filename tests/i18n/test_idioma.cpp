@@ -64,6 +64,9 @@ TEST_F(IdiomaTest, SwitchIsStoredCheckedRefreshedAndSurvivesARestart) {
     acao(QStringLiteral("Deutsch"))->trigger();
     EXPECT_EQ(refrescos, 1);
     EXPECT_EQ(marcados(), QStringList{QStringLiteral("Deutsch")});
+    // The chosen language stands out in the menu even where flags hide check marks.
+    EXPECT_TRUE(acao(QStringLiteral("Deutsch"))->font().bold());
+    EXPECT_FALSE(acao(QStringLiteral("English"))->font().bold());
     EXPECT_EQ(FnReadLanguage(QStringLiteral("File")), QStringLiteral("Datei"));
     EXPECT_EQ(Bruto(arquivoLocal()).texto("SELECT Idioma FROM Selecoes WHERE id=1"), "Deutsch");
 
