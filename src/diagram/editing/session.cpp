@@ -20,6 +20,15 @@ void moveExtremo(TDadoLink& lm, GridPoint q) {
     }
 }
 
+// A new symbol or segment takes the colours and lettering chosen on the bar.
+template <class R>
+void aplicaEstilo(R& r, const EditStyle& style) {
+    r.FillColor = style.fillColor;
+    r.LineColor = style.lineColor;
+    r.FontColor = style.fontColor;
+    r.FontStyles = style.fontStyles;
+}
+
 }  // namespace
 
 EditSession::EditSession(TProjeto& projeto, TEstadoEditor& estado, History& history)
@@ -166,10 +175,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
             novo.PosY = lm.PosY;
             novo.PosX2 = q.x;
             novo.PosY2 = q.y;
-            novo.FillColor = style.fillColor;
-            novo.LineColor = style.lineColor;
-            novo.FontColor = style.fontColor;
-            novo.FontStyles = style.fontStyles;
+            aplicaEstilo(novo, style);
             novo.Pagina = atual;
             links.push_back(novo);
             if (indexReady_) index_.refreshLink(projeto_, links.size() - 1);
@@ -179,10 +185,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
             lm.Ativo = true;
         }
         if (lm.Ativo) {
-            lm.FillColor = style.fillColor;
-            lm.LineColor = style.lineColor;
-            lm.FontColor = style.fontColor;
-            lm.FontStyles = style.fontStyles;
+            aplicaEstilo(lm, style);
         }
     } else if (tool_ == ONULO) {
         TDadoLink& lm = e.LinkMovel;
@@ -240,10 +243,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
         novo.PosX = g.x;
         novo.PosY = g.y;
         novo.Tamanho = style.symbolSize;
-        novo.FillColor = style.fillColor;
-        novo.LineColor = style.lineColor;
-        novo.FontColor = style.fontColor;
-        novo.FontStyles = style.fontStyles;
+        aplicaEstilo(novo, style);
         novo.DataInicio = now;
         novo.DataFim = now;
         objetos.push_back(novo);
