@@ -1,5 +1,6 @@
 // The editing grammar driven through the real paint box and keys: chains of
 // segments, lifting and dropping, hit-testing, Escape and Delete.
+#include "segmentos.h"
 #include "editorfixture.h"
 
 #include <QToolBar>
@@ -74,18 +75,7 @@ TEST_F(EditorTest, MovingAChainCornerMovesBothEnds) {
 
 TEST_F(EditorTest, MovingASegmentStartMovesTheEndOfTheSegmentBeforeIt) {
     // Segment 1 leads into segment 0, so segment 0's start is found first.
-    const auto segmento = [](std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                             std::int16_t seguinte) {
-        TDadoLink l;
-        l.Ativo = true;
-        l.Objeto = OLINE;
-        l.PosX = x1;
-        l.PosY = y1;
-        l.PosX2 = x2;
-        l.PosY2 = y2;
-        l.Sequencia = seguinte;
-        return l;
-    };
+    const auto segmento = FnSegmento;
     links().push_back(segmento(8, 8, 16, 8, -1));
     links().push_back(segmento(8, 16, 8, 8, 0));
     clica(8, 8);
@@ -99,18 +89,7 @@ TEST_F(EditorTest, MovingASegmentStartMovesTheEndOfTheSegmentBeforeIt) {
 TEST_F(EditorTest, DeletingASegmentBridgesTheSegmentBeforeItWhereverItLies) {
     // Segment 2 leads into segment 0, which leads into segment 1: Delete
     // finds the segment before segment 0 by its link, as a move does.
-    const auto segmento = [](std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                             std::int16_t seguinte) {
-        TDadoLink l;
-        l.Ativo = true;
-        l.Objeto = OLINE;
-        l.PosX = x1;
-        l.PosY = y1;
-        l.PosX2 = x2;
-        l.PosY2 = y2;
-        l.Sequencia = seguinte;
-        return l;
-    };
+    const auto segmento = FnSegmento;
     links().push_back(segmento(8, 8, 16, 8, 1));
     links().push_back(segmento(16, 8, 16, 16, -1));
     links().push_back(segmento(8, 16, 8, 8, 0));

@@ -1,3 +1,4 @@
+#include "segmentos.h"
 #include "arquivo.h"
 #include "bancodados.h"
 #include "formatos.h"
@@ -398,15 +399,7 @@ TEST_F(ArquivoTest, PageRowsBeyondThePageCountAreNotRead) {
 TEST_F(ArquivoTest, ChainsStayJoinedWhenEarlierSegmentsAreDeleted) {
     TProjeto p = novoProjeto();
     const auto segmento = [](std::int16_t x, std::int16_t seguinte) {
-        TDadoLink l;
-        l.Ativo = true;
-        l.Objeto = OLINE;
-        l.PosX = x;
-        l.PosY = 4;
-        l.PosX2 = static_cast<std::int16_t>(x + 4);
-        l.PosY2 = 4;
-        l.Sequencia = seguinte;
-        return l;
+        return FnSegmento(x, 4, static_cast<std::int16_t>(x + 4), 4, seguinte);
     };
     // Two loose segments, then the chain 2 -> 3 -> 4.
     p.DadoLink = {segmento(0, -1), segmento(100, -1), segmento(10, 3), segmento(14, 4), segmento(18, -1)};

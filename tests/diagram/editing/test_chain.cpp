@@ -1,5 +1,6 @@
 // Chain rules on chains whose segments are not in index order: the segment
 // before another is the one that links to it, wherever it lies.
+#include "segmentos.h"
 #include "chain.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,7 @@
 namespace korvanta {
 namespace {
 
-TDadoLink segmento(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t seguinte) {
-    TDadoLink l;
-    l.Ativo = true;
-    l.Objeto = OLINE;
-    l.PosX = x1;
-    l.PosY = y1;
-    l.PosX2 = x2;
-    l.PosY2 = y2;
-    l.Sequencia = seguinte;
-    return l;
-}
+constexpr auto segmento = FnSegmento;
 
 // A (index 2) → B (index 0) → C (index 1): B's predecessor is not at B - 1.
 std::vector<TDadoLink> foraDeOrdem() {
