@@ -44,6 +44,30 @@ void setValue(const char* key, const std::string& v) {
     s.sync();
 }
 
+std::vector<std::string> recentProjects() {
+    QSettings s(configFile(), QSettings::IniFormat);
+    std::vector<std::string> files;
+    for (const QString& f : s.value(QStringLiteral("Recent/Projects")).toStringList())
+        if (!f.isEmpty() && files.size() < MaxRecentProjects) files.push_back(f.toStdString());
+    return files;
+}
+
+void setRecentProjects(const std::vector<std::string>& files) {
+    QStringList lista;
+    for (const std::string& f : files)
+        if (lista.size() < static_cast<qsizetype>(MaxRecentProjects)) lista << QString::fromStdString(f);
+    QSettings s(configFile(), QSettings::IniFormat);
+    s.setValue(QStringLiteral("Recent/Projects"), lista);
+    s.sync();
+}
+
+std::vector<std::string> withRecent(std::vector<std::string> files, const std::string& file) {
+    std::erase(files, file);
+    files.insert(files.begin(), file);
+    if (files.size() > MaxRecentProjects) files.resize(MaxRecentProjects);
+    return files;
+}
+
 std::string cryptArquivo() { return value("Cipher/CryptArquivo", "kqpd8=!"); }
 std::string chaveCript() { return value("Cipher/ChaveCript", "bemx4@walu"); }
 std::string criptoIdioma() { return value("Cipher/CriptoIdioma", "hgQ9z*"); }

@@ -4,7 +4,9 @@
 // default compiled in, so no file is needed.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace korvanta::settings {
 
@@ -12,6 +14,15 @@ namespace korvanta::settings {
 std::string value(const char* key, const std::string& fallback);
 // Stores a setting (used by tests and by the settings pages).
 void setValue(const char* key, const std::string& v);
+
+// Project files opened or saved lately, newest first (setting
+// "Recent/Projects"); at most `MaxRecentProjects` are kept.
+constexpr std::size_t MaxRecentProjects = 8;
+std::vector<std::string> recentProjects();
+void setRecentProjects(const std::vector<std::string>& files);
+// `files` with `file` moved, or added, to the front; the oldest beyond the
+// limit drop off.
+std::vector<std::string> withRecent(std::vector<std::string> files, const std::string& file);
 
 // Pass phrases of the field cipher.
 std::string cryptArquivo();   // project files

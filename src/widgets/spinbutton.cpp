@@ -1,9 +1,11 @@
 #include "spinbutton.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -44,6 +46,31 @@ QPoint TSpinButton::centroDe(TSpinState parte) const {
     case ssCenterBtn: return {w / 2, h / 2};
     default: return {-1, -1};
     }
+}
+
+void TSpinButton::SetPartHint(TSpinState parte, const QString& texto) {
+    if (parte > ssNone && parte <= ssCenterBtn) dicas_[parte] = texto;
+}
+
+QString TSpinButton::PartHint(TSpinState parte) const {
+    if (parte > ssNone && parte <= ssCenterBtn && !dicas_[parte].isEmpty()) return dicas_[parte];
+    return toolTip();
+}
+
+bool TSpinButton::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* ajuda = static_cast<QHelpEvent*>(event);
+    const TSpinState parte = parteEm(ajuda->pos());
+    const QString texto = PartHint(parte);
+    if (texto.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // While a tip shows, each move of the pointer asks again, so the text
+    // follows the part under the pointer.
+    QToolTip::showText(ajuda->globalPos(), texto, this, rect());
+    return true;
 }
 
 void TSpinButton::paintEvent(QPaintEvent*) {

@@ -32,6 +32,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // Tooltip of one part; the pointer over that part shows it, and a part
+    // without one shows the widget's own tooltip.
+    void SetPartHint(TSpinState parte, const QString& texto);
+    QString PartHint(TSpinState parte) const;
+
 signals:
     void clicked(int State);
 
@@ -40,10 +45,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     TSpinStyle estilo_;
     TSpinState pressionado_ = ssNone;
+    QString dicas_[ssCenterBtn + 1];
 };
 
 }  // namespace korvanta
