@@ -247,6 +247,8 @@ void TFormPrincipal::FnAjustaIdioma() {
     PageControl2->setTabText(PageControl2->indexOf(tsResidential), FnReadLanguage(QStringLiteral("Residential")));
     PageControl2->setTabText(PageControl2->indexOf(tsLighting), FnReadLanguage(QStringLiteral("Lighting")));
     PageControl2->setTabText(PageControl2->indexOf(tsLadder), FnReadLanguage(QStringLiteral("Ladder")));
+    // Tabs on the side are read sideways; the tooltip reads upright.
+    for (int i = 0; i < PageControl2->count(); ++i) PageControl2->setTabToolTip(i, PageControl2->tabText(i));
     gCreator->setTitle(FnReadLanguage(QStringLiteral("Creator")));
     const std::pair<QMenu*, const char*> menus[] = {
         {Menu_File, "File"}, {Menu_Edit, "Edit"}, {Menu_Language, "Language"}, {Menu_Help, "Help"}};

@@ -55,8 +55,10 @@ void FnAplicaLegendas(std::span<const TLegenda> legendas) {
             // A button keeps its place and grows to the right when its caption needs it.
             b->setText(texto(l.chave));
             b->resize(std::max(b->width(), b->sizeHint().width()), b->height());
+            b->setToolTip(texto(l.dica ? l.dica : l.chave));
         } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
             c->setText(texto(l.chave));
+            c->setToolTip(c->text());
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             g->setTitle(texto(l.chave));
         }
@@ -158,6 +160,8 @@ void TCampo<R>::legenda() const {
         const TLegenda propria{rotulo_ ? static_cast<QWidget*>(rotulo_) : controle, chave_};
         FnAplicaLegendas({&propria, 1});
         if (rotulo_) acimaDe(rotulo_, controle);
+        // The pointer over a field names it, also where its caption is far.
+        controle->setToolTip(texto(chave_));
     }
     if (const auto* l = std::get_if<Indice>(&ligacao_)) {
         const int n = std::min(l->lista->count(), static_cast<int>(l->itens.size()));
@@ -231,12 +235,13 @@ std::vector<TLegenda> FnLegendasPaginas(const TFormDiagrama& f) {
         {f.gbSpecialData, "SpecialData"},
         {f.btCustomerData, "CustomerData"},
         {f.btQuotation, "Quotation"},
-        {f.btOKConfig, "OK"},
-        {f.btTitleFont, "Font"},
-        {f.btOKTitle, "OK"},
-        {f.btOKCustomer, "OK"},
+        {f.btOKConfig, "OK", "KeepTheChanges"},
+        {f.btTitleFont, "Font", "TitleFont"},
+        {f.btOKTitle, "OK", "KeepTheChanges"},
+        {f.btOKCustomer, "OK", "KeepTheChanges"},
         {f.btOKQuotation, "OK"},
-        {f.btOKEditorObjeto, "OK"},
+        {f.btOKEditorObjeto, "OK", "KeepTheChanges"},
+        {f.btCancelEditorObjeto, "Cancel", "DropTheChanges"},
     };
 }
 

@@ -85,10 +85,12 @@ private:
 };
 
 // A control bound to no field, with its caption key: buttons, group boxes
-// and labels of their own.
+// and labels of their own. A button's tooltip is its caption, or the text of
+// `dica` when the caption does not say what it does.
 struct TLegenda {
     QWidget* controle;
     const char* chave;
+    const char* dica = nullptr;
 };
 
 // A record as it is and as confirming a page would leave it; `Mudou` when a

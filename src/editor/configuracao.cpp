@@ -52,10 +52,10 @@ void TFormDiagrama::btOKDadosClienteClick() {
     const TProjeto antes = Projeto;
     Projeto.DadoCliente[0] = a.Depois;
     FnRegistra("ChangeSettings", antes);
-    close();
+    FnVoltaConfiguracao();
 }
 
-void TFormDiagrama::btOKQuotationClick() { close(); }
+void TFormDiagrama::btOKQuotationClick() { FnVoltaConfiguracao(); }
 
 void TFormDiagrama::AcTitleExecute() {
     FnCriaPaginas();

@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace korvanta {
 
@@ -30,7 +32,40 @@ int camposDoTipo(TObjeto tipo) {
     return 2;
 }
 
+// A field's width grows with the name of its place, away from the symbol's
+// centre, so the name shows in full; typed text never shrinks it below the
+// design width.
+void ajustaLargura(QLineEdit* campo, int larguraMinima, Qt::Alignment lado) {
+    const int desejada = std::max(larguraMinima, campo->fontMetrics().horizontalAdvance(campo->placeholderText()) + 12);
+    const QRect g = campo->geometry();
+    QRect nova(g.topLeft(), QSize(desejada, g.height()));
+    if (lado & Qt::AlignRight) nova.moveRight(g.right());
+    else if (lado & Qt::AlignHCenter) nova.moveCenter(g.center());
+    campo->setGeometry(nova);
+}
+
 }  // namespace
+
+void TFormDiagrama::FnAjustaMarcadores() {
+    if (!txtEntrada1) return;
+    const std::array<std::pair<QLineEdit*, const char*>, 5> lugares{{
+        {txtEntrada1, ObjetoEditadoTipo == OTEXT ? "Text" : "FirstLine"},
+        {txtEntrada2, "SecondLine"},
+        {txtEntrada3, "LeftExit"},
+        {txtEntrada4, "RightExit"},
+        {txtEntrada5, "BottomExit"},
+    }};
+    for (const auto& [campo, chave] : lugares) {
+        const QString texto = FnReadLanguage(QString::fromLatin1(chave));
+        campo->setPlaceholderText(texto);
+        campo->setToolTip(texto);
+    }
+    // The left field grows to the left, the right one to the right, the
+    // bottom one both ways.
+    ajustaLargura(txtEntrada3, 34, Qt::AlignRight);
+    ajustaLargura(txtEntrada4, 34, Qt::AlignLeft);
+    ajustaLargura(txtEntrada5, 34, Qt::AlignHCenter);
+}
 
 void TFormDiagrama::FnEditorObjeto() {
     const int k = Estado.ObjetoEdicao.Sequencia;
@@ -43,6 +78,7 @@ void TFormDiagrama::FnEditorObjeto() {
     // Only the fields where this kind shows captions are offered; the others
     // still carry the stored texts, so OK writes them back unchanged.
     FnCarregaCampos(FnCamposEditorObjeto(*this), o);
+    FnAjustaMarcadores();
     const std::array<QLineEdit*, 5> campos{txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5};
     const int mostrados = camposDoTipo(Estado.ObjetoEdicao.Objeto);
     for (std::size_t i = 0; i < campos.size(); ++i) campos[i]->setVisible(static_cast<int>(i) < mostrados);

@@ -5,15 +5,20 @@
 #include "arquivo.h"
 #include "bancodados.h"
 #include "exporta.h"
+#include "greyedmenu.h"
 #include "idioma.h"
 #include "paintbox.h"
+#include "settings.h"
 #include "statusbar.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -100,14 +105,43 @@ void TFormDiagrama::AcMenuOpenExecute() {
     if (!nome.isEmpty()) FnOpenFile(nome);
 }
 
+// Why a file cannot be opened as a project, in the user's language; empty
+// when it reads as one (`lido` then holds the project, `bd` its database).
+static QString motivoFalha(const QString& Arquivo, TProjeto& lido, std::unique_ptr<TBancoDados>& bd) {
+    const QFileInfo info(Arquivo);
+    if (!Arquivo.endsWith(kKvt) || !info.exists()) return FnReadLanguage(QStringLiteral("FileNotFound"));
+    if (info.isDir()) return FnReadLanguage(QStringLiteral("ItIsAFolderNotAFile"));
+    QFile arquivo(Arquivo);
+    if (!info.isReadable() || !arquivo.open(QIODevice::ReadOnly))
+        return FnReadLanguage(QStringLiteral("TheFileCannotBeRead"));
+    // An empty file would read as an empty database, and opening it would
+    // write into it.
+    if (info.size() == 0) return FnReadLanguage(QStringLiteral("TheFileIsEmpty"));
+    arquivo.close();
+    bd = FnAbreArquivo(Arquivo.toStdString());
+    if (!bd || !FnReadFile(*bd, lido)) {
+        bd.reset();
+        return FnReadLanguage(QStringLiteral("FileIsNotAProject"));
+    }
+    return {};
+}
+
 bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     if (Arquivo.isEmpty()) return false;
-    if (!Arquivo.endsWith(kKvt) || !QFileInfo(Arquivo).isFile()) {
-        aviso(this, "FileNotFound");
+    // Read first: a file that holds no project leaves the open project, its
+    // file and its unsaved changes as they were.
+    TProjeto lido;
+    std::unique_ptr<TBancoDados> bd;
+    if (const QString motivo = motivoFalha(Arquivo, lido, bd); !motivo.isEmpty()) {
+        QMessageBox::warning(janela(this), FnReadLanguage(QStringLiteral("Korvanta")),
+                             FnReadLanguage(QStringLiteral("TheFileCouldNotBeOpened")) + QStringLiteral(":\n") +
+                                 QDir::toNativeSeparators(Arquivo) + QLatin1Char('\n') + motivo + QLatin1Char('.'));
         return false;
     }
     // Reopening the file this editor holds is no clash with another editor.
-    if (mesmoArquivo(Estado.sFileName, Arquivo)) trava_.reset();
+    std::shared_ptr<QLockFile> propria;
+    if (mesmoArquivo(Estado.sFileName, Arquivo)) std::swap(propria, trava_);
+    if (propria) propria->unlock();
     const QFileInfo info(Arquivo);
     std::shared_ptr<QLockFile> trava;
     bool ocupado = false;
@@ -122,17 +156,12 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
         caixa.setDefaultButton(leitura);
         caixa.setEscapeButton(cancelar);
         caixa.exec();
-        if (caixa.clickedButton() != leitura) return false;
+        if (caixa.clickedButton() != leitura) {
+            if (propria && propria->tryLock(0)) trava_ = std::move(propria);
+            return false;
+        }
     }
-    // Read first, so a file that holds no project never half-replaces the editor.
-    TProjeto lido;
-    auto bd = FnAbreArquivo(Arquivo.toStdString());
-    const bool legivel = bd && FnReadFile(*bd, lido);
     AcMenuNewExecute();
-    if (!legivel) {
-        aviso(this, "FileIsNotAProject");
-        return false;
-    }
     Projeto = std::move(lido);
     Estado.sFileName = Arquivo.toStdString();
     BDArquivo = std::move(bd);
@@ -153,6 +182,7 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     Historico.clear();
     FnAtualizaModificado();
     if (StatusBar) StatusBar->SetSimpleText(Arquivo);
+    FnLembraRecente(Arquivo);
     return true;
 }
 
@@ -287,6 +317,7 @@ bool TFormDiagrama::gravaComo(const QString& N) {
     Historico.setClean();
     FnAtualizaModificado();
     if (StatusBar) StatusBar->SetSimpleText(N);
+    FnLembraRecente(N);
     return true;
 }
 
@@ -306,6 +337,69 @@ void TFormDiagrama::AcMenuPrintExecute() {
         ate = paginas;
     }
     if (!FnImprime(printer, Projeto, de, std::min(ate, paginas))) aviso(this, "ThePagesCouldNotBePrinted");
+}
+
+void TFormDiagrama::FnLembraRecente(const QString& Arquivo) {
+    settings::setRecentProjects(
+        settings::withRecent(settings::recentProjects(), QFileInfo(Arquivo).absoluteFilePath().toStdString()));
+    FnAtualizaRecentes();
+}
+
+void TFormDiagrama::FnAtualizaRecentes() {
+    if (!mnRecentes) return;
+    mnRecentes->clear();
+    mnRecentes->setTitle(FnReadLanguage(QStringLiteral("RecentProjects")));
+    const std::vector<std::string> recentes = settings::recentProjects();
+    const QString ausente = FnReadLanguage(QStringLiteral("FileNotFound"));
+    int n = 0;
+    for (const std::string& r : recentes) {
+        const QString caminho = QString::fromStdString(r);
+        const QString visivel = QDir::toNativeSeparators(caminho);
+        // Long paths keep both ends: the file's name and where it begins.
+        const QString curto = mnRecentes->fontMetrics().elidedText(visivel, Qt::ElideMiddle, 480);
+        QAction* item = mnRecentes->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QString(curto).replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        const bool existe = QFileInfo(caminho).isFile();
+        TGreyedMenu::SetGreyed(item, !existe);
+        item->setToolTip(existe ? visivel : visivel + QLatin1Char('\n') + ausente);
+        item->setData(caminho);
+        // Queued: the menu that holds the item is rebuilt by what it starts.
+        connect(item, &QAction::triggered, this, [this, caminho] { FnAbreRecente(caminho); }, Qt::QueuedConnection);
+    }
+    if (!recentes.empty()) mnRecentes->addSeparator();
+    QAction* limpar = mnRecentes->addAction(FnReadLanguage(QStringLiteral("ClearList")));
+    limpar->setObjectName(QStringLiteral("AcClearRecent"));
+    limpar->setEnabled(!recentes.empty());
+    connect(limpar, &QAction::triggered, this, [this] { FnLimpaRecentes(); }, Qt::QueuedConnection);
+    mnRecentes->menuAction()->setEnabled(!recentes.empty());
+    mnRecentes->menuAction()->setToolTip(mnRecentes->title());
+}
+
+void TFormDiagrama::FnAbreRecente(const QString& Arquivo) {
+    if (!QFileInfo::exists(Arquivo)) {
+        QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("RecentProjects")),
+                          FnReadLanguage(QStringLiteral("FileNotFound")) + QStringLiteral(":\n") +
+                              QDir::toNativeSeparators(Arquivo) + QStringLiteral("\n\n") +
+                              FnReadLanguage(QStringLiteral("RemoveItFromTheRecentProjects?")),
+                          QMessageBox::NoButton, janela(this));
+        QPushButton* sim = caixa.addButton(FnReadLanguage(QStringLiteral("Yes")), QMessageBox::YesRole);
+        QPushButton* nao = caixa.addButton(FnReadLanguage(QStringLiteral("No")), QMessageBox::NoRole);
+        caixa.setDefaultButton(sim);
+        caixa.setEscapeButton(nao);
+        caixa.exec();
+        if (caixa.clickedButton() != sim) return;
+        std::vector<std::string> recentes = settings::recentProjects();
+        std::erase(recentes, Arquivo.toStdString());
+        settings::setRecentProjects(recentes);
+        FnAtualizaRecentes();
+        return;
+    }
+    close();
+    if (FnConfirmaDescarte()) FnOpenFile(Arquivo);
+}
+
+void TFormDiagrama::FnLimpaRecentes() {
+    settings::setRecentProjects({});
+    FnAtualizaRecentes();
 }
 
 void TFormDiagrama::FnLiberaArquivo() {

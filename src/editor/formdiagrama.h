@@ -36,6 +36,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QHideEvent;
+class QKeyEvent;
 class QLineEdit;
 class QLockFile;
 class QPushButton;
@@ -123,6 +124,12 @@ public:
     QAction* AcMenuSaveAs = nullptr;
     QAction* AcMenuSave = nullptr;
     QAction* AcMenuPrint = nullptr;
+    // Closes the main window, which asks about unsaved changes as its close
+    // box does.
+    QAction* AcQuit = nullptr;
+    // The File menu's recent projects, rebuilt from the settings each time
+    // the list changes; a project whose file is gone shows greyed.
+    QMenu* mnRecentes = nullptr;
 
     // aCriacao (Creator palette), shown disabled
     QAction* AcReport = nullptr;
@@ -231,6 +238,8 @@ public:
     TColor FnCorLinha() const;
     // The editor's texts in the current language.
     void FnAjustaIdioma();
+    // Tooltips of the commands and of each part of the spin buttons.
+    void FnAjustaDicas();
 
     // --- Settings pages and object editor ---------------------------------
     // Pages of pcDiagrama: 0 configuration, 1 title, 2 unused, 3 customer
@@ -244,6 +253,8 @@ public:
     // Object editor: captions and dates of the selected symbol.
     void FnEditorObjeto();
     void FnFinalizaEditorObjeto();
+    // Each shown entry field names the place of the symbol it fills.
+    void FnAjustaMarcadores();
     void evPaintBoxEditorPaint(QPainter& painter, const QRect& area);
     // Configuration, customer data and quotation.
     void AcConfigurationExecute();
@@ -252,6 +263,10 @@ public:
     void btQuotationClick();
     void btOKDadosClienteClick();
     void btOKQuotationClick();
+    // Escape and Cancel: a page opened from the configuration page goes back
+    // to it; any other page closes without writing anything.
+    void FnCancelaPagina();
+    void FnVoltaConfiguracao();
     // Page title and the two fonts.
     void AcTitleExecute();
     void btOKTitleClick();
@@ -308,6 +323,7 @@ public:
     QLabel* lEndDate = nullptr;
     QCalendarWidget* cEndDate = nullptr;
     QPushButton* btOKEditorObjeto = nullptr;
+    QPushButton* btCancelEditorObjeto = nullptr;
     // Index in DadoObjeto and kind of the object the editor shows; -1 while
     // the editor is closed.
     int iObjetoEditado = -1;
@@ -315,6 +331,7 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 public slots:
     // --- File commands ---------------------------------------------------
@@ -326,6 +343,13 @@ public slots:
 
 public:
     bool FnOpenFile(const QString& Arquivo);
+    // Puts a project file at the top of the recent projects.
+    void FnLembraRecente(const QString& Arquivo);
+    void FnAtualizaRecentes();
+    // A recent project chosen in the menu: opened, or, when its file is
+    // gone, offered for removal from the list.
+    void FnAbreRecente(const QString& Arquivo);
+    void FnLimpaRecentes();
     // Lets go of the open project's file (New).
     void FnLiberaArquivo();
     // New from the menu: asks first when there are unsaved changes.

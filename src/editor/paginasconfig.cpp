@@ -3,6 +3,7 @@
 #include "formdiagrama.h"
 
 #include "campos.h"
+#include "idioma.h"
 #include "dates.h"
 #include "paginas.h"
 #include "paintbox.h"
@@ -17,7 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -222,7 +223,9 @@ void TFormDiagrama::FnCriaPaginas() {
     lEndDate = rotulo(painel, "lEndDate", "EndDate", 248, 214);
     cEndDate = calendario(painel, "cEndDate", 248, 232);
     btOKEditorObjeto = botao(painel, "btOKEditorObjeto", "OK", 344, 408);
+    btCancelEditorObjeto = botao(painel, "btCancelEditorObjeto", "Cancel", 208, 408);
     connect(btOKEditorObjeto, &QPushButton::clicked, this, [this] { FnFinalizaEditorObjeto(); });
+    connect(btCancelEditorObjeto, &QPushButton::clicked, this, [this] { FnCancelaPagina(); });
     // Enter in a field confirms, as the OK button does.
     for (QLineEdit* e : {txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5})
         connect(e, &QLineEdit::returnPressed, this, [this] { FnFinalizaEditorObjeto(); });
@@ -239,9 +242,6 @@ void TFormDiagrama::FnCriaPaginas() {
     // old project; it closes, so its OK cannot write over the new one.
     for (QAction* a : {AcMenuNew, AcMenuOpen})
         if (a) connect(a, &QAction::triggered, this, &QWidget::close);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     FnAjustaIdiomaPaginas();
 }
@@ -257,6 +257,33 @@ void TFormDiagrama::FnAjustaIdiomaPaginas() {
     FnLegendaCampos(FnCamposCliente(*this));
     FnLegendaCampos(FnCamposEditorObjeto(*this));
     FnAplicaLegendas(FnLegendasPaginas(*this));
+    FnAjustaMarcadores();
+}
+
+// Escape as a dialog takes it: only when no control of the page used it, so
+// Escape in an open list closes the list and nothing else.
+void TFormDiagrama::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        FnCancelaPagina();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFormDiagrama::FnCancelaPagina() {
+    // Customer data and quotation are opened from the configuration page and
+    // lead back to it, with what was typed there.
+    const int pagina = pcDiagrama->currentIndex();
+    if (pagina == 3 || pagina == 4) {
+        FnVoltaConfiguracao();
+        return;
+    }
+    close();
+}
+
+void TFormDiagrama::FnVoltaConfiguracao() {
+    FnMostraPagina(0, 480, 640, FnReadLanguage(QStringLiteral("Configuration")));
+    btCustomerData->setFocus();
 }
 
 void TFormDiagrama::FnMostraPagina(int Indice, int Largura, int Altura, const QString& Titulo) {

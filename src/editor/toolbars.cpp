@@ -3,9 +3,11 @@
 #include "formdiagrama.h"
 
 #include "colorbutton.h"
+#include "greyedmenu.h"
 #include "icons.h"
 #include "idioma.h"
 #include "limites.h"
+#include "paintbox.h"
 #include "spinbutton.h"
 #include "toolbar.h"
 
@@ -21,6 +23,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <tuple>
 
 namespace korvanta {
 
@@ -95,7 +98,7 @@ constexpr const char* LegendasAcoes[][2] = {
     {"AcRunningMachine", "RunningMachine"}, {"AcMachine", "Machine"}, {"AcWorkbench", "Workbench"},
     {"AcTime", "Time"},
     {"AcMenuNew", "New"}, {"AcMenuOpen", "Open"}, {"AcMenuSaveAs", "SaveAs"}, {"AcMenuSave", "Save"},
-    {"AcMenuPrint", "Print"},
+    {"AcMenuPrint", "Print"}, {"AcQuit", "Quit"},
     {"AcOrientation", "Orientation"}, {"AcBorder", "Border"}, {"AcGrid", "Grid"},
     {"AcCopyToClipboard", "CopyToClipboard"}, {"AcFont", "Font"}, {"AcTitle", "Title"},
     {"AcConfiguration", "Configuration"}, {"AcTitleFont", "TitleFont"}, {"AcSaveFile", "SaveFile"},
@@ -104,6 +107,42 @@ constexpr const char* LegendasAcoes[][2] = {
     {"AcCut", "Cut"}, {"AcCopy", "Copy"}, {"AcPaste", "Paste"}, {"AcDuplicate", "Duplicate"},
     {"AcDelete", "Delete"},
 };
+
+// Commands whose caption does not say all they do: the tooltip adds a line.
+constexpr const char* DicasAcoes[][2] = {
+    {"AcPointer", "PointerHint"}, {"AcLine", "ChainHint"}, {"AcLink", "ChainHint"},
+    {"AcKorvLink", "ChainHint"}, {"AcConfiguration", "ConfigurationHint"},
+    {"AcOrientation", "OrientationHint"}, {"AcBorder", "BorderHint"}, {"AcGrid", "GridHint"},
+    {"AcTitle", "TitleHint"}, {"AcFont", "FontHint"}, {"AcCopyToClipboard", "CopyToClipboardHint"},
+    {"AcMenuSaveAs", "SaveAsHint"}, {"AcReport", "NotAvailableYet"}, {"AcQuotation", "NotAvailableYet"},
+    {"AcProjectPlan", "NotAvailableYet"}, {"AcSchedule", "NotAvailableYet"},
+    {"AcProgramming", "NotAvailableYet"},
+};
+
+// The property bar's spin buttons and the static texts beside them: the
+// tooltip of the whole control, then what each part does.
+struct TDicaSpin {
+    const char* nome;
+    const char* chave;
+    std::initializer_list<std::pair<TSpinState, const char*>> partes;
+};
+const TDicaSpin DicasSpin[] = {
+    {"spBorder", "Border",
+     {{ssUpBtn, "WiderTopAndBottomBorder"}, {ssDownBtn, "NarrowerTopAndBottomBorder"},
+      {ssLeftBtn, "NarrowerSideBorders"}, {ssRightBtn, "WiderSideBorders"}, {ssCenterBtn, "NoBorder"}}},
+    {"spGrid", "Grid", {{ssUpBtn, "LargerGridStep"}, {ssDownBtn, "SmallerGridStep"}}},
+    {"stPage", "Page", {}},
+    {"spPage", "Page",
+     {{ssUpBtn, "PreviousPage"}, {ssDownBtn, "NextPage"}, {ssLeftBtn, "RemoveTheLastPage"}, {ssRightBtn, "AddAPage"}}},
+    {"stZoom", "Zoom", {}},
+    {"spZoom", "Zoom", {{ssUpBtn, "ZoomInOneStep"}, {ssDownBtn, "ZoomOutOneStep"}}},
+    {"stLineSize", "LineSize", {}},
+    {"spLineSize", "LineSize", {{ssUpBtn, "ThickerLines"}, {ssDownBtn, "ThinnerLines"}}},
+    {"stSymbolSize", "SymbolSize", {}},
+    {"spSymbolSize", "SymbolSize", {{ssUpBtn, "LargerSymbols"}, {ssDownBtn, "SmallerSymbols"}}},
+};
+
+QString texto(const char* chave) { return FnReadLanguage(QString::fromLatin1(chave)); }
 
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -200,6 +239,14 @@ void TFormDiagrama::criaAcoes() {
     connect(AcMenuSaveAs, &QAction::triggered, this, &TFormDiagrama::AcMenuSaveAsExecute);
     connect(AcMenuSave, &QAction::triggered, this, &TFormDiagrama::AcMenuSaveExecute);
     connect(AcMenuPrint, &QAction::triggered, this, &TFormDiagrama::AcMenuPrintExecute);
+    AcQuit = novaAcao("AcQuit", "Quit");
+    AcQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    AcQuit->setMenuRole(QAction::QuitRole);
+    connect(AcQuit, &QAction::triggered, this, [this] {
+        // The settings window stays on top; it goes first so the question is seen.
+        close();
+        if (PaintBox_Diagrama) PaintBox_Diagrama->window()->close();
+    });
 
     // The Creator commands have no handlers yet, so they are shown disabled.
     AcReport = novaAcao("AcReport", "Report");
@@ -312,7 +359,21 @@ void TFormDiagrama::FnCreateToolbarCreations(QToolBar* Toolbar) {
 }
 
 void TFormDiagrama::FnCreateMenuFile(QMenu* MenuItem) {
-    for (QAction* a : {AcMenuNew, AcMenuOpen, AcMenuSaveAs, AcMenuSave, AcMenuPrint}) MenuItem->addAction(a);
+    MenuItem->addAction(AcMenuNew);
+    MenuItem->addAction(AcMenuOpen);
+    mnRecentes = new TGreyedMenu(MenuItem);
+    mnRecentes->setObjectName(QStringLiteral("mnRecentes"));
+    mnRecentes->menuAction()->setObjectName(QStringLiteral("mnRecentes"));
+    mnRecentes->setToolTipsVisible(true);
+    MenuItem->addMenu(mnRecentes);
+    // Files come and go while the program runs: the menu looks again each
+    // time it opens.
+    connect(mnRecentes, &QMenu::aboutToShow, this, &TFormDiagrama::FnAtualizaRecentes);
+    for (QAction* a : {AcMenuSaveAs, AcMenuSave, AcMenuPrint}) MenuItem->addAction(a);
+    MenuItem->addSeparator();
+    MenuItem->addAction(AcQuit);
+    MenuItem->setToolTipsVisible(true);
+    FnAtualizaRecentes();
 }
 
 // --- Status texts --------------------------------------------------------
@@ -367,8 +428,36 @@ void TFormDiagrama::FnAjustaIdioma() {
         acao->setText(texto);
         acao->setToolTip(texto);
     }
+    FnAjustaDicas();
+    FnAtualizaRecentes();
     if (tbPropriedades_) FnAjustaLarguraBotoes(tbPropriedades_);
     FnAtualizaModificado();  // Undo and Redo name their steps in the new language
+}
+
+void TFormDiagrama::FnAjustaDicas() {
+    // A command with a shortcut names it, so the keyboard is learnt from the
+    // pointer; the toolbar's Save button runs Save.
+    for (QAction* acao : {AcMenuNew, AcMenuOpen, AcMenuSaveAs, AcMenuSave, AcMenuPrint, AcQuit, AcSaveFile}) {
+        const QAction* comAtalho = acao == AcSaveFile ? AcMenuSave : acao;
+        if (!acao || !comAtalho || comAtalho->shortcut().isEmpty()) continue;
+        acao->setToolTip(acao->text() + QStringLiteral(" (") +
+                         comAtalho->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    }
+    for (const auto& [nome, chave] : DicasAcoes)
+        if (QAction* acao = FnAcao(QString::fromLatin1(nome)))
+            acao->setToolTip(acao->toolTip() + QLatin1Char('\n') + texto(chave));
+    for (const TDicaSpin& d : DicasSpin) {
+        auto* controle = findChild<QWidget*>(QString::fromLatin1(d.nome));
+        if (!controle && tbPropriedades_) controle = tbPropriedades_->findChild<QWidget*>(QString::fromLatin1(d.nome));
+        if (!controle) continue;
+        controle->setToolTip(texto(d.chave));
+        if (auto* spin = qobject_cast<TSpinButton*>(controle))
+            for (const auto& [parte, chave] : d.partes) spin->SetPartHint(parte, texto(chave));
+    }
+    const std::tuple<TColorButton*, const char*, const char*> cores[] = {
+        {cbFillColor, "FillColor", "FillColorHint"}, {cbLineColor, "LineColor", "LineColorHint"}};
+    for (const auto& [botao, legenda, chave] : cores)
+        if (botao) botao->setToolTip(texto(legenda) + QLatin1Char('\n') + texto(chave));
 }
 
 TColor TFormDiagrama::FnCorPreenchimento() const {

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace korvanta {
 namespace {
@@ -172,23 +173,72 @@ TEST_F(ObjectEditorTest, ConfirmedCaptionsGoToTheEditedObjectOnly) {
     EXPECT_EQ(objetos()[2].Texto2, "kept");
 }
 
-TEST_F(ObjectEditorTest, CloseBoxOrEscapeWritesNothingAndKeepsTheSelection) {
+// Cancel, the close box and Escape drop everything typed and chosen in the
+// editor: the record stays as confirmed before, and nothing is a change.
+TEST_F(ObjectEditorTest, CancelCloseBoxOrEscapeKeepTheRecord) {
     const std::pair<const char*, std::function<void()>> fechos[] = {
+        {"Cancel", [&] { QTest::mouseClick(form->btCancelEditorObjeto, Qt::LeftButton); }},
         {"close box", [&] { form->close(); }},
         {"Escape", [&] { QTest::keyClick(form->txtEntrada1, Qt::Key_Escape); }},
     };
     int gx = 4;
     for (const auto& [nome, fecha] : fechos) {
-        coloca("AcEllipse", gx, 4);
+        coloca("AcDecision", gx, 4);
+        form->txtEntrada1->setText(QStringLiteral("kept"));
+        QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+        const TDadoObjeto confirmado = objetos().back();
+        form->Estado.ObjetoEdicao = confirmado;
+        form->Estado.ObjetoEdicao.Ativo = true;
+        form->Estado.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(objetos().size() - 1);
+        form->FnEditorObjeto();
+        ASSERT_TRUE(editorAberto()) << nome;
+        ASSERT_TRUE(form->btCancelEditorObjeto->isVisible()) << nome;
         form->txtEntrada1->setText(QStringLiteral("dropped"));
+        form->txtEntrada4->setText(QStringLiteral("no"));
+        form->cEndDate->setSelectedDate(form->cEndDate->selectedDate().addDays(9));
         form->AcSaveFile->setEnabled(false);
+        const std::size_t passos = form->Historico.count();
         fecha();
         EXPECT_FALSE(form->isVisible()) << nome;
-        EXPECT_EQ(objetos().back().Texto1, "") << nome;
+        EXPECT_EQ(objetos().back().Texto1, "kept") << nome;
+        EXPECT_EQ(objetos().back().Texto4, "") << nome;
+        EXPECT_EQ(objetos().back().DataFim, confirmado.DataFim) << nome;
         EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo) << nome;
+        EXPECT_EQ(form->Historico.count(), passos) << nome;
         EXPECT_FALSE(form->AcSaveFile->isEnabled()) << nome;
         gx += 4;
     }
+}
+
+// Each field shows, while empty, which place of the symbol it fills, in the
+// current language, and is wide enough to show it.
+TEST_F(ObjectEditorTest, EachFieldNamesThePlaceItFills) {
+    const struct {
+        const char* ferramenta;
+        std::vector<const char*> lugares;
+    } casos[] = {
+        {"AcDecision", {"First line", "Second line", "Left exit", "Right exit", "Bottom exit"}},
+        {"AcText", {"Text"}},
+        {"AcTerminator", {"First line", "Second line"}},
+    };
+    int gx = 3;
+    for (const auto& c : casos) {
+        coloca(c.ferramenta, gx, 5);
+        gx += 4;
+        for (std::size_t i = 0; i < c.lugares.size(); ++i) {
+            QLineEdit* campo = campos()[i];
+            ASSERT_TRUE(campo->isVisible()) << c.ferramenta << " " << i;
+            EXPECT_EQ(campo->placeholderText(), QString::fromUtf8(c.lugares[i])) << c.ferramenta << " " << i;
+            EXPECT_EQ(campo->toolTip(), campo->placeholderText());
+            EXPECT_GE(campo->width(), campo->fontMetrics().horizontalAdvance(campo->placeholderText()))
+                << c.lugares[i] << " is cut";
+            EXPECT_TRUE(QRect(0, 0, 480, 440).contains(campo->geometry())) << c.lugares[i];
+        }
+        QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    }
+    // The side fields still lie beside the preview's centre, left and right.
+    EXPECT_LT(form->txtEntrada3->geometry().right(), 192);
+    EXPECT_GT(form->txtEntrada4->geometry().left(), 282);
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ TEST_F(SettingsPagesTest, EachCommandShowsItsPageWithSizeAndCaption) {
     } casos[] = {
         {[&] { form->AcConfiguration->trigger(); }, 0, {480, 640}, "Configuration"},
         {[&] { QTest::mouseClick(form->btCustomerData, Qt::LeftButton); }, 3, {480, 535}, "Configuration"},
-        {[&] { QTest::mouseClick(form->btOKCustomer, Qt::LeftButton); }, -1, {}, ""},
-        {[&] { form->AcConfiguration->trigger(); }, 0, {480, 640}, "Configuration"},
+        {[&] { QTest::mouseClick(form->btOKCustomer, Qt::LeftButton); }, 0, {480, 640}, "Configuration"},
         {[&] { QTest::mouseClick(form->btQuotation, Qt::LeftButton); }, 4, {480, 535}, "Configuration"},
-        {[&] { QTest::mouseClick(form->btOKQuotation, Qt::LeftButton); }, -1, {}, ""},
+        {[&] { QTest::mouseClick(form->btOKQuotation, Qt::LeftButton); }, 0, {480, 640}, "Configuration"},
+        {[&] { QTest::mouseClick(form->btOKConfig, Qt::LeftButton); }, -1, {}, ""},
         {[&] { form->AcTitle->trigger(); }, 1, {480, 100}, "Title"},
     };
     for (const auto& c : casos) {
@@ -234,7 +234,68 @@ TEST_F(SettingsPagesTest, CustomerPageShowsAndStoresTheCustomer) {
     EXPECT_EQ(c.Vendedor, "Ana");
     EXPECT_EQ(c.Email, "");
     EXPECT_TRUE(form->AcSaveFile->isEnabled());
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->isVisible()) << "back on the configuration page";
+    EXPECT_EQ(form->pcDiagrama->currentIndex(), 0);
+}
+
+// The customer and quotation pages are reached from the configuration page
+// and lead back to it, with what was typed there still in its fields,
+// whether they are confirmed or left with Escape.
+TEST_F(SettingsPagesTest, CustomerDataRoundTripKeepsTheConfigurationFields) {
+    const std::pair<const char*, std::function<void()>> saidas[] = {
+        {"customer OK", [&] { QTest::mouseClick(form->btOKCustomer, Qt::LeftButton); }},
+        {"customer Escape", [&] { QTest::keyClick(form->leCustomerCity, Qt::Key_Escape); }},
+        {"quotation OK", [&] { QTest::mouseClick(form->btOKQuotation, Qt::LeftButton); }},
+    };
+    for (const auto& [nome, sai] : saidas) {
+        form->AcConfiguration->trigger();
+        form->leProjeto->setText(QStringLiteral("Typed"));
+        form->cbPaperSize->setCurrentIndex(3);
+        form->cbMostraData->setChecked(true);
+        const bool orcamento = QString::fromLatin1(nome).startsWith(QStringLiteral("quotation"));
+        QTest::mouseClick(orcamento ? form->btQuotation : form->btCustomerData, Qt::LeftButton);
+        ASSERT_EQ(form->pcDiagrama->currentIndex(), orcamento ? 4 : 3) << nome;
+        if (!orcamento) QTest::keyClicks(form->leCustomerCity, QStringLiteral("Natal"));
+        sai();
+        ASSERT_TRUE(form->isVisible()) << nome;
+        EXPECT_EQ(form->pcDiagrama->currentIndex(), 0) << nome;
+        EXPECT_EQ(form->size(), QSize(480, 640)) << nome;
+        EXPECT_EQ(form->leProjeto->text(), QStringLiteral("Typed")) << nome;
+        EXPECT_EQ(form->cbPaperSize->currentIndex(), 3) << nome;
+        EXPECT_TRUE(form->cbMostraData->isChecked()) << nome;
+        EXPECT_EQ(form->Projeto.DadoCliente[0].Cidade, std::string(nome) == "customer OK" ? "Natal" : "") << nome;
+        QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible()) << nome;
+        EXPECT_EQ(documento().NomeProjeto, "Typed") << nome;
+        EXPECT_EQ(documento().TamanhoPapel, 3) << nome;
+        form->Projeto.DadoCliente[0].Cidade.clear();
+    }
+}
+
+// Escape in an open list closes the list only; the page keeps what was
+// typed, and a second Escape closes the page.
+TEST_F(SettingsPagesTest, EscapeInAnOpenListClosesOnlyTheList) {
+    const std::pair<const char*, QComboBox* TFormDiagrama::*> listas[] = {
+        {"paper", &TFormDiagrama::cbPaperSize},
+        {"date format", &TFormDiagrama::cbDateFormat},
+        {"page template", &TFormDiagrama::cbPageModel},
+    };
+    for (const auto& [nome, membro] : listas) {
+        form->AcConfiguration->trigger();
+        QTest::keyClicks(form->leProjeto, QStringLiteral("Typed"));
+        QComboBox* lista = form->*membro;
+        lista->setFocus();
+        lista->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << nome;
+        QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << nome;
+        EXPECT_TRUE(form->isVisible()) << nome << ": Escape closed the page";
+        EXPECT_EQ(form->leProjeto->text(), QStringLiteral("Typed")) << nome;
+        QTest::keyClick(lista, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible()) << nome;
+    }
 }
 
 // Each page read back just as it was loaded is no change, whatever time of
@@ -255,7 +316,15 @@ TEST_F(SettingsPagesTest, ConfirmingAPageAsShownIsNoChange) {
     } casos[] = {
         {"configuration", [&] { form->AcConfiguration->trigger(); }, clique(form->btOKConfig)},
         {"title", [&] { form->AcTitle->trigger(); }, clique(form->btOKTitle)},
-        {"customer", [&] { form->AcConfiguration->trigger(); form->btCustomerDataClick(); }, clique(form->btOKCustomer)},
+        {"customer",
+         [&] {
+             form->AcConfiguration->trigger();
+             form->btCustomerDataClick();
+         },
+         [&] {
+             QTest::mouseClick(form->btOKCustomer, Qt::LeftButton);
+             QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+         }},
         {"object editor",
          [&] {
              form->Estado.ObjetoEdicao = objetos()[0];

@@ -6,7 +6,14 @@
 #include "idioma.h"
 #include "spinbutton.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -16,6 +23,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace korvanta {
 namespace {
@@ -46,7 +55,9 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     EXPECT_EQ(menus.join(QLatin1Char(' ')), QStringLiteral("File Edit Language Help"));
     QStringList arquivo;
     for (QAction* a : janela->Menu_File->actions()) arquivo << a->objectName();
-    EXPECT_EQ(arquivo.join(QLatin1Char(' ')), QStringLiteral("AcMenuNew AcMenuOpen AcMenuSaveAs AcMenuSave AcMenuPrint"));
+    EXPECT_EQ(arquivo.join(QLatin1Char(' ')),
+              QStringLiteral("AcMenuNew AcMenuOpen mnRecentes AcMenuSaveAs AcMenuSave AcMenuPrint  AcQuit"));
+    EXPECT_EQ(form->AcQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QStringList edicao;
     for (QAction* a : janela->Menu_Edit->actions()) edicao << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
     EXPECT_EQ(edicao.join(QLatin1Char(' ')),
@@ -60,6 +71,100 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     EXPECT_EQ(form->FnAcao(QStringLiteral("AcBoiler"))->text(), QStringLiteral("Boiler*"));
     EXPECT_EQ(form->FnAcao(QStringLiteral("AcBoiler"))->toolTip(), QStringLiteral("Boiler*"));
     EXPECT_EQ(form->cbFillColor->text(), QStringLiteral("Fill\ncolour"));
+}
+
+// The controls a user points at: buttons, spin buttons, lists and fields,
+// not the toolkit's own parts inside calendars, lists and tab bars.
+QList<QWidget*> controles(const QList<QWidget*>& raizes) {
+    QList<QWidget*> lista;
+    for (QWidget* raiz : raizes)
+        for (QWidget* w : raiz->findChildren<QWidget*>()) {
+            if (w->window() != raiz || w->objectName().startsWith(QStringLiteral("qt_"))) continue;
+            const QWidget* pai = w->parentWidget();
+            bool interno = false;
+            for (; pai && pai != raiz; pai = pai->parentWidget())
+                interno = interno || qobject_cast<const QCalendarWidget*>(pai) || qobject_cast<const QComboBox*>(pai) ||
+                          qobject_cast<const QTabBar*>(pai);
+            if (interno) continue;
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<TSpinButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                qobject_cast<QLineEdit*>(w) || qobject_cast<QCalendarWidget*>(w))
+                lista << w;
+        }
+    return lista;
+}
+
+// Every control of the main window and of the settings pages says what it is
+// for; after a language switch it says so in the new language, and back again.
+TEST_F(EditorTest, EveryControlHasATooltipThatFollowsTheLanguage) {
+    form->FnCriaPaginas();
+    const QList<QWidget*> todos = controles({janela.get(), form});
+    ASSERT_GT(todos.size(), 100);
+    // Each tooltip by its control and, for tabs and spin-button parts, its index.
+    using Chave = std::pair<const QObject*, int>;
+    const auto dicas = [&] {
+        std::map<Chave, QString> d;
+        for (QWidget* w : todos) d[{w, -1}] = w->toolTip();
+        for (int i = 0; i < janela->PageControl2->count(); ++i)
+            d[{janela->PageControl2, i}] = janela->PageControl2->tabToolTip(i);
+        for (auto* spin : janela->tbDiagrama->findChildren<TSpinButton*>())
+            for (TSpinState parte : {ssUpBtn, ssDownBtn, ssLeftBtn, ssRightBtn, ssCenterBtn})
+                if (spin->estilo() != TSpinStyle::stNormalVertical || parte == ssUpBtn || parte == ssDownBtn)
+                    d[{spin, parte}] = spin->PartHint(parte);
+        return d;
+    };
+    const std::map<Chave, QString> ingles = dicas();
+    for (const auto& [chave, dica] : ingles) {
+        // Field tooltips of the object editor come with the kind it shows.
+        if (chave.first->objectName().startsWith(QStringLiteral("txtEntrada"))) continue;
+        EXPECT_FALSE(dica.isEmpty()) << chave.first->objectName().toStdString() << " "
+                                     << chave.first->metaObject()->className();
+    }
+    EXPECT_EQ(form->AcMenuSave->toolTip(), QStringLiteral("Save (Ctrl+S)"));
+    EXPECT_EQ(form->AcBorder->toolTip(), QStringLiteral("Border\nRemove the page borders"));
+
+    QAction* russo = nullptr;
+    for (QAction* a : janela->Menu_Language->actions())
+        if (a->objectName() == QStringLiteral("AcRusso")) russo = a;
+    ASSERT_NE(russo, nullptr);
+    russo->trigger();
+    const std::map<Chave, QString> traduzidas = dicas();
+    for (const auto& [chave, dica] : ingles) {
+        if (dica.isEmpty()) continue;
+        EXPECT_NE(traduzidas.at(chave), dica) << dica.toStdString();
+    }
+    for (QAction* a : janela->Menu_Language->actions())
+        if (a->objectName() == QStringLiteral("AcIngles")) a->trigger();
+    EXPECT_EQ(dicas(), ingles);
+}
+
+TEST_F(EditorTest, EachSpinButtonPartHasItsOwnTooltip) {
+    const struct {
+        const char* spin;
+        std::vector<std::pair<TSpinState, const char*>> partes;
+    } casos[] = {
+        {"spBorder",
+         {{ssUpBtn, "Wider border at the top and bottom"}, {ssDownBtn, "Narrower border at the top and bottom"},
+          {ssLeftBtn, "Narrower border at the left and right"}, {ssRightBtn, "Wider border at the left and right"},
+          {ssCenterBtn, "No border"}}},
+        {"spGrid", {{ssUpBtn, "Larger grid step"}, {ssDownBtn, "Smaller grid step"}}},
+        {"spPage",
+         {{ssUpBtn, "Previous page"}, {ssDownBtn, "Next page"}, {ssLeftBtn, "Remove the last page"},
+          {ssRightBtn, "Add a page"}, {ssCenterBtn, "Page"}}},
+        {"spZoom", {{ssUpBtn, "Zoom in"}, {ssDownBtn, "Zoom out"}}},
+        {"spLineSize", {{ssUpBtn, "Thicker lines on this page"}, {ssDownBtn, "Thinner lines on this page"}}},
+        {"spSymbolSize", {{ssUpBtn, "Larger symbols"}, {ssDownBtn, "Smaller symbols"}}},
+    };
+    for (const auto& c : casos) {
+        auto* spin = janela->tbDiagrama->findChild<TSpinButton*>(QString::fromLatin1(c.spin));
+        ASSERT_NE(spin, nullptr) << c.spin;
+        for (const auto& [parte, texto] : c.partes) {
+            // The tip that shows is the one of the part under the pointer.
+            QHelpEvent ajuda(QEvent::ToolTip, spin->centroDe(parte), spin->mapToGlobal(spin->centroDe(parte)));
+            QApplication::sendEvent(spin, &ajuda);
+            EXPECT_EQ(QToolTip::text(), QString::fromLatin1(texto)) << c.spin << " part " << parte;
+        }
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(EditorTest, CreatorButtonsArePresentAndDisabled) {
