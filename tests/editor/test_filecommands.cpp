@@ -4,7 +4,9 @@
 #include "formatos.h"
 #include "formdiagrama.h"
 #include "formprincipal.h"
+#include "greyedmenu.h"
 #include "projeto.h"
+#include "settings.h"
 #include "statusbar.h"
 #include "tesmira.h"
 
@@ -14,10 +16,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
@@ -180,32 +184,52 @@ TEST_F(FileCommands, OpensTheProjectNamedOnTheCommandLine) {
     EXPECT_FALSE(form->FnAlterado());
 }
 
-TEST_F(FileCommands, MissingOrWronglyNamedFilesLeaveTheProject) {
-    form->Projeto.DadoObjeto.push_back(simbolo(0, 0));
+// A file that cannot be opened leaves the open project as it was: its
+// records, its file, its unsaved changes. The message names the file and why.
+TEST_F(FileCommands, AFailedOpenKeepsTheOpenProjectAndSaysWhy) {
     const QString upper = dir.filePath(QStringLiteral("PLAN.KVT"));
     QFile::copy(plan, upper);
-    for (const QString& nome : {upper, dir.filePath(QStringLiteral("absent.kvt"))}) {
-        Resposta r{QString()};
-        EXPECT_FALSE(form->FnOpenFile(nome));
-        EXPECT_TRUE(r.respondida);
-        EXPECT_EQ(r.texto, QStringLiteral("File not found."));
-        EXPECT_EQ(form->Projeto.DadoObjeto.size(), 1u);
-    }
-}
-
-TEST_F(FileCommands, AFileWithoutAProjectSaysSoAndLeavesANewProject) {
     const QString lixo = dir.filePath(QStringLiteral("junk.kvt"));
-    QFile f(lixo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(5000, 'x'));
-    f.close();
-    Resposta r{QString()};
-    EXPECT_FALSE(form->FnOpenFile(lixo));
-    EXPECT_TRUE(r.respondida);
-    EXPECT_EQ(form->Projeto.DadoPagina.size(), 1u);
-    EXPECT_TRUE(form->Projeto.DadoObjeto.empty());
-    EXPECT_FALSE(form->BDArquivo);
-    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(819, 1158));
+    {
+        QFile f(lixo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, 'x'));
+    }
+    const QString vazio = dir.filePath(QStringLiteral("empty.kvt"));
+    QFile(vazio).open(QIODevice::WriteOnly);
+    const QString pasta = dir.filePath(QStringLiteral("folder.kvt"));
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    const struct {
+        QString arquivo;
+        const char* motivo;
+    } casos[] = {
+        {lixo, "The file is not a Korvanta project."},
+        {vazio, "The file is empty."},
+        {pasta, "It is a folder, not a file."},
+        {dir.filePath(QStringLiteral("absent.kvt")), "File not found."},
+        {upper, "File not found."},
+    };
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    edita([](TProjeto& p) { p.DadoObjeto[1].Texto1 = "unsaved"; });
+    const TBancoDados* banco = form->BDArquivo.get();
+    for (const auto& c : casos) {
+        Resposta r{QString()};
+        EXPECT_FALSE(form->FnOpenFile(c.arquivo));
+        ASSERT_TRUE(r.respondida) << c.motivo;
+        EXPECT_EQ(r.texto, QStringLiteral("The file could not be opened:\n") + c.arquivo + QLatin1Char('\n') +
+                               QString::fromLatin1(c.motivo));
+        EXPECT_EQ(form->Projeto.DadoObjeto.size(), 3u) << c.motivo;
+        EXPECT_EQ(form->Projeto.DadoObjeto[1].Texto1, "unsaved") << c.motivo;
+        EXPECT_EQ(form->FnPaginaAtual(), 1) << c.motivo;
+        EXPECT_EQ(form->Estado.sFileName, plan.toStdString()) << c.motivo;
+        EXPECT_EQ(form->BDArquivo.get(), banco) << c.motivo;
+        EXPECT_TRUE(form->FnAlterado()) << c.motivo;
+        EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1158, 819)) << c.motivo;
+    }
+    EXPECT_EQ(QFileInfo(vazio).size(), 0) << "an empty file is left untouched";
+    // The project still saves into its own file.
+    EXPECT_TRUE(form->FnSalvaProjeto());
+    EXPECT_EQ(lePlano().DadoObjeto[1].Texto1, "unsaved");
 }
 
 TEST_F(FileCommands, SaveWritesIntoTheOpenFileAndNewForgetsIt) {
@@ -423,4 +447,120 @@ TEST_F(FileCommands, AFileChangedOnDiskIsNotOverwrittenSilently) {
         EXPECT_TRUE(form->FnSalvaProjeto());
         EXPECT_TRUE(nenhuma.textos.isEmpty());
     }
+}
+
+namespace {
+
+QStringList recentes() {
+    QStringList l;
+    for (const std::string& r : settings::recentProjects()) l << QString::fromStdString(r);
+    return l;
+}
+
+// The project entries of the recent-projects menu, without "clear list".
+QList<QAction*> itensRecentes(const TFormDiagrama* form) {
+    QList<QAction*> l;
+    for (QAction* a : form->mnRecentes->actions())
+        if (!a->isSeparator() && a->objectName() != QStringLiteral("AcClearRecent")) l << a;
+    return l;
+}
+
+}  // namespace
+
+// The File menu lists the last eight projects opened or saved, newest first;
+// the list lives in the settings, so a restart shows it again. A file that is
+// gone shows greyed, and choosing it offers to take it off the list.
+TEST_F(FileCommands, RecentProjectsKeepTheLastEightNewestFirst) {
+    settings::setRecentProjects({});
+    QStringList p;
+    for (int i = 0; i < 10; ++i) {
+        p << dir.filePath(QStringLiteral("p%1.kvt").arg(i));
+        ASSERT_TRUE(QFile::copy(plan, p.back()));
+    }
+    for (const QString& n : p) ASSERT_TRUE(form->FnOpenFile(n));
+    ASSERT_TRUE(form->FnOpenFile(p[4]));  // again: back to the top, listed once
+    const QString salvo = dir.filePath(QStringLiteral("saved.kvt"));
+    ASSERT_TRUE(form->FnSalvaComoArquivo(salvo, QString()));
+    {
+        Resposta r{QString()};
+        EXPECT_FALSE(form->FnOpenFile(dir.filePath(QStringLiteral("absent.kvt"))));
+    }
+    const QStringList esperados{salvo, p[4], p[9], p[8], p[7], p[6], p[5], p[3]};
+    EXPECT_EQ(recentes(), esperados) << "a file that could not be opened is not listed";
+    ASSERT_EQ(itensRecentes(form).size(), 8);
+    EXPECT_EQ(itensRecentes(form)[0]->text(), QStringLiteral("&1 ") + salvo);
+    EXPECT_EQ(itensRecentes(form)[7]->text(), QStringLiteral("&8 ") + p[3]);
+
+    QFile::remove(p[8]);
+    janela.reset();
+    janela = std::make_unique<TFormPrincipal>();
+    FormTesmira->btnSkipAndContinue->click();
+    form = FormDiagrama;
+    emit form->mnRecentes->aboutToShow();
+    ASSERT_EQ(itensRecentes(form).size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        QAction* item = itensRecentes(form)[i];
+        EXPECT_EQ(item->data().toString(), esperados[i]);
+        EXPECT_EQ(TGreyedMenu::IsGreyed(item), i == 3) << i;
+        EXPECT_TRUE(item->isEnabled()) << i;
+    }
+    EXPECT_EQ(itensRecentes(form)[3]->toolTip(), p[8] + QStringLiteral("\nFile not found"));
+
+    {
+        Resposta nao{QStringLiteral("No")};
+        itensRecentes(form)[3]->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(nao.respondida);
+        EXPECT_EQ(nao.texto, QStringLiteral("File not found:\n") + p[8] +
+                                 QStringLiteral("\n\nRemove it from the recent projects?"));
+    }
+    EXPECT_EQ(recentes(), esperados);
+    {
+        Resposta sim{QStringLiteral("Yes")};
+        itensRecentes(form)[3]->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(sim.respondida);
+    }
+    QStringList semOAusente = esperados;
+    semOAusente.removeAt(3);
+    EXPECT_EQ(recentes(), semOAusente);
+    EXPECT_EQ(itensRecentes(form).size(), 7);
+    EXPECT_TRUE(form->Estado.sFileName.empty()) << "nothing was opened";
+
+    // A listed project that is there opens, and comes to the top.
+    itensRecentes(form)[2]->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Estado.sFileName, p[9].toStdString());
+    EXPECT_EQ(recentes().front(), p[9]);
+
+    QAction* limpar = form->mnRecentes->findChild<QAction*>(QStringLiteral("AcClearRecent"));
+    ASSERT_NE(limpar, nullptr);
+    limpar->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recentes().isEmpty());
+    EXPECT_TRUE(itensRecentes(form).isEmpty());
+    EXPECT_FALSE(form->mnRecentes->menuAction()->isEnabled());
+}
+
+// Quit (Ctrl+Q) asks about unsaved changes as closing the window does.
+TEST_F(FileCommands, QuitAsksAboutUnsavedWork) {
+    janela->show();
+    EXPECT_EQ(form->AcQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "edited"; });
+    {
+        Resposta cancelar{QStringLiteral("Cancel")};
+        form->AcQuit->trigger();
+        EXPECT_TRUE(cancelar.respondida);
+        EXPECT_EQ(cancelar.texto, QStringLiteral("Do you want to save the changes?"));
+    }
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(form->Projeto.DadoObjeto[0].Texto1, "edited");
+    {
+        Resposta salvar{QStringLiteral("Save")};
+        form->AcQuit->trigger();
+        EXPECT_TRUE(salvar.respondida);
+    }
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "edited");
 }
