@@ -230,8 +230,8 @@ void TFormDiagrama::FnCriaPaginas() {
     for (QLineEdit* e : {txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5})
         connect(e, &QLineEdit::returnPressed, this, [this] { FnFinalizaEditorObjeto(); });
 
-    // As in any dialog, Enter in a field confirms the page and Escape closes
-    // the window without writing anything.
+    // As in any dialog, Enter in a field confirms the page (Escape: see
+    // keyPressEvent).
     for (QLineEdit* e : {leProjeto, leDocument, leVersion, leCompany, leDepartment, leAuthor})
         connect(e, &QLineEdit::returnPressed, this, [this] { btOKConfigClick(); });
     for (QLineEdit* e : {leCustomerName, leCustomerCNPJ, leCustomerAddress, leCustomerDistrict, leCustomerCity,
