@@ -120,26 +120,36 @@ constexpr const char* DicasAcoes[][2] = {
 };
 
 // The property bar's spin buttons and the static texts beside them: the
-// tooltip of the whole control, then what each part does.
-struct TDicaSpin {
-    const char* nome;
-    const char* chave;
-    std::initializer_list<std::pair<TSpinState, const char*>> partes;
+// tooltip of the whole control, then what each part of a spin button does.
+constexpr const char* DicasControles[][2] = {
+    {"spBorder", "Border"},     {"spGrid", "Grid"},         {"stPage", "Page"},
+    {"spPage", "Page"},         {"stZoom", "Zoom"},         {"spZoom", "Zoom"},
+    {"stLineSize", "LineSize"}, {"spLineSize", "LineSize"}, {"stSymbolSize", "SymbolSize"},
+    {"spSymbolSize", "SymbolSize"},
 };
-const TDicaSpin DicasSpin[] = {
-    {"spBorder", "Border",
-     {{ssUpBtn, "WiderTopAndBottomBorder"}, {ssDownBtn, "NarrowerTopAndBottomBorder"},
-      {ssLeftBtn, "NarrowerSideBorders"}, {ssRightBtn, "WiderSideBorders"}, {ssCenterBtn, "NoBorder"}}},
-    {"spGrid", "Grid", {{ssUpBtn, "LargerGridStep"}, {ssDownBtn, "SmallerGridStep"}}},
-    {"stPage", "Page", {}},
-    {"spPage", "Page",
-     {{ssUpBtn, "PreviousPage"}, {ssDownBtn, "NextPage"}, {ssLeftBtn, "RemoveTheLastPage"}, {ssRightBtn, "AddAPage"}}},
-    {"stZoom", "Zoom", {}},
-    {"spZoom", "Zoom", {{ssUpBtn, "ZoomInOneStep"}, {ssDownBtn, "ZoomOutOneStep"}}},
-    {"stLineSize", "LineSize", {}},
-    {"spLineSize", "LineSize", {{ssUpBtn, "ThickerLines"}, {ssDownBtn, "ThinnerLines"}}},
-    {"stSymbolSize", "SymbolSize", {}},
-    {"spSymbolSize", "SymbolSize", {{ssUpBtn, "LargerSymbols"}, {ssDownBtn, "SmallerSymbols"}}},
+struct TDicaParte {
+    const char* spin;
+    TSpinState parte;
+    const char* chave;
+};
+constexpr TDicaParte DicasPartes[] = {
+    {"spBorder", ssUpBtn, "WiderTopAndBottomBorder"},
+    {"spBorder", ssDownBtn, "NarrowerTopAndBottomBorder"},
+    {"spBorder", ssLeftBtn, "NarrowerSideBorders"},
+    {"spBorder", ssRightBtn, "WiderSideBorders"},
+    {"spBorder", ssCenterBtn, "NoBorder"},
+    {"spGrid", ssUpBtn, "LargerGridStep"},
+    {"spGrid", ssDownBtn, "SmallerGridStep"},
+    {"spPage", ssUpBtn, "PreviousPage"},
+    {"spPage", ssDownBtn, "NextPage"},
+    {"spPage", ssLeftBtn, "RemoveTheLastPage"},
+    {"spPage", ssRightBtn, "AddAPage"},
+    {"spZoom", ssUpBtn, "ZoomInOneStep"},
+    {"spZoom", ssDownBtn, "ZoomOutOneStep"},
+    {"spLineSize", ssUpBtn, "ThickerLines"},
+    {"spLineSize", ssDownBtn, "ThinnerLines"},
+    {"spSymbolSize", ssUpBtn, "LargerSymbols"},
+    {"spSymbolSize", ssDownBtn, "SmallerSymbols"},
 };
 
 QString texto(const char* chave) { return FnReadLanguage(QString::fromLatin1(chave)); }
@@ -446,13 +456,13 @@ void TFormDiagrama::FnAjustaDicas() {
     for (const auto& [nome, chave] : DicasAcoes)
         if (QAction* acao = FnAcao(QString::fromLatin1(nome)))
             acao->setToolTip(acao->toolTip() + QLatin1Char('\n') + texto(chave));
-    for (const TDicaSpin& d : DicasSpin) {
-        auto* controle = findChild<QWidget*>(QString::fromLatin1(d.nome));
-        if (!controle && tbPropriedades_) controle = tbPropriedades_->findChild<QWidget*>(QString::fromLatin1(d.nome));
-        if (!controle) continue;
-        controle->setToolTip(texto(d.chave));
-        if (auto* spin = qobject_cast<TSpinButton*>(controle))
-            for (const auto& [parte, chave] : d.partes) spin->SetPartHint(parte, texto(chave));
+    if (tbPropriedades_) {
+        for (const auto& [nome, chave] : DicasControles)
+            if (auto* controle = tbPropriedades_->findChild<QWidget*>(QString::fromLatin1(nome)))
+                controle->setToolTip(texto(chave));
+        for (const TDicaParte& d : DicasPartes)
+            if (auto* spin = tbPropriedades_->findChild<TSpinButton*>(QString::fromLatin1(d.spin)))
+                spin->SetPartHint(d.parte, texto(d.chave));
     }
     const std::tuple<TColorButton*, const char*, const char*> cores[] = {
         {cbFillColor, "FillColor", "FillColorHint"}, {cbLineColor, "LineColor", "LineColorHint"}};
