@@ -4,12 +4,14 @@
 #include "pagina.h"
 #include "qpaintercanvas.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -42,11 +44,19 @@ QImage FnImagemPagina(const TProjeto& projeto, int indice, std::int16_t iZoom) {
     return imagem;
 }
 
-bool FnExportaImagem(const QImage& imagem, const QString& caminho, const char* formato) {
+bool FnExportaImagem(const QImage& imagem, const QString& caminho, const char* formato, std::int16_t iZoom) {
     if (imagem.isNull()) return false;
+    QImage gravada = imagem;
+    if (iZoom > 0) {
+        // The page is drawn at 96 dpi, so that its fonts are the screen's; the
+        // file tells how many of its pixels make a metre of paper.
+        const int pontosPorMetro = FnArredonda(TEscala::Tela(iZoom).sZoom * 1000.0L);
+        gravada.setDotsPerMeterX(pontosPorMetro);
+        gravada.setDotsPerMeterY(pontosPorMetro);
+    }
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly)) return false;
-    if (!imagem.save(&arquivo, formato)) {
+    if (!gravada.save(&arquivo, formato)) {
         arquivo.cancelWriting();
         return false;
     }
@@ -55,7 +65,7 @@ bool FnExportaImagem(const QImage& imagem, const QString& caminho, const char* f
 
 bool FnExportaPagina(const TProjeto& projeto, int indice, std::int16_t iZoom, const QString& caminho,
                      const char* formato) {
-    return FnExportaImagem(FnImagemPagina(projeto, indice, iZoom), caminho, formato);
+    return FnExportaImagem(FnImagemPagina(projeto, indice, iZoom), caminho, formato, iZoom);
 }
 
 bool FnExportaPdf(const TProjeto& projeto, const std::vector<int>& paginas, const QString& caminho) {
@@ -96,26 +106,39 @@ bool FnExportaPdf(const TProjeto& projeto, const std::vector<int>& paginas, cons
 bool FnExportaSvg(const TProjeto& projeto, int indice, std::int16_t iZoom, const QString& caminho) {
     if (!paginaValida(projeto, indice)) return false;
     const TEscala escala = TEscala::Tela(iZoom);
-    const QSize tamanho = FnTamanhoBitmap(FnLayoutPagina(projeto, indice), escala.sZoom);
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) return false;
-    bool ok = true;
+    const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
+    const QSize tamanho = FnTamanhoBitmap(layout, escala.sZoom);
+    QBuffer desenho;
+    desenho.open(QIODevice::WriteOnly);
     {
+        // Drawn at 96 dpi in the units of the screen bitmap, so that text has
+        // the screen's proportions.
         QSvgGenerator svg;
-        svg.setOutputDevice(&arquivo);
+        svg.setOutputDevice(&desenho);
         svg.setResolution(96);
         svg.setSize(tamanho);
-        svg.setViewBox(QRect(QPoint(0, 0), tamanho));
+        // Exactly zoom units to the millimetre in both directions.
+        svg.setViewBox(QRectF(0, 0, escala.sZoom * layout.sWidth, escala.sZoom * layout.sHeight));
         svg.setTitle(QString::fromStdString(projeto.DadoPagina[static_cast<std::size_t>(indice)].Titulo));
         QPainter painter;
-        if (!painter.begin(&svg)) {
-            ok = false;
-        } else {
-            FnDesenhaPagina(painter, projeto, indice, escala);
-            ok = painter.end();
-        }
+        if (!painter.begin(&svg)) return false;
+        FnDesenhaPagina(painter, projeto, indice, escala);
+        if (!painter.end()) return false;
     }
-    if (!ok) {
+    // The generator gives the picture the size of its pixels at 96 dpi; the
+    // sheet keeps its paper size whatever the zoom.
+    QByteArray texto = desenho.buffer();
+    static const QRegularExpression tamanhoRaiz(QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\""));
+    const auto raiz = tamanhoRaiz.match(QString::fromLatin1(texto.left(4096)));
+    if (!raiz.hasMatch()) return false;
+    const QString papel = QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"")
+                              .arg(layout.sWidth, 0, 'g', 10)
+                              .arg(layout.sHeight, 0, 'g', 10);
+    texto.replace(raiz.capturedStart(), raiz.capturedLength(), papel.toLatin1());
+
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly)) return false;
+    if (arquivo.write(texto) != texto.size()) {
         arquivo.cancelWriting();
         return false;
     }
