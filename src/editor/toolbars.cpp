@@ -103,6 +103,7 @@ constexpr const char* LegendasAcoes[][2] = {
     {"AcSchedule", "Schedule"}, {"AcProgramming", "Programming"},
     {"AcCut", "Cut"}, {"AcCopy", "Copy"}, {"AcPaste", "Paste"}, {"AcDuplicate", "Duplicate"},
     {"AcDelete", "Delete"},
+    {"AcZoomWholePage", "ZoomWholePage"}, {"AcZoomActualSize", "ZoomActualSize"},
 };
 
 const QString CRLF = QStringLiteral("\r\n");
