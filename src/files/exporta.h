@@ -20,7 +20,7 @@ QImage FnImagemPagina(const TProjeto& projeto, int indice, std::int16_t iZoom);
 // `formato` is "BMP" or "PNG". A page drawn at `iZoom` percent is written
 // with the resolution that gives its paper size (3.9 pixels per millimetre at
 // 100 %); any other picture (`iZoom` 0) keeps its own.
-bool FnExportaImagem(const QImage& imagem, const QString& caminho, const char* formato, std::int16_t iZoom = 0);
+bool FnExportaImagem(QImage imagem, const QString& caminho, const char* formato, std::int16_t iZoom = 0);
 bool FnExportaPagina(const TProjeto& projeto, int indice, std::int16_t iZoom, const QString& caminho,
                      const char* formato);
 // One PDF page per listed page, each of its own sheet size and orientation.
