@@ -77,7 +77,7 @@ bool leInteiro(const QString& s, int& v) {
 std::string problemaArquivo(const std::string& arquivo) {
     std::error_code ec;
     const auto estado = std::filesystem::status(arquivo, ec);
-    if (std::filesystem::is_directory(estado)) return arquivo + " is a folder, not a project file";
+    if (std::filesystem::is_directory(estado)) return arquivo + " is a directory, not a project file";
     if (!std::filesystem::exists(estado)) return "project file not found: " + arquivo;
     if (!std::filesystem::is_regular_file(estado)) return arquivo + " is not a regular file";
     return {};
@@ -180,10 +180,10 @@ int FnVerificaLinhaEditor(int argc, char** argv, std::string& arquivo) {
     if (nomes.size() > 1) return erroUso("the editor opens one project; too many arguments: " + nomes[1]);
     arquivo = nomes.empty() ? std::string() : nomes.front();
     // A missing file is told in the editor, which then starts a new project;
-    // a folder is a mistake in the command.
+    // a directory is a mistake in the command.
     std::error_code ec;
     if (!arquivo.empty() && std::filesystem::is_directory(arquivo, ec))
-        return erro(arquivo + " is a folder, not a project file");
+        return erro(arquivo + " is a directory, not a project file");
 
     const auto definido = [](const char* variavel) {
         const char* v = std::getenv(variavel);

@@ -308,7 +308,7 @@ TEST_F(CommandLine, AFileThatIsNoProjectIsToldAndNothingIsWritten) {
 // display is there: never in an editor window, never in an abort. Usage
 // mistakes exit with 2 and the usage text, work that cannot be done with 1.
 TEST_F(CommandLine, WrongArgumentsAreRejectedWithTheirReason) {
-    QDir(dir.path()).mkdir(QStringLiteral("folder.kvt"));
+    QDir(dir.path()).mkdir(QStringLiteral("directory.kvt"));
     struct Case {
         QStringList args;
         int codigo;
@@ -319,7 +319,7 @@ TEST_F(CommandLine, WrongArgumentsAreRejectedWithTheirReason) {
         {{"PROJECT", "stray.kvt"}, 2, "too many arguments: stray.kvt"},
         {{"--zoom", "150", "PROJECT"}, 2, "--zoom is an option of --export"},
         {{"-style"}, 2, "-style needs a value"},
-        {{"FOLDER"}, 1, "is a folder, not a project file"},
+        {{"DIRECTORY"}, 1, "is a directory, not a project file"},
         {{"--export", "x.png", "--frobnicate", "PROJECT"}, 2, "frobnicate"},
         {{"--export", "x.png", "-x", "PROJECT"}, 2, "'x'"},
         {{"--export", "x.png", "PROJECT", "stray.kvt"}, 2, "too many arguments: stray.kvt"},
@@ -328,10 +328,10 @@ TEST_F(CommandLine, WrongArgumentsAreRejectedWithTheirReason) {
         {{"--export", "x.png", "--page", "all", "PROJECT"}, 2, "--page all"},
         {{"--export", "x.doc", "PROJECT"}, 2, "unknown output format"},
         {{"--export", "x.png"}, 2, "project file"},
-        {{"--export", "x.png", "FOLDER"}, 1, "is a folder, not a project file"},
+        {{"--export", "x.png", "DIRECTORY"}, 1, "is a directory, not a project file"},
         {{"--export", "x.png", "missing.kvt"}, 1, "not found"},
         {{"--thumbnail", "128", "PROJECT"}, 2, "needs a project file and an output file"},
-        {{"--thumbnail", "128", "FOLDER", "x.png"}, 1, "is a folder"},
+        {{"--thumbnail", "128", "DIRECTORY", "x.png"}, 1, "is a directory"},
     };
     const QProcessEnvironment ambientes[] = {ambiente(), ambiente({QStringLiteral("QT_QPA_PLATFORM=offscreen")}),
                                              ambiente({QStringLiteral("DISPLAY=:4711")})};
@@ -340,7 +340,7 @@ TEST_F(CommandLine, WrongArgumentsAreRejectedWithTheirReason) {
             QStringList args = c.args;
             for (QString& a : args) {
                 if (a == QLatin1String("PROJECT")) a = projeto;
-                if (a == QLatin1String("FOLDER")) a = dir.filePath(QStringLiteral("folder.kvt"));
+                if (a == QLatin1String("DIRECTORY")) a = dir.filePath(QStringLiteral("directory.kvt"));
                 if (a.startsWith(QLatin1String("x."))) a = dir.filePath(a);
             }
             const std::string caso = args.join(' ').toStdString() + " with " + env.toStringList().filter(QRegularExpression(QStringLiteral("^(DISPLAY|QT_QPA)"))).join(' ').toStdString();
