@@ -11,11 +11,14 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace korvanta {
@@ -42,16 +45,26 @@ std::string uso() {
            "                    current page; all pages for .pdf)\n"
            "  --zoom PERCENT    " +
            zoom +
-           ", for .png, .bmp and .svg\n"
+           ": the resolution of .png, .bmp and .svg\n"
+           "                    (3.9 pixels per millimetre at 100); the sheet keeps its size\n"
            "  --thumbnail SIZE  write a PNG of the first page of FILE.kvt, at most SIZE\n"
            "                    pixels wide and high (16 to 1024), for file managers\n"
            "  -h, --help        show this help\n"
-           "  -v, --version     show the version\n";
+           "  -v, --version     show the version\n"
+           "\n"
+           "Exit status: 0 done; 1 the work failed (see the message); 2 a wrong command line.\n";
 }
 
 int erro(const std::string& texto) {
     std::fprintf(stderr, "korvanta: %s\n", texto.c_str());
-    return 1;
+    return SaidaFalha;
+}
+
+// A command line that cannot be right whatever the files hold: the reason,
+// then the usage text.
+int erroUso(const std::string& texto) {
+    std::fprintf(stderr, "korvanta: %s\n\n%s", texto.c_str(), uso().c_str());
+    return SaidaUso;
 }
 
 bool leInteiro(const QString& s, int& v) {
@@ -60,15 +73,26 @@ bool leInteiro(const QString& s, int& v) {
     return ok;
 }
 
+// Why a named project file cannot be read, or empty when it is a file.
+std::string problemaArquivo(const std::string& arquivo) {
+    std::error_code ec;
+    const auto estado = std::filesystem::status(arquivo, ec);
+    if (std::filesystem::is_directory(estado)) return arquivo + " is a directory, not a project file";
+    if (!std::filesystem::exists(estado)) return "project file not found: " + arquivo;
+    if (!std::filesystem::is_regular_file(estado)) return arquivo + " is not a regular file";
+    return {};
+}
+
 // The first page, scaled to fit a square of `tamanho` pixels with its
 // proportions kept: what a file manager shows for a project.
 int FnMiniatura(const QString& tamanhoTexto, const QStringList& entrada) {
     int tamanho = 0;
     if (!leInteiro(tamanhoTexto, tamanho) || tamanho < 16 || tamanho > 1024)
-        return erro("--thumbnail takes a size from 16 to 1024 pixels");
-    if (entrada.size() != 2) return erro(std::string("--thumbnail needs a project file and an output file\n") + uso());
+        return erroUso("--thumbnail takes a size from 16 to 1024 pixels");
+    if (entrada.size() < 2) return erroUso("--thumbnail needs a project file and an output file");
+    if (entrada.size() > 2) return erroUso("too many arguments: " + entrada[2].toStdString());
     const std::string arquivo = entrada[0].toStdString();
-    if (!std::filesystem::is_regular_file(arquivo)) return erro("project file not found: " + arquivo);
+    if (const std::string problema = problemaArquivo(arquivo); !problema.empty()) return erro(problema);
     TProjeto projeto;
     {
         auto bd = FnAbreArquivo(arquivo);
@@ -81,7 +105,33 @@ int FnMiniatura(const QString& tamanhoTexto, const QStringList& entrada) {
     if (pagina.isNull()) return erro("could not draw the first page of " + arquivo);
     const QImage imagem = pagina.scaled(tamanho, tamanho, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!FnExportaImagem(imagem, entrada[1], "PNG")) return erro("could not write " + entrada[1].toStdString());
-    return 0;
+    return SaidaOk;
+}
+
+// Options Qt's window-system layer reads from the command line of any Qt
+// program (a session manager passes -session when it restores a desktop);
+// the editor lets them through to Qt.
+constexpr const char* OpcoesQtComValor[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                            "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                            "style", "stylesheet", "display", "geometry"};
+constexpr const char* OpcoesQtSemValor[] = {"reverse", "widgetcount"};
+
+QtMessageHandler mensagensAnteriores = nullptr;
+
+void mensagemAbertura(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    if (tipo != QtFatalMsg) {
+        if (mensagensAnteriores) mensagensAnteriores(tipo, contexto, texto);
+        return;
+    }
+    // Qt's own text here speaks of reinstalling plugins; the cause is the display.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr,
+                 "korvanta: the editor needs a display and could not open one (DISPLAY=%s, WAYLAND_DISPLAY=%s);\n"
+                 "          --export and --thumbnail work without one\n",
+                 display ? display : "", wayland ? wayland : "");
+    std::fflush(stderr);
+    std::_Exit(SaidaFalha);
 }
 
 }  // namespace
@@ -89,12 +139,70 @@ int FnMiniatura(const QString& tamanhoTexto, const QStringList& entrada) {
 bool FnLinhaComandoSemJanela(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
+        if (std::strcmp(a, "--") == 0) break;
         if (std::strcmp(a, "--export") == 0 || std::strncmp(a, "--export=", 9) == 0 ||
             std::strcmp(a, "--thumbnail") == 0 || std::strncmp(a, "--thumbnail=", 12) == 0 || std::strcmp(a, "--help") == 0 ||
             std::strcmp(a, "-h") == 0 || std::strcmp(a, "--version") == 0 || std::strcmp(a, "-v") == 0)
             return true;
     }
     return false;
+}
+
+int FnVerificaLinhaEditor(int argc, char** argv, std::string& arquivo) {
+    std::vector<std::string> nomes;
+    bool plataforma = false;
+    bool soNomes = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (soNomes || a.size() < 2 || a[0] != '-') {
+            nomes.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            soNomes = true;
+            continue;
+        }
+        // Qt reads "-style" and "--style" alike, and "-style=fusion".
+        std::string nome = a.substr(a[1] == '-' ? 2 : 1);
+        const auto igual = nome.find('=');
+        const bool valorJunto = igual != std::string::npos;
+        if (valorJunto) nome.resize(igual);
+        const auto e = [&](const char* o) { return nome == o; };
+        if (std::any_of(std::begin(OpcoesQtComValor), std::end(OpcoesQtComValor), e)) {
+            if (!valorJunto && ++i >= argc) return erroUso(a + " needs a value");
+            if (nome == "platform") plataforma = true;
+            continue;
+        }
+        if (!valorJunto && std::any_of(std::begin(OpcoesQtSemValor), std::end(OpcoesQtSemValor), e)) continue;
+        if (a == "--page" || a == "--zoom") return erroUso(a + " is an option of --export");
+        return erroUso("unknown option: " + a);
+    }
+    if (nomes.size() > 1) return erroUso("the editor opens one project; too many arguments: " + nomes[1]);
+    arquivo = nomes.empty() ? std::string() : nomes.front();
+    // A missing file is told in the editor, which then starts a new project;
+    // a directory is a mistake in the command.
+    std::error_code ec;
+    if (!arquivo.empty() && std::filesystem::is_directory(arquivo, ec))
+        return erro(arquivo + " is a directory, not a project file");
+
+    const auto definido = [](const char* variavel) {
+        const char* v = std::getenv(variavel);
+        return v && *v;
+    };
+    if (!plataforma && !definido("QT_QPA_PLATFORM") && !definido("DISPLAY") && !definido("WAYLAND_DISPLAY"))
+        return erro(
+            "the editor needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set;\n"
+            "          start it in a desktop session, or use --export or --thumbnail, which need none");
+    return -1;
+}
+
+void FnVigiaAberturaDisplay(bool ligado) {
+    if (ligado) {
+        mensagensAnteriores = qInstallMessageHandler(mensagemAbertura);
+    } else {
+        qInstallMessageHandler(mensagensAnteriores);
+        mensagensAnteriores = nullptr;
+    }
 }
 
 int FnExecutaLinhaComando(int argc, char** argv) {
@@ -111,55 +219,64 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versao(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOptions({exportar, pagina, zoom, miniatura, ajuda, versao});
-    if (!parser.parse(QCoreApplication::arguments())) return erro(parser.errorText().toStdString() + "\n" + uso());
+    if (!parser.parse(QCoreApplication::arguments())) return erroUso(parser.errorText().toStdString());
     if (parser.isSet(ajuda)) {
         std::fputs(uso().c_str(), stdout);
-        return 0;
+        return SaidaOk;
     }
     if (parser.isSet(versao)) {
         std::printf("Korvanta %d.%d\n", PROJECT_VERSION_MAJOR, PROJECT_VERSION_MINOR);
-        return 0;
+        return SaidaOk;
     }
     const QStringList entrada = parser.positionalArguments();
-    if (parser.isSet(miniatura)) return FnMiniatura(parser.value(miniatura), entrada);
-    if (entrada.size() != 1) return erro("name one project file to export\n" + uso());
+    if (parser.isSet(miniatura)) {
+        if (parser.isSet(exportar) || parser.isSet(pagina) || parser.isSet(zoom))
+            return erroUso("--thumbnail takes no other option");
+        return FnMiniatura(parser.value(miniatura), entrada);
+    }
+    if (entrada.isEmpty()) return erroUso("name the project file to export");
+    if (entrada.size() > 1) return erroUso("export one project at a time; too many arguments: " + entrada[1].toStdString());
     const std::string arquivo = entrada.front().toStdString();
     const QString saida = parser.value(exportar);
-    if (saida.isEmpty()) return erro("--export needs an output file name");
+    if (saida.isEmpty()) return erroUso("--export needs an output file name");
 
-    if (!arquivo.ends_with(".kvt") || !std::filesystem::is_regular_file(arquivo))
-        return erro("project file not found: " + arquivo);
+    int percentual = LimiteZoom.Padrao;
+    if (parser.isSet(zoom) && (!leInteiro(parser.value(zoom), percentual) || !LimiteZoom.contem(percentual)))
+        return erroUso("--zoom takes a whole percentage from " + std::to_string(LimiteZoom.Minimo) + " to " +
+                       std::to_string(LimiteZoom.Maximo));
+    const QString sufixo = QFileInfo(saida).suffix().toLower();
+    const std::string destino = saida.toStdString();
+    static const QStringList formatos{QStringLiteral("png"), QStringLiteral("bmp"), QStringLiteral("svg"),
+                                      QStringLiteral("pdf"), QStringLiteral("kvt")};
+    if (!formatos.contains(sufixo))
+        return erroUso("unknown output format: " + destino + " (use .png, .bmp, .svg, .pdf or .kvt)");
+    const bool todas = parser.isSet(pagina) && parser.value(pagina) == QLatin1String("all");
+    if (todas && sufixo != QLatin1String("pdf")) return erroUso("--page all needs a .pdf output");
+    int numero = 0;
+    if (parser.isSet(pagina) && !todas && (!leInteiro(parser.value(pagina), numero) || numero < 1))
+        return erroUso("--page takes a page number counted from 1, or all");
+
+    if (const std::string problema = problemaArquivo(arquivo); !problema.empty()) return erro(problema);
+    if (!arquivo.ends_with(".kvt")) return erro(arquivo + " is not a project file: a project's name ends in .kvt");
     TProjeto projeto;
     {
         auto bd = FnAbreArquivo(arquivo);
         if (!bd || !FnReadFile(*bd, projeto)) return erro("not a readable project: " + arquivo);
     }
     const int paginas = projeto.DadoDocumento[0].Paginas;
+    if (numero > paginas)
+        return erroUso("--page " + std::to_string(numero) + ": " + arquivo + " has " + std::to_string(paginas) +
+                       (paginas == 1 ? " page" : " pages"));
 
-    int percentual = LimiteZoom.Padrao;
-    if (parser.isSet(zoom) && (!leInteiro(parser.value(zoom), percentual) || !LimiteZoom.contem(percentual)))
-        return erro("--zoom takes a whole percentage from " + std::to_string(LimiteZoom.Minimo) + " to " +
-                    std::to_string(LimiteZoom.Maximo));
-
-    const QString sufixo = QFileInfo(saida).suffix().toLower();
     std::vector<int> escolhidas;
-    if (!parser.isSet(pagina)) {
-        if (sufixo == QLatin1String("pdf")) {
-            for (int i = 0; i < paginas; ++i) escolhidas.push_back(i);
-        } else {
-            escolhidas.push_back(projeto.DadoDocumento[0].Pagina);
-        }
-    } else if (parser.value(pagina) == QLatin1String("all")) {
-        if (sufixo != QLatin1String("pdf")) return erro("--page all needs a .pdf output");
+    if (numero > 0) {
+        escolhidas.push_back(numero - 1);
+    } else if (todas || sufixo == QLatin1String("pdf")) {
         for (int i = 0; i < paginas; ++i) escolhidas.push_back(i);
     } else {
-        int n = 0;
-        if (!leInteiro(parser.value(pagina), n) || n < 1 || n > paginas)
-            return erro("--page takes a page number from 1 to " + std::to_string(paginas) + ", or all");
-        escolhidas.push_back(n - 1);
+        escolhidas.push_back(projeto.DadoDocumento[0].Pagina);
     }
 
-    const std::string destino = saida.toStdString();
     bool ok = false;
     if (sufixo == QLatin1String("png")) {
         ok = FnExportaPagina(projeto, escolhidas.front(), static_cast<std::int16_t>(percentual), saida, "PNG");
@@ -169,13 +286,11 @@ int FnExecutaLinhaComando(int argc, char** argv) {
         ok = FnExportaSvg(projeto, escolhidas.front(), static_cast<std::int16_t>(percentual), saida);
     } else if (sufixo == QLatin1String("pdf")) {
         ok = FnExportaPdf(projeto, escolhidas, saida);
-    } else if (sufixo == QLatin1String("kvt")) {
-        ok = FnSalvaComo(projeto, destino) != nullptr;
     } else {
-        return erro("unknown output format: " + destino + " (use .png, .bmp, .svg, .pdf or .kvt)");
+        ok = FnSalvaComo(projeto, destino) != nullptr;
     }
     if (!ok) return erro("could not write " + destino);
-    return 0;
+    return SaidaOk;
 }
 
 }  // namespace korvanta

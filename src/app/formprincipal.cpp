@@ -116,6 +116,8 @@ void TFormPrincipal::criaControles() {
     Menu_File->setObjectName(QStringLiteral("Menu_File"));
     Menu_Edit = menu->addMenu(QStringLiteral("Edit"));
     Menu_Edit->setObjectName(QStringLiteral("Menu_Edit"));
+    Menu_View = menu->addMenu(QStringLiteral("View"));
+    Menu_View->setObjectName(QStringLiteral("Menu_View"));
     Menu_Language = menu->addMenu(QStringLiteral("Language"));
     Menu_Language->setObjectName(QStringLiteral("Menu_Language"));
     Menu_Help = menu->addMenu(QStringLiteral("Help"));
@@ -225,6 +227,7 @@ void TFormPrincipal::FormCreate(const QString& Arquivo) {
     TFormDiagrama* diagrama = CriaDiagrama(canvas_Diagrama, StatusBar1);
     diagrama->FnCreateMenuFile(Menu_File);
     diagrama->FnCreateMenuEdit(Menu_Edit);
+    diagrama->FnCreateMenuView(Menu_View);
     diagrama->FnCreateToolbarMain(tbDiagrama);
     diagrama->FnCreateToolbarFlowchart(tbFlowchart);
     diagrama->FnCreateToolbarLadder(tbLadder);
@@ -251,7 +254,7 @@ void TFormPrincipal::FnAjustaIdioma() {
     for (int i = 0; i < PageControl2->count(); ++i) PageControl2->setTabToolTip(i, PageControl2->tabText(i));
     gCreator->setTitle(FnReadLanguage(QStringLiteral("Creator")));
     const std::pair<QMenu*, const char*> menus[] = {
-        {Menu_File, "File"}, {Menu_Edit, "Edit"}, {Menu_Language, "Language"}, {Menu_Help, "Help"}};
+        {Menu_File, "File"}, {Menu_Edit, "Edit"}, {Menu_View, "View"}, {Menu_Language, "Language"}, {Menu_Help, "Help"}};
     for (const auto& [menu, chave] : menus) {
         const QString texto = FnReadLanguage(QString::fromLatin1(chave));
         menu->setTitle(texto);

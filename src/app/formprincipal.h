@@ -47,6 +47,7 @@ public:
     TStatusBar* StatusBar1 = nullptr;
     QMenu* Menu_File = nullptr;
     QMenu* Menu_Edit = nullptr;
+    QMenu* Menu_View = nullptr;
     QMenu* Menu_Language = nullptr;
     QMenu* Menu_Help = nullptr;
 

@@ -118,6 +118,10 @@ public:
     QAction* AcDuplicate = nullptr;
     QAction* AcDelete = nullptr;
 
+    // View menu and the page's pop-up menu
+    QAction* AcZoomWholePage = nullptr;
+    QAction* AcZoomActualSize = nullptr;
+
     // alArquivo (File menu)
     QAction* AcMenuNew = nullptr;
     QAction* AcMenuOpen = nullptr;
@@ -161,6 +165,13 @@ public:
     // Sheet of the current page (portrait shows the shorter side as width).
     void FnRegraFolha();
     void FnMouseWheelZoom();
+    // Sets the zoom at once (within its limits), keeping the middle of the view in place.
+    void FnZoomPara(std::int16_t iZoom);
+    // The zoom step that shows the whole sheet in the view.
+    void AcZoomWholePageExecute();
+    void AcZoomActualSizeExecute();
+    // Fills the View menu; after FnCreateMenuEdit, whose menu the pop-up menu copies.
+    void FnCreateMenuView(QMenu* MenuItem);
     void evPaintBoxPaint(QPainter& painter, const QRect& area);
     void evPaintBoxMouseWheel(QWheelEvent* event);
     void evTimerTela();
@@ -383,6 +394,13 @@ private:
     void criaAcoes();
     QAction* novaAcao(const char* nome, const char* chave);
     QRect desenhaMovel(QImage& alvo);
+    // Where the wheel zoom was asked, in the view's pixels: the page point
+    // under it stays there; without it the middle of the view stays.
+    std::optional<QPoint> ancoraZoom_;
+    void criaAcoesZoom();
+    // Gives the paint box the page's size at the zoom just set and scrolls so
+    // that the anchored point keeps its place; `antes` is the previous zoom.
+    void FnRolaParaZoom(double antes);
 
     bool rascunhoValido_ = false;  // the scratch bitmap equals the page outside `sujo_`
     QRect sujo_;                   // where the scratch bitmap holds the moving item

@@ -11,20 +11,37 @@
 #include "renderer.h"
 #include "areacanvas.h"
 #include "statusbar.h"
+#include "zoomview.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace korvanta {
 
 TFormDiagrama* FormDiagrama = nullptr;
+
+namespace {
+
+// The scroll area that shows the page, when the paint box has one.
+QAbstractScrollArea* areaRolagem(QWidget* caixa) {
+    for (QWidget* w = caixa ? caixa->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area;
+    return nullptr;
+}
+
+}  // namespace
 
 TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FormDiagrama"));
@@ -46,6 +63,7 @@ TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt:
     Estado.sZoom = PixelsPorMilimetro;
     criaAcoes();
     criaAcoesEdicao();
+    criaAcoesZoom();
 }
 
 TFormDiagrama::~TFormDiagrama() {
@@ -276,6 +294,8 @@ void TFormDiagrama::evPaintBoxMouseWheel(QWheelEvent* event) {
     else if (delta < 0) --Estado.iMouseWheelZoom;
     // The wheel zooms here; it does not scroll the page away at the same time.
     event->accept();
+    if (QAbstractScrollArea* area = areaRolagem(PaintBox_Diagrama))
+        ancoraZoom_ = PaintBox_Diagrama->mapTo(area->viewport(), event->position().toPoint());
     FnMouseWheelZoom();
 }
 
@@ -298,8 +318,72 @@ void TFormDiagrama::FnMouseWheelZoom() {
         }
     }
     FnAtualizaStZoom();
+    const double antes = Estado.sZoom;
     Estado.sZoom = Estado.iZoom / 100.0 * PixelsPorMilimetro;
+    FnRolaParaZoom(antes);
     FnEscrevePagina(true, true);
+}
+
+void TFormDiagrama::FnZoomPara(std::int16_t iZoom) {
+    if (Estado.bAtualizando) return;
+    Estado.iMouseWheelZoom = 0;
+    Estado.bAtualizando = true;
+    Estado.iZoom = LimiteZoom.limita(iZoom);
+    FnAtualizaStZoom();
+    const double antes = Estado.sZoom;
+    Estado.sZoom = Estado.iZoom / 100.0 * PixelsPorMilimetro;
+    ancoraZoom_.reset();
+    FnRolaParaZoom(antes);
+    FnEscrevePagina(true, true);
+}
+
+void TFormDiagrama::AcZoomWholePageExecute() {
+    QAbstractScrollArea* area = areaRolagem(PaintBox_Diagrama);
+    if (!area || !FnPaginaValida()) return;
+    FnRegraFolha();
+    // The view without scroll bars, which a sheet that fits does not need.
+    const QSize vista = area->maximumViewportSize();
+    FnZoomPara(fitZoom(Estado.sWidth, Estado.sHeight, vista.width(), vista.height()));
+}
+
+void TFormDiagrama::AcZoomActualSizeExecute() { FnZoomPara(LimiteZoom.Padrao); }
+
+void TFormDiagrama::FnRolaParaZoom(double antes) {
+    const std::optional<QPoint> ancora = std::exchange(ancoraZoom_, std::nullopt);
+    QAbstractScrollArea* area = areaRolagem(PaintBox_Diagrama);
+    if (!area || !FnPaginaValida()) return;
+    FnRegraFolha();
+    const TLayoutPagina layout{Estado.sWidth, Estado.sHeight, Estado.sMargemHorizontal, Estado.sMargemVertical};
+    QWidget* vista = area->viewport();
+    const QPoint ponteiro = ancora.value_or(QPoint(vista->width() / 2, vista->height() / 2));
+    // The page pixel under the pointer at the old zoom.
+    const QPoint pixel = PaintBox_Diagrama->mapFrom(vista, ponteiro);
+    // The scroll bars take the new page's range from the paint box's size.
+    PaintBox_Diagrama->resize(FnTamanhoBitmap(layout, Estado.sZoom));
+    const QSize novo = PaintBox_Diagrama->size();
+    area->horizontalScrollBar()->setValue(scrollForZoom(pixel.x() - ponteiro.x(), ponteiro.x(), antes, Estado.sZoom,
+                                                        novo.width(), vista->width()));
+    area->verticalScrollBar()->setValue(scrollForZoom(pixel.y() - ponteiro.y(), ponteiro.y(), antes, Estado.sZoom,
+                                                      novo.height(), vista->height()));
+}
+
+void TFormDiagrama::criaAcoesZoom() {
+    AcZoomWholePage = novaAcao("AcZoomWholePage", "ZoomWholePage");
+    AcZoomActualSize = novaAcao("AcZoomActualSize", "ZoomActualSize");
+    AcZoomWholePage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    AcZoomActualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    connect(AcZoomWholePage, &QAction::triggered, this, [this] { AcZoomWholePageExecute(); });
+    connect(AcZoomActualSize, &QAction::triggered, this, [this] { AcZoomActualSizeExecute(); });
+}
+
+void TFormDiagrama::FnCreateMenuView(QMenu* MenuItem) {
+    // The shortcuts act wherever the main window has the focus. The page's
+    // pop-up menu offers them after the Edit menu's commands.
+    MenuItem->addAction(AcZoomWholePage);
+    MenuItem->addAction(AcZoomActualSize);
+    pmEdit->addSeparator();
+    pmEdit->addAction(AcZoomWholePage);
+    pmEdit->addAction(AcZoomActualSize);
 }
 
 void TFormDiagrama::evTimerTela() {

@@ -106,6 +106,7 @@ constexpr const char* LegendasAcoes[][2] = {
     {"AcSchedule", "Schedule"}, {"AcProgramming", "Programming"},
     {"AcCut", "Cut"}, {"AcCopy", "Copy"}, {"AcPaste", "Paste"}, {"AcDuplicate", "Duplicate"},
     {"AcDelete", "Delete"},
+    {"AcZoomWholePage", "ZoomWholePage"}, {"AcZoomActualSize", "ZoomActualSize"},
 };
 
 // Commands whose caption does not say all they do: the tooltip adds a line.

@@ -4,25 +4,107 @@
 #include "pagina.h"
 #include "qpaintercanvas.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <sys/mman.h>
 
 namespace korvanta {
 
 namespace {
 
 constexpr int kPdfDpi = 1200;
+// Qt's PNG writer maps quality 80 to deflate level 1.
+constexpr int kQualidadePng = 80;
 
 bool paginaValida(const TProjeto& projeto, int indice) {
     return !projeto.DadoDocumento.empty() && indice >= 0 && indice < static_cast<int>(projeto.DadoPagina.size());
+}
+
+// Memory of a bitmap laid out by the kernel: unmapped with the picture.
+struct Mapeamento {
+    void* inicio;
+    std::size_t tamanho;
+};
+
+void liberaMapeamento(void* info) {
+    auto* m = static_cast<Mapeamento*>(info);
+    munmap(m->inicio, m->tamanho);
+    delete m;
+}
+
+// A white page bitmap as FnNovaImagemPagina makes it, in memory asked to be
+// backed by huge pages: touching a large sheet page by page is most of the
+// time of a whole export, and where the system offers no huge pages it is no
+// slower than ordinary memory.
+QImage bitmapPagina(QSize tamanho) {
+    constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+    const std::size_t bytes = std::size_t(tamanho.width()) * std::size_t(tamanho.height()) * 4;
+    const std::size_t total = (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande + kPaginaGrande;
+    void* inicio = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (inicio == MAP_FAILED) return FnNovaImagemPagina(tamanho);
+    const auto alinhado = (reinterpret_cast<std::uintptr_t>(inicio) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    auto* dados = reinterpret_cast<uchar*>(alinhado);
+    madvise(dados, total - (alinhado - reinterpret_cast<std::uintptr_t>(inicio)), MADV_HUGEPAGE);
+    QImage imagem(dados, tamanho.width(), tamanho.height(), tamanho.width() * 4, QImage::Format_RGB32,
+                  liberaMapeamento, new Mapeamento{inicio, total});
+    imagem.setDotsPerMeterX(3780);
+    imagem.setDotsPerMeterY(3780);
+    imagem.fill(Qt::white);
+    return imagem;
+}
+
+// The picture with its own colours as a palette, when it has at most 256 of
+// them (a page drawn without anti-aliasing mostly does); a null picture
+// otherwise. The pixels stay exactly the same, and a third of the bytes go
+// through the PNG writer, which leaves palette rows unfiltered.
+QImage comPaleta(const QImage& imagem) {
+    if (imagem.format() != QImage::Format_RGB32) return {};
+    QImage indexada(imagem.size(), QImage::Format_Indexed8);
+    if (indexada.isNull()) return {};
+    QList<QRgb> cores;
+    // Open addressing over a table four times the largest palette.
+    std::array<QRgb, 1024> chaves{};
+    std::array<int, 1024> indices;
+    indices.fill(-1);
+    QRgb ultima = 0;
+    int indiceUltima = -1;
+    const int largura = imagem.width(), altura = imagem.height();
+    for (int y = 0; y < altura; ++y) {
+        const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+        uchar* destino = indexada.scanLine(y);
+        for (int x = 0; x < largura; ++x) {
+            const QRgb cor = origem[x];
+            if (cor != ultima || indiceUltima < 0) {
+                std::uint32_t h = (cor * 2654435761u) >> 22;
+                while (indices[h] >= 0 && chaves[h] != cor) h = (h + 1) & 1023;
+                if (indices[h] < 0) {
+                    if (cores.size() == 256) return {};
+                    chaves[h] = cor;
+                    indices[h] = static_cast<int>(cores.size());
+                    cores.append(cor);
+                }
+                ultima = cor;
+                indiceUltima = indices[h];
+            }
+            destino[x] = static_cast<uchar>(indiceUltima);
+        }
+    }
+    indexada.setColorTable(cores);
+    indexada.setDotsPerMeterX(imagem.dotsPerMeterX());
+    indexada.setDotsPerMeterY(imagem.dotsPerMeterY());
+    return indexada;
 }
 
 QPageLayout layoutFolha(const TLayoutPagina& l) {
@@ -36,17 +118,32 @@ QPageLayout layoutFolha(const TLayoutPagina& l) {
 QImage FnImagemPagina(const TProjeto& projeto, int indice, std::int16_t iZoom) {
     if (!paginaValida(projeto, indice)) return {};
     const TEscala escala = TEscala::Tela(iZoom);
-    QImage imagem = FnNovaImagemPagina(FnTamanhoBitmap(FnLayoutPagina(projeto, indice), escala.sZoom));
+    QImage imagem = bitmapPagina(FnTamanhoBitmap(FnLayoutPagina(projeto, indice), escala.sZoom));
     QPainter painter(&imagem);
     FnDesenhaPagina(painter, projeto, indice, escala);
     return imagem;
 }
 
-bool FnExportaImagem(const QImage& imagem, const QString& caminho, const char* formato) {
+bool FnExportaImagem(QImage imagem, const QString& caminho, const char* formato, std::int16_t iZoom) {
     if (imagem.isNull()) return false;
+    if (iZoom > 0) {
+        // The page is drawn at 96 dpi, so that its fonts are the screen's; the
+        // file tells how many of its pixels make a metre of paper. (A picture
+        // the caller still holds is copied here once: its size is kept.)
+        const int pontosPorMetro = FnArredonda(TEscala::Tela(iZoom).sZoom * 1000.0L);
+        imagem.setDotsPerMeterX(pontosPorMetro);
+        imagem.setDotsPerMeterY(pontosPorMetro);
+    }
+    const bool png = qstrcmp(formato, "PNG") == 0;
+    if (png) {
+        QImage indexada = comPaleta(imagem);
+        if (!indexada.isNull()) imagem = std::move(indexada);
+    }
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly)) return false;
-    if (!imagem.save(&arquivo, formato)) {
+    // The fastest deflate level: a page is mostly plain paper, which packs
+    // well at any level, and a large sheet takes a long while at the default.
+    if (!imagem.save(&arquivo, formato, png ? kQualidadePng : -1)) {
         arquivo.cancelWriting();
         return false;
     }
@@ -55,7 +152,8 @@ bool FnExportaImagem(const QImage& imagem, const QString& caminho, const char* f
 
 bool FnExportaPagina(const TProjeto& projeto, int indice, std::int16_t iZoom, const QString& caminho,
                      const char* formato) {
-    return FnExportaImagem(FnImagemPagina(projeto, indice, iZoom), caminho, formato);
+    // Handed over, so that recording its resolution copies nothing.
+    return FnExportaImagem(FnImagemPagina(projeto, indice, iZoom), caminho, formato, iZoom);
 }
 
 bool FnExportaPdf(const TProjeto& projeto, const std::vector<int>& paginas, const QString& caminho) {
@@ -96,26 +194,39 @@ bool FnExportaPdf(const TProjeto& projeto, const std::vector<int>& paginas, cons
 bool FnExportaSvg(const TProjeto& projeto, int indice, std::int16_t iZoom, const QString& caminho) {
     if (!paginaValida(projeto, indice)) return false;
     const TEscala escala = TEscala::Tela(iZoom);
-    const QSize tamanho = FnTamanhoBitmap(FnLayoutPagina(projeto, indice), escala.sZoom);
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) return false;
-    bool ok = true;
+    const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
+    const QSize tamanho = FnTamanhoBitmap(layout, escala.sZoom);
+    QBuffer desenho;
+    desenho.open(QIODevice::WriteOnly);
     {
+        // Drawn at 96 dpi in the units of the screen bitmap, so that text has
+        // the screen's proportions.
         QSvgGenerator svg;
-        svg.setOutputDevice(&arquivo);
+        svg.setOutputDevice(&desenho);
         svg.setResolution(96);
         svg.setSize(tamanho);
-        svg.setViewBox(QRect(QPoint(0, 0), tamanho));
+        // Exactly zoom units to the millimetre in both directions.
+        svg.setViewBox(QRectF(0, 0, escala.sZoom * layout.sWidth, escala.sZoom * layout.sHeight));
         svg.setTitle(QString::fromStdString(projeto.DadoPagina[static_cast<std::size_t>(indice)].Titulo));
         QPainter painter;
-        if (!painter.begin(&svg)) {
-            ok = false;
-        } else {
-            FnDesenhaPagina(painter, projeto, indice, escala);
-            ok = painter.end();
-        }
+        if (!painter.begin(&svg)) return false;
+        FnDesenhaPagina(painter, projeto, indice, escala);
+        if (!painter.end()) return false;
     }
-    if (!ok) {
+    // The generator gives the picture the size of its pixels at 96 dpi; the
+    // sheet keeps its paper size whatever the zoom.
+    QByteArray texto = desenho.buffer();
+    static const QRegularExpression tamanhoRaiz(QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\""));
+    const auto raiz = tamanhoRaiz.match(QString::fromLatin1(texto.left(4096)));
+    if (!raiz.hasMatch()) return false;
+    const QString papel = QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"")
+                              .arg(layout.sWidth, 0, 'g', 10)
+                              .arg(layout.sHeight, 0, 'g', 10);
+    texto.replace(raiz.capturedStart(), raiz.capturedLength(), papel.toLatin1());
+
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly)) return false;
+    if (arquivo.write(texto) != texto.size()) {
         arquivo.cancelWriting();
         return false;
     }

@@ -8,6 +8,9 @@
 #include "tesmira.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -96,6 +99,91 @@ TEST_F(EditorTest, ZoomRequestsDuringARedrawAreAppliedByTheTimer) {
     form->TimerTela->start();
     QTRY_COMPARE(form->Estado.iZoom, std::int16_t(120));
     EXPECT_EQ(form->Estado.iMouseWheelZoom, 0);
+}
+
+// Ctrl+wheel zooms around the pointer: the millimetre of the page under it
+// stays under it, for steps gathered during a redraw and for single steps.
+TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
+    // A landscape A2 sheet, larger than the view at every zoom.
+    documento().TamanhoPapel = 4;
+    documento().FolhaMaior = TamanhosPapel[4].FolhaMaior;
+    documento().FolhaMenor = TamanhosPapel[4].FolhaMenor;
+    pagina().PagOrientacao = false;
+    form->FnZoomPara(50);
+    auto* area = janela->ScrollBox1;
+    QWidget* vista = area->viewport();
+    area->horizontalScrollBar()->setValue(100);
+    area->verticalScrollBar()->setValue(100);
+    const QPoint ponteiro(vista->width() / 3, vista->height() / 2);
+    QWidget* caixa = janela->canvas_Diagrama;
+    // The page millimetre under the pointer.
+    const auto sobPonteiro = [&] { return QPointF(caixa->mapFrom(vista, ponteiro)) / form->Estado.sZoom; };
+    const auto roda = [&](int delta) {
+        const QPointF p = caixa->mapFrom(vista, ponteiro);
+        QWheelEvent ev(p, caixa->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(caixa, &ev);
+    };
+    const QPointF antes = sobPonteiro();
+    ASSERT_EQ(caixa->mapFrom(vista, ponteiro), QPoint(100, 100) + ponteiro);
+
+    // 50 → 200 % in one redraw.
+    form->Estado.bAtualizando = true;
+    for (int i = 0; i < 15; ++i) roda(120);
+    form->Estado.bAtualizando = false;
+    form->TimerTela->start();
+    QTRY_COMPARE(form->Estado.iZoom, std::int16_t(200));
+    EXPECT_EQ(caixa->size(), form->PaintBmp_Diagrama.size());
+    // Half a pixel: the scroll position is a whole pixel.
+    const double meioPixel = 0.5 / form->Estado.sZoom + 1e-9;
+    EXPECT_NEAR(sobPonteiro().x(), antes.x(), meioPixel);
+    EXPECT_NEAR(sobPonteiro().y(), antes.y(), meioPixel);
+
+    // Back down one step at a time.
+    for (int zoom = 190; zoom >= 50; zoom -= 10) {
+        const QPointF passo = sobPonteiro();
+        roda(-120);
+        ASSERT_EQ(form->Estado.iZoom, zoom);
+        EXPECT_NEAR(sobPonteiro().x(), passo.x(), 0.5 / form->Estado.sZoom + 1e-9) << zoom;
+        EXPECT_NEAR(sobPonteiro().y(), passo.y(), 0.5 / form->Estado.sZoom + 1e-9) << zoom;
+    }
+}
+
+// Ctrl+0 picks the largest zoom step that shows the whole sheet, Ctrl+1 goes
+// back to 100 %; both are in the View menu and the page's pop-up menu.
+TEST_F(EditorTest, WholePageAndActualSizeZoom) {
+    for (QMenu* menu : {janela->Menu_View, form->pmEdit}) {
+        EXPECT_TRUE(menu->actions().contains(form->AcZoomWholePage));
+        EXPECT_TRUE(menu->actions().contains(form->AcZoomActualSize));
+    }
+    EXPECT_EQ(janela->Menu_View->title(), QStringLiteral("View"));
+    auto* area = janela->ScrollBox1;
+    for (bool retrato : {true, false}) {
+        if (pagina().PagOrientacao != retrato) form->AcOrientation->trigger();
+        form->FnZoomPara(200);
+        area->verticalScrollBar()->setValue(500);
+        QTest::keyClick(janela.get(), Qt::Key_0, Qt::ControlModifier);
+        const int zoom = form->Estado.iZoom;
+        const QSize vista = area->maximumViewportSize();
+        const auto cabe = [&](int z) {
+            const QSize s = FnTamanhoBitmap(FnLayoutPagina(form->Projeto, form->FnPaginaAtual()),
+                                            z / 100.0 * PixelsPorMilimetro);
+            return s.width() <= vista.width() && s.height() <= vista.height();
+        };
+        EXPECT_TRUE(cabe(zoom) || zoom == 50) << zoom;
+        EXPECT_TRUE(zoom == 200 || !cabe(zoom + 10)) << zoom;
+        EXPECT_EQ(form->PaintBmp_Diagrama.size(), janela->canvas_Diagrama->size());
+        if (cabe(zoom)) {
+            // The whole sheet is in view: nothing is left to scroll to.
+            EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+            EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+        }
+        QTest::keyClick(janela.get(), Qt::Key_1, Qt::ControlModifier);
+        EXPECT_EQ(form->Estado.iZoom, 100);
+        EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
+        EXPECT_EQ(form->PaintBmp_Diagrama.size(),
+                  FnTamanhoBitmap(FnLayoutPagina(form->Projeto, form->FnPaginaAtual()), PixelsPorMilimetro));
+    }
 }
 
 TEST_F(EditorTest, TitleTakesTheFirstGridRow) {

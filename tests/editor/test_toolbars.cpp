@@ -52,7 +52,7 @@ TEST_F(EditorTest, OneToolActionIsCheckedOnEveryPalette) {
 TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     QStringList menus;
     for (QAction* a : janela->menuBar()->actions()) menus << a->text();
-    EXPECT_EQ(menus.join(QLatin1Char(' ')), QStringLiteral("File Edit Language Help"));
+    EXPECT_EQ(menus.join(QLatin1Char(' ')), QStringLiteral("File Edit View Language Help"));
     QStringList arquivo;
     for (QAction* a : janela->Menu_File->actions()) arquivo << a->objectName();
     EXPECT_EQ(arquivo.join(QLatin1Char(' ')),
@@ -62,7 +62,14 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     for (QAction* a : janela->Menu_Edit->actions()) edicao << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
     EXPECT_EQ(edicao.join(QLatin1Char(' ')),
               QStringLiteral("AcUndo AcRedo | AcCut AcCopy AcPaste AcDuplicate | AcDelete"));
-    EXPECT_EQ(form->pmEdit->actions(), janela->Menu_Edit->actions()) << "the pop-up menu offers the same";
+    // The pop-up menu offers the same, then the zoom of the View menu.
+    QList<QAction*> popup = janela->Menu_Edit->actions();
+    popup << form->pmEdit->actions().mid(popup.size(), 1) << janela->Menu_View->actions();
+    EXPECT_EQ(form->pmEdit->actions(), popup);
+    EXPECT_TRUE(popup[popup.size() - 3]->isSeparator());
+    QStringList vista;
+    for (QAction* a : janela->Menu_View->actions()) vista << a->objectName();
+    EXPECT_EQ(vista.join(QLatin1Char(' ')), QStringLiteral("AcZoomWholePage AcZoomActualSize"));
     QStringList abas;
     for (int i = 0; i < janela->PageControl2->count(); ++i) abas << janela->PageControl2->tabText(i);
     EXPECT_EQ(abas.join(QLatin1Char(' ')), QStringLiteral("Flowchart Industrial Residential Lighting Ladder"));

@@ -4,15 +4,25 @@
 #include "model.h"
 #include "pagina.h"
 #include "projeto.h"
+#include "qpaintercanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <array>
+#include <utility>
 
 using namespace korvanta;
 
@@ -78,6 +88,20 @@ TEST(Export, BitmapsFollowTheZoom) {
     ASSERT_TRUE(FnExportaPagina(p, 0, 100, bmp, "BMP"));
     EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_RGB32), a);
     EXPECT_EQ(QImage(bmp).convertToFormat(QImage::Format_RGB32), a);
+    // The files say how many pixels make a metre of paper: 3.9 per millimetre
+    // at 100 %, twice that at 200 %, so they print at the sheet's size.
+    const QString png200 = dir.filePath(QStringLiteral("p200.png")), bmp200 = dir.filePath(QStringLiteral("p200.bmp"));
+    ASSERT_TRUE(FnExportaPagina(p, 0, 200, png200, "PNG"));
+    ASSERT_TRUE(FnExportaPagina(p, 0, 200, bmp200, "BMP"));
+    for (const auto& [arquivo, pontos] : {std::pair(png, 3900), std::pair(bmp, 3900), std::pair(png200, 7800),
+                                          std::pair(bmp200, 7800)}) {
+        const QImage lida(arquivo);
+        EXPECT_EQ(lida.dotsPerMeterX(), pontos) << arquivo.toStdString();
+        EXPECT_EQ(lida.dotsPerMeterY(), pontos) << arquivo.toStdString();
+        EXPECT_NEAR(lida.width() * 1000.0 / lida.dotsPerMeterX(), 210.0, 0.2);
+        EXPECT_NEAR(lida.height() * 1000.0 / lida.dotsPerMeterY(), 297.0, 0.2);
+    }
+    EXPECT_EQ(QImage(png200).convertToFormat(QImage::Format_RGB32), b);
     // The yellow decision is on the page.
     EXPECT_EQ(a.pixelColor(FnPosicaoDispositivo(10, 20, FnLayoutPagina(p, 0).sMargemHorizontal, 3.9),
                            FnPosicaoDispositivo(10, 20, FnLayoutPagina(p, 0).sMargemVertical, 3.9)),
@@ -108,18 +132,102 @@ TEST(Export, PdfAndPrintKeepEachPagesOrientation) {
     EXPECT_FALSE(FnImprime(printer, p, 4, 5));
 }
 
-TEST(Export, SvgIsVector) {
+// Width, height (millimetres) and viewBox of an SVG's root element.
+struct RaizSvg {
+    double largura = 0, altura = 0;
+    QList<double> caixa;
+};
+
+RaizSvg leRaiz(const QString& arquivo) {
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    RaizSvg r;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("svg")) break;
+        const auto a = xml.attributes();
+        const QString w = a.value(QLatin1String("width")).toString(), h = a.value(QLatin1String("height")).toString();
+        EXPECT_TRUE(w.endsWith(QLatin1String("mm")) && h.endsWith(QLatin1String("mm"))) << w.toStdString();
+        r.largura = w.chopped(2).toDouble();
+        r.altura = h.chopped(2).toDouble();
+        for (const QString& n : a.value(QLatin1String("viewBox")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            r.caixa << n.toDouble();
+        break;
+    }
+    return r;
+}
+
+TEST(Export, SvgKeepsThePaperSizeAtEveryZoom) {
     const TProjeto p = tresPaginas();
     QTemporaryDir dir;
-    const QString svg = dir.filePath(QStringLiteral("p.svg"));
-    ASSERT_TRUE(FnExportaSvg(p, 0, 100, svg));
-    QFile f(svg);
+    struct Caso {
+        int pagina, zoom;
+        double largura, altura;
+    } casos[] = {{0, 100, 210, 297}, {0, 200, 210, 297}, {0, 50, 210, 297}, {1, 200, 297, 210}};
+    for (const Caso& c : casos) {
+        const QString svg = dir.filePath(QStringLiteral("p%1_%2.svg").arg(c.pagina).arg(c.zoom));
+        ASSERT_TRUE(FnExportaSvg(p, c.pagina, static_cast<std::int16_t>(c.zoom), svg));
+        const RaizSvg r = leRaiz(svg);
+        EXPECT_DOUBLE_EQ(r.largura, c.largura) << c.zoom;
+        EXPECT_DOUBLE_EQ(r.altura, c.altura) << c.zoom;
+        // The zoom is the number of drawing units to the millimetre, the same
+        // both ways, so the sheet is not stretched.
+        ASSERT_EQ(r.caixa.size(), 4);
+        EXPECT_EQ(r.caixa[0], 0);
+        EXPECT_EQ(r.caixa[1], 0);
+        EXPECT_NEAR(r.caixa[2] / c.largura, 3.9 * c.zoom / 100, 1e-9) << c.zoom;
+        EXPECT_NEAR(r.caixa[3] / c.altura, 3.9 * c.zoom / 100, 1e-9) << c.zoom;
+    }
+    QFile f(dir.filePath(QStringLiteral("p0_100.svg")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray texto = f.readAll();
-    EXPECT_TRUE(texto.contains("<svg"));
-    EXPECT_TRUE(texto.contains("viewBox=\"0 0 819 1158\""));
-    EXPECT_TRUE(texto.contains("<polygon") || texto.contains("<path"));
     EXPECT_TRUE(texto.contains("page 1"));
+    // Every filled outline carries the winding rule, as the screen fills it.
+    const QString svgTexto = QString::fromUtf8(texto);
+    const auto caminhos = svgTexto.count(QStringLiteral("<path "));
+    EXPECT_GT(caminhos, 0);
+    EXPECT_EQ(svgTexto.count(QRegularExpression(QStringLiteral("<path [^>]*fill-rule=\"nonzero\""))), caminhos);
+    EXPECT_FALSE(svgTexto.contains(QStringLiteral("<polygon")));
+}
+
+// A five-pointed star drawn as one self-crossing outline: the winding rule
+// fills its middle, the even-odd rule leaves a hole there. The SVG, drawn
+// back, fills it as the screen does.
+TEST(Export, SvgFillsACrossingOutlineAsTheScreenDoes) {
+    const std::array<Point, 5> estrela{Point{100, 10}, Point{153, 172}, Point{15, 72}, Point{185, 72},
+                                       Point{47, 172}};
+    const auto desenha = [&](QPainter& painter) {
+        QPainterCanvas tela(painter);
+        tela.SetBrushColor(FnRGB(0, 0, 255));
+        tela.SetBrushStyle(TBrushStyle::bsSolid);
+        tela.SetPenColor(FnRGB(0, 0, 255));
+        tela.Polygon(estrela);
+    };
+    QImage tela = FnNovaImagemPagina(QSize(200, 200));
+    {
+        QPainter painter(&tela);
+        desenha(painter);
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(200, 200));
+        svg.setViewBox(QRect(0, 0, 200, 200));
+        QPainter painter(&svg);
+        desenha(painter);
+    }
+    QSvgRenderer leitor(buffer.data());
+    ASSERT_TRUE(leitor.isValid());
+    QImage lida = FnNovaImagemPagina(QSize(200, 200));
+    {
+        QPainter painter(&lida);
+        leitor.render(&painter);
+    }
+    const QPoint meio(100, 100);
+    EXPECT_EQ(tela.pixelColor(meio), QColor(0, 0, 255));
+    EXPECT_EQ(lida.pixelColor(meio), tela.pixelColor(meio));
 }
 
 class CommandLine : public ::testing::Test {
@@ -129,14 +237,24 @@ protected:
         TProjeto p = tresPaginas();
         ASSERT_TRUE(FnSalvaComo(p, projeto.toStdString()));
     }
-    int roda(const QStringList& args, QString* erro = nullptr) {
-        QProcess proc;
+    // The environment of a session without any display, with `extra` set on it.
+    static QProcessEnvironment ambiente(const QStringList& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
+        for (const QString& par : extra) env.insert(par.section(QLatin1Char('='), 0, 0), par.section(QLatin1Char('='), 1));
+        return env;
+    }
+    // Exit code of the program; -1 when it crashed or had to be stopped.
+    int roda(const QStringList& args, QString* erro = nullptr, const QProcessEnvironment& env = ambiente()) {
+        QProcess proc;
         proc.setProcessEnvironment(env);
         proc.start(QStringLiteral(KORVANTA_BIN), args);
-        EXPECT_TRUE(proc.waitForFinished(60000));
+        if (!proc.waitForFinished(60000)) {
+            proc.kill();
+            proc.waitForFinished();
+            ADD_FAILURE() << "still running: " << args.join(' ').toStdString();
+            return -1;
+        }
         if (erro) *erro = QString::fromUtf8(proc.readAllStandardError());
         return proc.exitStatus() == QProcess::NormalExit ? proc.exitCode() : -1;
     }
@@ -171,36 +289,91 @@ TEST_F(CommandLine, ExportsEveryFormatWithoutADisplay) {
     EXPECT_EQ(lido.DadoObjeto[2].ID, 3);
 }
 
-TEST_F(CommandLine, ErrorsGoToStandardErrorAndWriteNothing) {
-    struct Case {
-        QStringList args;
-        const char* mensagem;
-    } casos[] = {
-        {{"--export", "x.png", "missing.kvt"}, "not found"},
-        {{"--export", "x.png", "--page", "4", "PROJECT"}, "--page"},
-        {{"--export", "x.png", "--page", "all", "PROJECT"}, "--page all"},
-        {{"--export", "x.png", "--zoom", "300", "PROJECT"}, "--zoom"},
-        {{"--export", "x.doc", "PROJECT"}, "unknown output format"},
-        {{"--export", "x.png"}, "project file"},
-    };
-    for (auto& c : casos) {
-        for (QString& a : c.args) {
-            if (a == QLatin1String("PROJECT")) a = projeto;
-            if (a == QLatin1String("x.png") || a == QLatin1String("x.doc")) a = dir.filePath(a);
-        }
-        QString erro;
-        EXPECT_NE(roda(c.args, &erro), 0) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(erro.contains(QLatin1String(c.mensagem))) << erro.toStdString();
-        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.png"))));
-    }
+// The argument mistakes are in the table of WrongArgumentsAreRejectedWithTheirReason.
+TEST_F(CommandLine, AFileThatIsNoProjectIsToldAndNothingIsWritten) {
     QFile lixo(dir.filePath(QStringLiteral("junk.kvt")));
     ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
     lixo.write("this is not a project");
     lixo.close();
     QString erro;
-    EXPECT_NE(roda({QStringLiteral("--export"), dir.filePath(QStringLiteral("j.png")), lixo.fileName()}, &erro), 0);
+    EXPECT_EQ(roda({QStringLiteral("--export"), dir.filePath(QStringLiteral("j.png")), lixo.fileName()}, &erro), 1);
     EXPECT_TRUE(erro.contains(QLatin1String("not a readable project")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("j.png"))));
 
     EXPECT_EQ(roda({QStringLiteral("--version")}, &erro), 0);
     EXPECT_EQ(roda({QStringLiteral("--help")}), 0);
+}
+
+// Every wrong command line ends at once with its reason, whether or not a
+// display is there: never in an editor window, never in an abort. Usage
+// mistakes exit with 2 and the usage text, work that cannot be done with 1.
+TEST_F(CommandLine, WrongArgumentsAreRejectedWithTheirReason) {
+    QDir(dir.path()).mkdir(QStringLiteral("directory.kvt"));
+    struct Case {
+        QStringList args;
+        int codigo;
+        const char* mensagem;
+    } casos[] = {
+        {{"--frobnicate"}, 2, "unknown option: --frobnicate"},
+        {{"-x", "PROJECT"}, 2, "unknown option: -x"},
+        {{"PROJECT", "stray.kvt"}, 2, "too many arguments: stray.kvt"},
+        {{"--zoom", "150", "PROJECT"}, 2, "--zoom is an option of --export"},
+        {{"-style"}, 2, "-style needs a value"},
+        {{"DIRECTORY"}, 1, "is a directory, not a project file"},
+        {{"--export", "x.png", "--frobnicate", "PROJECT"}, 2, "frobnicate"},
+        {{"--export", "x.png", "-x", "PROJECT"}, 2, "'x'"},
+        {{"--export", "x.png", "PROJECT", "stray.kvt"}, 2, "too many arguments: stray.kvt"},
+        {{"--export", "x.png", "--zoom", "300", "PROJECT"}, 2, "--zoom"},
+        {{"--export", "x.png", "--page", "4", "PROJECT"}, 2, "has 3 pages"},
+        {{"--export", "x.png", "--page", "all", "PROJECT"}, 2, "--page all"},
+        {{"--export", "x.doc", "PROJECT"}, 2, "unknown output format"},
+        {{"--export", "x.png"}, 2, "project file"},
+        {{"--export", "x.png", "DIRECTORY"}, 1, "is a directory, not a project file"},
+        {{"--export", "x.png", "missing.kvt"}, 1, "not found"},
+        {{"--thumbnail", "128", "PROJECT"}, 2, "needs a project file and an output file"},
+        {{"--thumbnail", "128", "DIRECTORY", "x.png"}, 1, "is a directory"},
+    };
+    const QProcessEnvironment ambientes[] = {ambiente(), ambiente({QStringLiteral("QT_QPA_PLATFORM=offscreen")}),
+                                             ambiente({QStringLiteral("DISPLAY=:4711")})};
+    for (const QProcessEnvironment& env : ambientes) {
+        for (const Case& c : casos) {
+            QStringList args = c.args;
+            for (QString& a : args) {
+                if (a == QLatin1String("PROJECT")) a = projeto;
+                if (a == QLatin1String("DIRECTORY")) a = dir.filePath(QStringLiteral("directory.kvt"));
+                if (a.startsWith(QLatin1String("x."))) a = dir.filePath(a);
+            }
+            const std::string caso = args.join(' ').toStdString() + " with " + env.toStringList().filter(QRegularExpression(QStringLiteral("^(DISPLAY|QT_QPA)"))).join(' ').toStdString();
+            QString erro;
+            EXPECT_EQ(roda(args, &erro, env), c.codigo) << caso << "\n" << erro.toStdString();
+            EXPECT_TRUE(erro.contains(QLatin1String(c.mensagem))) << caso << "\n" << erro.toStdString();
+            EXPECT_EQ(erro.contains(QLatin1String("Usage: korvanta")), c.codigo == 2) << caso;
+            EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.png")))) << caso;
+        }
+    }
+}
+
+// Started without a display, or with one that cannot be opened, the editor
+// says that it needs one and exits with 1, not with an abort.
+TEST_F(CommandLine, TheEditorSaysItNeedsADisplay) {
+    struct Case {
+        QStringList extra;
+        QStringList args;
+        const char* mensagem;
+    } casos[] = {
+        {{}, {}, "needs a display"},
+        {{}, {"PROJECT"}, "needs a display"},
+        {{"DISPLAY="}, {"--", "PROJECT"}, "needs a display"},
+        {{"DISPLAY=:4711"}, {"PROJECT"}, "could not open one"},
+        {{"QT_QPA_PLATFORM=no-such-platform"}, {}, "could not open one"},
+    };
+    for (const Case& c : casos) {
+        QStringList args = c.args;
+        for (QString& a : args)
+            if (a == QLatin1String("PROJECT")) a = projeto;
+        QString erro;
+        EXPECT_EQ(roda(args, &erro, ambiente(c.extra)), 1) << c.extra.join(' ').toStdString() << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QLatin1String(c.mensagem))) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QLatin1String("--export"))) << erro.toStdString();
+    }
 }

@@ -236,7 +236,9 @@ TEST_F(Instalado, ThumbnailerWritesThePicture) {
     const Resultado ruim = executa(binario(), {QStringLiteral("--thumbnail"), QStringLiteral("9"), projeto(),
                                                casa.path() + QStringLiteral("/x.png")},
                                    ambiente(casa.path()));
-    EXPECT_EQ(ruim.codigo, 1);
+    // A size out of range is a wrong command line.
+    EXPECT_EQ(ruim.codigo, 2);
+    EXPECT_TRUE(ruim.erros.contains(QStringLiteral("--thumbnail takes a size"))) << ruim.erros.toStdString();
     EXPECT_FALSE(QFile::exists(casa.path() + QStringLiteral("/x.png")));
 }
 

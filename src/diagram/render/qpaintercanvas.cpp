@@ -1,8 +1,11 @@
 #include "qpaintercanvas.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
 #include <QVarLengthArray>
 
@@ -122,6 +125,20 @@ void QPainterCanvas::Polygon(std::span<const Point> pontos) {
     aplicaPincel();
     QVarLengthArray<QPoint, 20> qpontos;
     for (const Point& p : pontos) qpontos.append(QPoint(p.x, p.y));
+    const QPaintEngine* motor = painter_.paintEngine();
+    if (motor && motor->type() == QPaintEngine::SVG && qpontos.size() > 2) {
+        // The SVG writer turns every polygon into an even-odd path whatever
+        // rule is asked; a path keeps its own rule, so an outline that
+        // crosses itself fills there as on the screen.
+        QPainterPath caminho;
+        caminho.setFillRule(Qt::WindingFill);
+        QPolygonF contorno;
+        for (const QPoint& p : qpontos) contorno.append(QPointF(p));
+        caminho.addPolygon(contorno);
+        caminho.closeSubpath();
+        painter_.drawPath(caminho);
+        return;
+    }
     painter_.drawPolygon(qpontos.constData(), int(qpontos.size()), Qt::WindingFill);
 }
 
