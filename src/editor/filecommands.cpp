@@ -106,24 +106,8 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
         aviso(this, "FileNotFound");
         return false;
     }
-    // Reopening the file this editor holds is no clash with another editor.
-    if (mesmoArquivo(Estado.sFileName, Arquivo)) trava_.reset();
-    const QFileInfo info(Arquivo);
     std::shared_ptr<QLockFile> trava;
-    bool ocupado = false;
-    if (info.isWritable() && QFileInfo(info.absolutePath()).isWritable()) trava = tomaTrava(Arquivo, ocupado);
-    if (ocupado) {
-        QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")),
-                          FnReadLanguage(QStringLiteral("ThisProjectIsOpenInAnotherEditor")) + '.',
-                          QMessageBox::NoButton, janela(this));
-        QPushButton* leitura =
-            caixa.addButton(FnReadLanguage(QStringLiteral("OpenReadOnly")), QMessageBox::AcceptRole);
-        QPushButton* cancelar = caixa.addButton(FnReadLanguage(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-        caixa.setDefaultButton(leitura);
-        caixa.setEscapeButton(cancelar);
-        caixa.exec();
-        if (caixa.clickedButton() != leitura) return false;
-    }
+    if (!travaParaAbrir(Arquivo, trava)) return false;
     // Read first, so a file that holds no project never half-replaces the editor.
     TProjeto lido;
     auto bd = FnAbreArquivo(Arquivo.toStdString());
@@ -156,6 +140,25 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     return true;
 }
 
+bool TFormDiagrama::travaParaAbrir(const QString& Arquivo, std::shared_ptr<QLockFile>& trava) {
+    // Reopening the file this editor holds is no clash with another editor.
+    if (mesmoArquivo(Estado.sFileName, Arquivo)) trava_.reset();
+    const QFileInfo info(Arquivo);
+    bool ocupado = false;
+    trava.reset();
+    if (info.isWritable() && QFileInfo(info.absolutePath()).isWritable()) trava = tomaTrava(Arquivo, ocupado);
+    if (!ocupado) return true;
+    QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")),
+                      FnReadLanguage(QStringLiteral("ThisProjectIsOpenInAnotherEditor")) + '.', QMessageBox::NoButton,
+                      janela(this));
+    QPushButton* leitura = caixa.addButton(FnReadLanguage(QStringLiteral("OpenReadOnly")), QMessageBox::AcceptRole);
+    QPushButton* cancelar = caixa.addButton(FnReadLanguage(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    caixa.setDefaultButton(leitura);
+    caixa.setEscapeButton(cancelar);
+    caixa.exec();
+    return caixa.clickedButton() == leitura;
+}
+
 void TFormDiagrama::AcMenuSaveExecute() { FnSalvaProjeto(); }
 
 // A file gets the project as the history has it: what the pointer carries
@@ -170,7 +173,9 @@ void TFormDiagrama::FnTerminaEdicaoEmCurso() {
 
 bool TFormDiagrama::FnSalvaProjeto() {
     FnTerminaEdicaoEmCurso();
-    if (!BDArquivo || bSomenteLeitura) {
+    // A project attached to a file that is gone (a restored recovery copy)
+    // goes on to the question below and is written anew under its name.
+    if ((!BDArquivo && Estado.sFileName.empty()) || bSomenteLeitura) {
         AcMenuSaveAsExecute();
         return !FnAlterado() && BDArquivo && !bSomenteLeitura;
     }
@@ -275,7 +280,9 @@ bool TFormDiagrama::gravaComo(const QString& N) {
     if (BDArquivo && Estado.sFileName == N.toStdString()) BDArquivo.reset();
     std::shared_ptr<TBancoDados> novo = FnSalvaComo(Projeto, N.toStdString());
     if (!novo) {
-        if (!BDArquivo && !Estado.sFileName.empty()) BDArquivo = FnAbreArquivo(Estado.sFileName);
+        // Opening a file that is not there would make an empty one.
+        if (!BDArquivo && QFileInfo::exists(QString::fromStdString(Estado.sFileName)))
+            BDArquivo = FnAbreArquivo(Estado.sFileName);
         aviso(this, "TheProjectCouldNotBeSaved");
         return false;
     }
