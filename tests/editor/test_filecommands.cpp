@@ -584,6 +584,31 @@ TEST_F(Recovery, ARestoredProjectIsNotWrittenOverAFileChangedSinceItsCopy) {
     EXPECT_EQ(lePlano().DadoObjeto[1].Texto1, "mine");
 }
 
+TEST_F(Recovery, AProjectWhoseFileIsGoneIsWrittenAnewUnderItsName) {
+    TProjeto p;
+    FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
+    p.DadoObjeto = {simbolo(4, 0), simbolo(8, 0)};
+    const QString perdido = dir.filePath(QStringLiteral("moved.kvt"));
+    copiaDeixada("3-gone.kvt", p, {perdido.toStdString(), 1765800000000, 40960});
+    Resposta restaurar{QStringLiteral("Restore")};
+    reinicia();
+    ASSERT_TRUE(esperaAte([&] { return restaurar.respondida; }));
+    EXPECT_EQ(form->Estado.sFileName, perdido.toStdString());
+    EXPECT_EQ(form->Projeto.DadoObjeto.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(perdido));  // restoring makes no file
+    {
+        Resposta sim{QStringLiteral("Yes")};
+        EXPECT_TRUE(form->FnSalvaProjeto());
+        EXPECT_TRUE(sim.respondida);
+    }
+    auto bd = FnAbreArquivo(perdido.toStdString());
+    TProjeto lido;
+    ASSERT_TRUE(bd && FnReadFile(*bd, lido));
+    EXPECT_EQ(lido.DadoObjeto.size(), 2u);
+    EXPECT_FALSE(form->FnAlterado());
+    EXPECT_TRUE(copias().isEmpty());
+}
+
 TEST_F(Recovery, ASaveOrACleanCloseLeavesNothingToRecover) {
     Ajuste intervalo("Recovery/Interval", "0.01");
     reinicia();  // with copies every second
