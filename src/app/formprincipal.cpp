@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -242,6 +243,7 @@ void TFormPrincipal::FormCreate(const QString& Arquivo) {
     qApp->installEventFilter(this);
     FnAjustaIdioma();
     diagrama->FnOpenFile(Arquivo);
+    diagrama->FnIniciaRecuperacao();
 }
 
 void TFormPrincipal::FnAjustaIdioma() {
@@ -280,7 +282,22 @@ void TFormPrincipal::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // Saved or dropped on purpose: nothing is left to recover.
+    if (FormDiagrama) FormDiagrama->FnDescartaRecuperacao();
     QApplication::quit();
+}
+
+void TFormPrincipal::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Once start-up has finished and the window can be used, the work of
+    // editors that did not close is offered, also beside a project named on
+    // the command line.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && !recuperacaoOferecida_) {
+        recuperacaoOferecida_ = true;
+        QTimer::singleShot(0, this, [] {
+            if (FormDiagrama) FormDiagrama->FnOfereceRecuperacao();
+        });
+    }
 }
 
 }  // namespace korvanta

@@ -54,10 +54,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void criaControles();
     void FormCreate(const QString& Arquivo);
+    bool recuperacaoOferecida_ = false;
 };
 
 }  // namespace korvanta

@@ -14,9 +14,6 @@ namespace korvanta {
 
 namespace {
 
-// Folder of the SQLite file being set up; written by every creation.
-std::string sDiretorioApp;
-
 // An optional minus sign and decimal digits, within the signed 32-bit range.
 bool leInteiro(const std::string& s, std::int64_t& out) {
     if (s.empty()) return false;

@@ -152,6 +152,10 @@ private:
     };
     std::unordered_map<std::string, Atualizacao> sqlUpdate_;
     mutable std::unordered_map<std::string, std::string> nomes_;
+    // Folder of the SQLite file being set up. Each object keeps its own, so
+    // that objects made on other threads (background writes, remote sends)
+    // never set up their files in another object's folder.
+    std::string sDiretorioApp;
 };
 
 }  // namespace korvanta

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #ifndef KORVANTA_INSTALL_DATADIR
@@ -108,6 +109,19 @@ std::string configFolder(bool global) {
                          QStringLiteral("/korvanta");
     QDir().mkpath(base);
     return withSlash(base + (global ? QStringLiteral("/machine") : QStringLiteral("/user")));
+}
+
+double recoveryMinutes() {
+    bool ok = false;
+    const double minutos = QString::fromStdString(value("Recovery/Interval", "2")).trimmed().toDouble(&ok);
+    return ok && std::isfinite(minutos) && minutos > 0 ? minutos : 0;
+}
+
+std::string recoveryFolder() {
+    // Only an absolute path counts, as the base directory specification asks.
+    QString base = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME"));
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/state");
+    return withSlash(base + QStringLiteral("/korvanta/recovery"));
 }
 
 std::string dataFolder() {

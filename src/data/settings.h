@@ -50,6 +50,14 @@ bool exigeTLS(const std::string& host, bool tlsLoopback);
 // (global) or the user branch. The program's own parent folder is created when
 // missing; the branch itself is left to the caller.
 std::string configFolder(bool global);
+// Minutes between two recovery copies of a project with unsaved changes: the
+// setting "Recovery/Interval" (default 2; fractions allowed); 0 or less, or a
+// value that is no number, turns the copies off.
+double recoveryMinutes();
+// Folder of the recovery copies, ending with '/': korvanta/recovery/ in
+// $XDG_STATE_HOME, else in ~/.local/state. Not created here.
+std::string recoveryFolder();
+
 // Folder of the shipped master copies, ending with '/': the setting
 // "Folders/Data", else share/korvanta beside the executable's bin folder, else
 // the installed data folder.

@@ -82,6 +82,8 @@ void TFormDiagrama::FnAposEdicao() {
 void TFormDiagrama::FnAtualizaModificado() {
     revisaoVista_ = Historico.revision();
     const bool alterado = FnAlterado();
+    // Saved, or undone back to the save: there is nothing to recover.
+    if (Historico.isClean()) FnDescartaRecuperacao();
     // A project without a file can always be saved.
     AcSaveFile->setEnabled(alterado || !BDArquivo);
     if (PaintBox_Diagrama) PaintBox_Diagrama->window()->setWindowModified(alterado);

@@ -138,29 +138,8 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
                                  QDir::toNativeSeparators(Arquivo) + QLatin1Char('\n') + motivo + QLatin1Char('.'));
         return false;
     }
-    // Reopening the file this editor holds is no clash with another editor.
-    std::shared_ptr<QLockFile> propria;
-    if (mesmoArquivo(Estado.sFileName, Arquivo)) std::swap(propria, trava_);
-    if (propria) propria->unlock();
-    const QFileInfo info(Arquivo);
     std::shared_ptr<QLockFile> trava;
-    bool ocupado = false;
-    if (info.isWritable() && QFileInfo(info.absolutePath()).isWritable()) trava = tomaTrava(Arquivo, ocupado);
-    if (ocupado) {
-        QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")),
-                          FnReadLanguage(QStringLiteral("ThisProjectIsOpenInAnotherEditor")) + '.',
-                          QMessageBox::NoButton, janela(this));
-        QPushButton* leitura =
-            caixa.addButton(FnReadLanguage(QStringLiteral("OpenReadOnly")), QMessageBox::AcceptRole);
-        QPushButton* cancelar = caixa.addButton(FnReadLanguage(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-        caixa.setDefaultButton(leitura);
-        caixa.setEscapeButton(cancelar);
-        caixa.exec();
-        if (caixa.clickedButton() != leitura) {
-            if (propria && propria->tryLock(0)) trava_ = std::move(propria);
-            return false;
-        }
-    }
+    if (!travaParaAbrir(Arquivo, trava)) return false;
     AcMenuNewExecute();
     Projeto = std::move(lido);
     Estado.sFileName = Arquivo.toStdString();
@@ -186,6 +165,30 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     return true;
 }
 
+bool TFormDiagrama::travaParaAbrir(const QString& Arquivo, std::shared_ptr<QLockFile>& trava) {
+    // Reopening the file this editor holds is no clash with another editor;
+    // the editor keeps its lock when the user then cancels.
+    std::shared_ptr<QLockFile> propria;
+    if (mesmoArquivo(Estado.sFileName, Arquivo)) std::swap(propria, trava_);
+    if (propria) propria->unlock();
+    const QFileInfo info(Arquivo);
+    bool ocupado = false;
+    trava.reset();
+    if (info.isWritable() && QFileInfo(info.absolutePath()).isWritable()) trava = tomaTrava(Arquivo, ocupado);
+    if (!ocupado) return true;
+    QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")),
+                      FnReadLanguage(QStringLiteral("ThisProjectIsOpenInAnotherEditor")) + '.', QMessageBox::NoButton,
+                      janela(this));
+    QPushButton* leitura = caixa.addButton(FnReadLanguage(QStringLiteral("OpenReadOnly")), QMessageBox::AcceptRole);
+    QPushButton* cancelar = caixa.addButton(FnReadLanguage(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    caixa.setDefaultButton(leitura);
+    caixa.setEscapeButton(cancelar);
+    caixa.exec();
+    if (caixa.clickedButton() == leitura) return true;
+    if (propria && propria->tryLock(0)) trava_ = std::move(propria);
+    return false;
+}
+
 void TFormDiagrama::AcMenuSaveExecute() { FnSalvaProjeto(); }
 
 // A file gets the project as the history has it: what the pointer carries
@@ -200,7 +203,9 @@ void TFormDiagrama::FnTerminaEdicaoEmCurso() {
 
 bool TFormDiagrama::FnSalvaProjeto() {
     FnTerminaEdicaoEmCurso();
-    if (!BDArquivo || bSomenteLeitura) {
+    // A project attached to a file that is gone (a restored recovery copy)
+    // goes on to the question below and is written anew under its name.
+    if ((!BDArquivo && Estado.sFileName.empty()) || bSomenteLeitura) {
         AcMenuSaveAsExecute();
         return !FnAlterado() && BDArquivo && !bSomenteLeitura;
     }
@@ -305,7 +310,9 @@ bool TFormDiagrama::gravaComo(const QString& N) {
     if (BDArquivo && Estado.sFileName == N.toStdString()) BDArquivo.reset();
     std::shared_ptr<TBancoDados> novo = FnSalvaComo(Projeto, N.toStdString());
     if (!novo) {
-        if (!BDArquivo && !Estado.sFileName.empty()) BDArquivo = FnAbreArquivo(Estado.sFileName);
+        // Opening a file that is not there would make an empty one.
+        if (!BDArquivo && QFileInfo::exists(QString::fromStdString(Estado.sFileName)))
+            BDArquivo = FnAbreArquivo(Estado.sFileName);
         aviso(this, "TheProjectCouldNotBeSaved");
         return false;
     }

@@ -43,6 +43,8 @@ class QPushButton;
 
 namespace korvanta {
 
+class CopiaOrfa;
+class CopiaRecuperacao;
 class TBancoDados;
 class TColorButton;
 class TPaintBox;
@@ -374,6 +376,24 @@ public:
     // the one of `Filtro`'s pattern. True when the file was written.
     bool FnSalvaComoArquivo(const QString& Nome, const QString& Filtro);
 
+    // --- Recovery copies ---------------------------------------------------
+    // Writes a copy of a project with unsaved changes every few minutes (the
+    // recovery setting); none while it is off.
+    QTimer* TimerRecuperacao = nullptr;
+    // Starts this editor's recovery copies.
+    void FnIniciaRecuperacao();
+    // Starts writing a copy in the background when the project holds changes
+    // that the copy does not.
+    void evTimerRecuperacao();
+    // Offers, newest first, the copies of editors that did not close: restore,
+    // keep for later or discard. At most one is restored.
+    void FnOfereceRecuperacao();
+    // Opens a copy as a modified project attached to the file it belongs to;
+    // the copy becomes this editor's. False when nothing was restored.
+    bool FnRestauraCopia(CopiaOrfa& Orfa);
+    // Removes this editor's copy: the project was saved, or dropped on purpose.
+    void FnDescartaRecuperacao();
+
     // The open project's file; none for a new project.
     std::shared_ptr<TBancoDados> BDArquivo;
     // The project's file is another editor's or cannot be written: the
@@ -391,6 +411,12 @@ private:
     void marcaCarimbo();
     bool arquivoMudouNoDisco() const;
     bool gravaComo(const QString& N);
+    // Takes the lock of `Arquivo` for opening it; when another editor holds it,
+    // asks whether to open it read-only (the lock stays empty) or to cancel
+    // (false).
+    bool travaParaAbrir(const QString& Arquivo, std::shared_ptr<QLockFile>& trava);
+    // This editor's recovery copy; none before FnIniciaRecuperacao.
+    std::shared_ptr<CopiaRecuperacao> recuperacao_;
     void criaAcoes();
     QAction* novaAcao(const char* nome, const char* chave);
     QRect desenhaMovel(QImage& alvo);

@@ -310,13 +310,15 @@ bool gravaSequencias(TBancoDados& bd, const std::vector<TDadoLink>& links) {
     return true;
 }
 
-void sincronizaPasta(const fs::path& pasta) {
-    const int fd = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+bool sincroniza(const fs::path& caminho, int modo) {
+    const int fd = ::open(caminho.c_str(), modo);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
+
+void sincronizaPasta(const fs::path& pasta) { sincroniza(pasta, O_RDONLY | O_DIRECTORY); }
 
 // Temporary files of earlier saves under the name `destino` that never
 // completed (the program was killed while writing), except `atual`.
@@ -384,7 +386,8 @@ std::unique_ptr<TBancoDados> FnAbreArquivo(const std::string& caminho) {
     return bd;
 }
 
-std::unique_ptr<TBancoDados> FnSalvaComo(TProjeto& projeto, const std::string& caminho) {
+std::unique_ptr<TBancoDados> FnSalvaComo(TProjeto& projeto, const std::string& caminho,
+                                         const std::function<bool(TBancoDados&)>& completa) {
     const fs::path destino = fs::absolute(caminho);
     std::random_device rd;
     const fs::path temporario =
@@ -395,8 +398,14 @@ std::unique_ptr<TBancoDados> FnSalvaComo(TProjeto& projeto, const std::string& c
     bool ok = false;
     {
         TBancoDados novo(temporario.string(), "", "", "", "", "", "", false, BDSQLITE | BDARQUIVONOVO);
-        ok = novo.Connection && FnCreateFile(novo) && FnSaveFile(novo, projeto);
+        // Nobody reads the new file before it is complete, and it is synced
+        // once, whole, before it takes the name: its statements need not
+        // reach the disk one by one.
+        ok = novo.Connection && novo.FnExecute("PRAGMA synchronous = OFF") &&
+             novo.FnExecute("PRAGMA journal_mode = MEMORY") && FnCreateFile(novo) && FnSaveFile(novo, projeto) &&
+             (!completa || completa(novo));
     }
+    if (ok) ok = sincroniza(temporario, O_RDONLY);
     if (ok) {
         fs::rename(temporario, destino, ec);
         ok = !ec;

@@ -2,6 +2,7 @@
 // one table per record array, whose names and texts are enciphered.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,10 @@ std::unique_ptr<TBancoDados> FnAbreArquivo(const std::string& caminho);
 // Writes the project as a new file at `caminho`: the file is built beside it
 // under a temporary name and moved over any existing file only once complete,
 // so a failure leaves the old file as it was. Returns the database of the new
-// file, or null on failure (the project's ids are then unchanged).
-std::unique_ptr<TBancoDados> FnSalvaComo(TProjeto& projeto, const std::string& caminho);
+// file, or null on failure (the project's ids are then unchanged). `completa`,
+// when given, adds to the new file before it takes the name; its failure fails
+// the whole write.
+std::unique_ptr<TBancoDados> FnSalvaComo(TProjeto& projeto, const std::string& caminho,
+                                         const std::function<bool(TBancoDados&)>& completa = {});
 
 }  // namespace korvanta

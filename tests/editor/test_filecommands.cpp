@@ -6,6 +6,7 @@
 #include "formprincipal.h"
 #include "greyedmenu.h"
 #include "projeto.h"
+#include "recuperacao.h"
 #include "settings.h"
 #include "statusbar.h"
 #include "tesmira.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -563,4 +566,266 @@ TEST_F(FileCommands, QuitAsksAboutUnsavedWork) {
     }
     EXPECT_FALSE(janela->isVisible());
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "edited");
+// --- Recovery copies --------------------------------------------------------
+
+namespace {
+
+// A setting for the length of a test.
+class Ajuste {
+public:
+    Ajuste(const char* chave, const std::string& valor) : chave_(chave), antes_(settings::value(chave, "")) {
+        settings::setValue(chave, valor);
+    }
+    ~Ajuste() { settings::setValue(chave_, antes_.empty() ? "2" : antes_); }
+
+private:
+    const char* chave_;
+    std::string antes_;
+};
+
+// The copies in the recovery folder, whoever wrote them.
+QStringList copias() {
+    return QDir(QString::fromStdString(settings::recoveryFolder())).entryList({QStringLiteral("*.kvt")}, QDir::Files);
+}
+
+bool esperaAte(const std::function<bool()>& condicao, int ms = 20000) {
+    return QTest::qWaitFor(condicao, ms);
+}
+
+class Recovery : public FileCommands {
+protected:
+    void SetUp() override {
+        FileCommands::SetUp();
+        // The first window has looked for copies before the test leaves any.
+        QTest::qWait(20);
+    }
+    void TearDown() override {
+        FileCommands::TearDown();
+        QDir(QString::fromStdString(settings::recoveryFolder())).removeRecursively();
+    }
+    // A new main window, as at a new start, whose start-up has finished.
+    void reinicia() {
+        form->Historico.setClean();
+        janela.reset();
+        janela = std::make_unique<TFormPrincipal>();
+        FormTesmira->btnSkipAndContinue->click();
+        form = FormDiagrama;
+    }
+    // A copy left by an editor that is gone (no lock beside it).
+    std::string copiaDeixada(const std::string& nome, TProjeto projeto, const TOrigemCopia& origem) {
+        const std::string pasta = settings::recoveryFolder();
+        std::filesystem::create_directories(pasta);
+        EXPECT_TRUE(FnGravaCopia(projeto, origem, pasta + nome));
+        return pasta + nome;
+    }
+    TOrigemCopia origemDoPlano() {
+        const QFileInfo f(plan);
+        return {f.absoluteFilePath().toStdString(), f.lastModified().toMSecsSinceEpoch(), f.size()};
+    }
+};
+
+}  // namespace
+
+TEST_F(Recovery, AKilledEditorsWorkIsOfferedAndRestoredToItsFile) {
+    Ajuste intervalo("Recovery/Interval", "0.01");  // a copy every second
+    QProcess editor;
+    editor.start(QStringLiteral(EDIT_CHILD), {plan});
+    ASSERT_TRUE(editor.waitForStarted());
+    ASSERT_TRUE(esperaAte([&] { return editor.readAllStandardOutput().contains("edited"); })) << "no edit made";
+    ASSERT_TRUE(esperaAte([] { return !copias().isEmpty(); })) << "no copy written";
+    ::kill(static_cast<pid_t>(editor.processId()), SIGKILL);
+    ASSERT_TRUE(editor.waitForFinished());
+    EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "step");
+
+    Resposta restaurar{QStringLiteral("Restore")};
+    reinicia();
+    ASSERT_TRUE(esperaAte([&] { return restaurar.respondida; })) << "nothing was offered";
+    EXPECT_TRUE(restaurar.texto.startsWith(
+        QStringLiteral("Unsaved work was found from an editor that did not close properly.\n\n") +
+        QFileInfo(plan).absoluteFilePath() + '\n'))
+        << restaurar.texto.toStdString();
+    EXPECT_TRUE(restaurar.texto.endsWith(QStringLiteral("Do you want to restore it?")));
+    ASSERT_EQ(form->Projeto.DadoObjeto.size(), 3u);
+    EXPECT_EQ(form->Projeto.DadoObjeto[0].Texto1, "recovered");
+    EXPECT_EQ(form->Estado.sFileName, QFileInfo(plan).absoluteFilePath().toStdString());
+    EXPECT_TRUE(form->FnAlterado());
+    EXPECT_TRUE(janela->isWindowModified());
+    EXPECT_TRUE(form->BDArquivo);
+    EXPECT_FALSE(form->bSomenteLeitura);  // the dead editor's lock is taken over
+    // The copy is this editor's now: no other start offers it.
+    EXPECT_EQ(copias().size(), 1);
+    EXPECT_TRUE(FnCopiasOrfas(settings::recoveryFolder()).empty());
+
+    // Save writes the original file, with no question: nobody changed it.
+    Caixas nenhuma;
+    EXPECT_TRUE(form->FnSalvaProjeto());
+    EXPECT_TRUE(nenhuma.textos.isEmpty()) << nenhuma.textos.join('|').toStdString();
+    EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "recovered");
+    EXPECT_EQ(lePlano().DadoObjeto.size(), 3u);
+    EXPECT_TRUE(copias().isEmpty());
+}
+
+TEST_F(Recovery, ACopyIsKeptForLaterOrDiscarded) {
+    TProjeto p;
+    FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
+    p.DadoObjeto = {simbolo(4, 0)};
+    const std::string copia = copiaDeixada("1-gone.kvt", p, TOrigemCopia{});
+    for (int inicio = 0; inicio < 2; ++inicio) {
+        Resposta guardar{QStringLiteral("Keep for later")};
+        reinicia();
+        ASSERT_TRUE(esperaAte([&] { return guardar.respondida; })) << "start " << inicio;
+        EXPECT_TRUE(guardar.texto.contains(QStringLiteral("\n\nUnnamed project\n")));
+        EXPECT_TRUE(std::filesystem::exists(copia));
+        EXPECT_TRUE(form->Projeto.DadoObjeto.empty());
+        EXPECT_FALSE(form->FnAlterado());
+    }
+    Resposta descartar{QStringLiteral("Discard")};
+    reinicia();
+    ASSERT_TRUE(esperaAte([&] { return descartar.respondida; }));
+    EXPECT_FALSE(std::filesystem::exists(copia));
+    EXPECT_TRUE(copias().isEmpty());
+    Caixas nenhuma;
+    reinicia();
+    QTest::qWait(100);
+    EXPECT_TRUE(nenhuma.textos.isEmpty());
+}
+
+TEST_F(Recovery, ARestoredProjectIsNotWrittenOverAFileChangedSinceItsCopy) {
+    TProjeto p;
+    {
+        auto bd = FnAbreArquivo(plan.toStdString());
+        ASSERT_TRUE(bd && FnReadFile(*bd, p));
+    }
+    p.DadoObjeto[1].Texto1 = "mine";
+    copiaDeixada("2-gone.kvt", p, origemDoPlano());
+    QTest::qWait(5);  // a later modification time
+    rawExec(plan, "PRAGMA user_version = 7");  // someone else writes the file
+    Resposta restaurar{QStringLiteral("Restore")};
+    reinicia();
+    ASSERT_TRUE(esperaAte([&] { return restaurar.respondida; }));
+    ASSERT_EQ(form->Projeto.DadoObjeto.size(), 3u);
+    EXPECT_EQ(form->Projeto.DadoObjeto[1].Texto1, "mine");
+    {
+        Resposta nao{QStringLiteral("No")};
+        EXPECT_FALSE(form->FnSalvaProjeto());
+        EXPECT_EQ(nao.texto,
+                  QStringLiteral("The file was changed on disk by another program. Do you want to overwrite it?"));
+    }
+    EXPECT_EQ(lePlano().DadoObjeto[1].Texto1, "step");
+    EXPECT_TRUE(form->FnAlterado());
+    {
+        Resposta sim{QStringLiteral("Yes")};
+        EXPECT_TRUE(form->FnSalvaProjeto());
+    }
+    EXPECT_EQ(lePlano().DadoObjeto[1].Texto1, "mine");
+}
+
+TEST_F(Recovery, AProjectWhoseFileIsGoneIsWrittenAnewUnderItsName) {
+    TProjeto p;
+    FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
+    p.DadoObjeto = {simbolo(4, 0), simbolo(8, 0)};
+    const QString perdido = dir.filePath(QStringLiteral("moved.kvt"));
+    copiaDeixada("3-gone.kvt", p, {perdido.toStdString(), 1765800000000, 40960});
+    Resposta restaurar{QStringLiteral("Restore")};
+    reinicia();
+    ASSERT_TRUE(esperaAte([&] { return restaurar.respondida; }));
+    EXPECT_EQ(form->Estado.sFileName, perdido.toStdString());
+    EXPECT_EQ(form->Projeto.DadoObjeto.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(perdido));  // restoring makes no file
+    {
+        Resposta sim{QStringLiteral("Yes")};
+        EXPECT_TRUE(form->FnSalvaProjeto());
+        EXPECT_TRUE(sim.respondida);
+    }
+    auto bd = FnAbreArquivo(perdido.toStdString());
+    TProjeto lido;
+    ASSERT_TRUE(bd && FnReadFile(*bd, lido));
+    EXPECT_EQ(lido.DadoObjeto.size(), 2u);
+    EXPECT_FALSE(form->FnAlterado());
+    EXPECT_TRUE(copias().isEmpty());
+}
+
+TEST_F(Recovery, ASaveOrACleanCloseLeavesNothingToRecover) {
+    Ajuste intervalo("Recovery/Interval", "0.01");
+    reinicia();  // with copies every second
+    ASSERT_TRUE(form->TimerRecuperacao);
+    EXPECT_EQ(form->TimerRecuperacao->interval(), 1000);
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    QTest::qWait(1500);
+    EXPECT_TRUE(copias().isEmpty()) << "a copy of a project without changes";
+
+    edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "one"; });
+    ASSERT_TRUE(esperaAte([] { return !copias().isEmpty(); }));
+    EXPECT_TRUE(form->FnSalvaProjeto());
+    EXPECT_TRUE(copias().isEmpty());
+
+    edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "two"; });
+    ASSERT_TRUE(esperaAte([] { return !copias().isEmpty(); }));
+    {
+        Resposta descartar{QStringLiteral("Discard")};
+        EXPECT_TRUE(janela->close());
+        EXPECT_TRUE(descartar.respondida);
+    }
+    QTest::qWait(20);  // the close's request to end the event loop goes
+    EXPECT_TRUE(copias().isEmpty());
+    EXPECT_TRUE(FnCopiasOrfas(settings::recoveryFolder()).empty());
+    EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "one");
+}
+
+TEST(RecoverySetting, IntervalInMinutes) {
+    const std::pair<const char*, double> casos[] = {
+        {"2", 2.0}, {"0.5", 0.5}, {"0", 0.0}, {"-3", 0.0}, {"never", 0.0}, {"inf", 0.0}, {"nan", 0.0}};
+    for (const auto& [valor, minutos] : casos) {
+        Ajuste ajuste("Recovery/Interval", valor);
+        EXPECT_EQ(settings::recoveryMinutes(), minutos) << valor;
+    }
+}
+
+// A project on a read-only medium opens read-only, with no question, and is
+// saved only under another name. The medium is the folder of the project
+// bound read-only onto itself in a mount namespace of the test's own; the test
+// runs itself there.
+TEST_F(FileCommands, AProjectOnAReadOnlyMediumOpensReadOnly) {
+    if (const char* medio = std::getenv("KORVANTA_TEST_READONLY_MEDIUM")) {
+        const QString arquivo = QString::fromLocal8Bit(medio) + QStringLiteral("/plan.kvt");
+        ASSERT_FALSE(QFile(arquivo).open(QIODevice::ReadWrite)) << "the medium can be written";
+        const QByteArray antes = [&] {
+            QFile f(arquivo);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        {
+            Caixas nenhuma;
+            ASSERT_TRUE(form->FnOpenFile(arquivo));
+            EXPECT_TRUE(nenhuma.textos.isEmpty()) << nenhuma.textos.join('|').toStdString();
+        }
+        EXPECT_TRUE(form->bSomenteLeitura);
+        EXPECT_EQ(form->Projeto.DadoObjeto.size(), 3u);
+        edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "changed"; });
+        bool dialogo = false;
+        recusaDialogo(&dialogo);
+        EXPECT_FALSE(form->FnSalvaProjeto());
+        EXPECT_TRUE(dialogo) << "Save did not ask for another name";
+        EXPECT_TRUE(form->FnAlterado());
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        return;
+    }
+    QProcess filho;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANTA_TEST_READONLY_MEDIUM"), dir.path());
+    filho.setProcessEnvironment(env);
+    filho.start(QStringLiteral("unshare"),
+                {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount --bind -o ro \"$1\" \"$1\" || exit 97; exec \"$2\" --gtest_filter=$3"),
+                 QStringLiteral("sh"), dir.path(), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("FileCommands.AProjectOnAReadOnlyMediumOpensReadOnly")});
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    const QString saida = QString::fromLocal8Bit(filho.readAllStandardOutput() + filho.readAllStandardError());
+    // Without the right to make namespaces and mounts there is no medium to try.
+    if (filho.exitCode() == 97 || saida.startsWith(QStringLiteral("unshare:")))
+        GTEST_SKIP() << "no read-only mount could be made here: " << saida.toStdString();
+    EXPECT_EQ(filho.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << saida.toStdString();
 }

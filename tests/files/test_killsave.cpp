@@ -1,10 +1,12 @@
 // A process that keeps saving a growing project is killed at random moments;
 // after every kill the file opens and holds either the project of the last
 // save reported complete or that of the save under way, whole, and what the
-// cut-short saves leave beside it does not pile up.
+// cut-short saves leave beside it does not pile up. The same for the recovery
+// copy that an editor writes in the background.
 #include "arquivo.h"
 #include "bancodados.h"
 #include "model.h"
+#include "recuperacao.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +28,10 @@ namespace {
 
 using Relogio = std::chrono::steady_clock;
 
-// Runs `programa arquivo`, lets it work for `espera`, kills it with SIGKILL and
-// returns what it wrote to standard output.
-std::string rodaEMata(const char* programa, const std::string& arquivo, std::chrono::milliseconds espera) {
+// Runs `programa [opcao] arquivo`, lets it work for `espera`, kills it with
+// SIGKILL and returns what it wrote to standard output.
+std::string rodaEMata(const char* programa, const char* opcao, const std::string& arquivo,
+                      std::chrono::milliseconds espera) {
     int tubo[2];
     if (::pipe(tubo) != 0) return {};
     const pid_t pid = ::fork();
@@ -36,7 +39,8 @@ std::string rodaEMata(const char* programa, const std::string& arquivo, std::chr
         ::dup2(tubo[1], STDOUT_FILENO);
         ::close(tubo[0]);
         ::close(tubo[1]);
-        ::execl(programa, programa, arquivo.c_str(), static_cast<char*>(nullptr));
+        if (opcao) ::execl(programa, programa, opcao, arquivo.c_str(), static_cast<char*>(nullptr));
+        else ::execl(programa, programa, arquivo.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(tubo[1]);
@@ -61,15 +65,8 @@ int ultimaGeracao(const std::string& saida, int anterior) {
     return g;
 }
 
-// The generation a file holds, or -1 when it does not open, does not read or
-// mixes generations.
-int geracaoDoArquivo(const std::string& arquivo, std::string& porque) {
-    auto bd = FnAbreArquivo(arquivo);
-    TProjeto p;
-    if (!bd || !FnReadFile(*bd, p)) {
-        porque = "does not read as a project";
-        return -1;
-    }
+// The generation a project holds, or -1 when it mixes generations.
+int geracaoDoProjeto(const TProjeto& p, std::string& porque) {
     const std::string marca = p.DadoDocumento[0].NomeDocumento;
     const int g = marca.empty() ? -1 : std::stoi(marca);
     if (static_cast<int>(p.DadoObjeto.size()) != g) {
@@ -84,6 +81,18 @@ int geracaoDoArquivo(const std::string& arquivo, std::string& porque) {
     return g;
 }
 
+// The generation a file holds, or -1 when it does not open, does not read or
+// mixes generations.
+int geracaoDoArquivo(const std::string& arquivo, std::string& porque) {
+    auto bd = FnAbreArquivo(arquivo);
+    TProjeto p;
+    if (!bd || !FnReadFile(*bd, p)) {
+        porque = "does not read as a project";
+        return -1;
+    }
+    return geracaoDoProjeto(p, porque);
+}
+
 TEST(KilledSave, TheFileHoldsTheLastOrTheNextProjectAfterEveryKill) {
     QTemporaryDir dir;
     const std::string arquivo = dir.filePath(QStringLiteral("plan.kvt")).toStdString();
@@ -92,7 +101,7 @@ TEST(KilledSave, TheFileHoldsTheLastOrTheNextProjectAfterEveryKill) {
     const auto limite = Relogio::now() + std::chrono::seconds(25);
     int mortes = 0, verificados = 0, perdas = 0, anterior = 0;
     while (mortes < 40 && Relogio::now() < limite) {
-        const int relatada = ultimaGeracao(rodaEMata(SAVE_LOOP, arquivo, std::chrono::milliseconds(espera(sorte))), anterior);
+        const int relatada = ultimaGeracao(rodaEMata(SAVE_LOOP, nullptr, arquivo, std::chrono::milliseconds(espera(sorte))), anterior);
         ++mortes;
         if (!std::filesystem::exists(arquivo)) {
             // Only before the first save ever completed.
@@ -129,6 +138,60 @@ TEST(KilledSave, TheFileHoldsTheLastOrTheNextProjectAfterEveryKill) {
     RecordProperty("losses", perdas);
     EXPECT_GE(mortes, 20);
     EXPECT_GT(anterior, 20) << "the saver hardly saved at all";
+    EXPECT_EQ(perdas, 0);
+}
+
+// The editor that wrote a copy is gone after each kill, so the copy is offered;
+// the next run takes it over and goes on from it, as a restarted editor does.
+TEST(KilledSave, TheRecoveryCopyHoldsTheLastOrTheNextProjectAfterEveryKill) {
+    QTemporaryDir dir;
+    const std::string pasta = dir.filePath(QStringLiteral("recovery")).toStdString();
+    std::mt19937 sorte(20261216);
+    std::uniform_int_distribution<int> espera(60, 500);
+    const auto limite = Relogio::now() + std::chrono::seconds(20);
+    int mortes = 0, verificados = 0, perdas = 0, anterior = 0;
+    while (mortes < 30 && Relogio::now() < limite) {
+        const int relatada =
+            ultimaGeracao(rodaEMata(SAVE_LOOP, "--recovery", pasta, std::chrono::milliseconds(espera(sorte))), anterior);
+        ++mortes;
+        auto orfas = FnCopiasOrfas(pasta);
+        if (orfas.empty()) {
+            if (relatada != 0) {
+                ++perdas;
+                ADD_FAILURE() << "kill " << mortes << ": no copy is offered after generation " << relatada;
+            }
+            continue;
+        }
+        ++verificados;
+        ASSERT_EQ(orfas.size(), 1u) << "kill " << mortes;
+        TProjeto p;
+        TOrigemCopia origem;
+        std::string porque = "does not read as a project";
+        int g = FnLeCopia(orfas[0]->caminho(), p, origem) ? geracaoDoProjeto(p, porque) : -1;
+        if (g >= 0 && (origem.arquivo != "plan-" + std::to_string(g) + ".kvt" || origem.hora != g)) {
+            porque = "generation " + std::to_string(g) + " with the origin " + origem.arquivo;
+            g = -1;
+        }
+        if (g < 0 || (g != relatada && g != relatada + 1)) {
+            ++perdas;
+            ADD_FAILURE() << "kill " << mortes << ": last written generation " << relatada << ", copy "
+                          << (g < 0 ? porque : "holds generation " + std::to_string(g));
+            break;
+        }
+        // Offering the copy removed what the killed writes left beside it.
+        int outros = 0;
+        for (const auto& e : std::filesystem::directory_iterator(pasta))
+            if (e.path() != orfas[0]->caminho() && e.path().string() != orfas[0]->caminho() + ".lock") ++outros;
+        EXPECT_EQ(outros, 0) << "kill " << mortes;
+        anterior = g;
+    }
+    std::cout << "recovery copy: kills tried " << mortes << ", copies checked " << verificados << ", losses "
+              << perdas << ", last generation " << anterior << std::endl;
+    RecordProperty("kills", mortes);
+    RecordProperty("checked", verificados);
+    RecordProperty("losses", perdas);
+    EXPECT_GE(mortes, 20);
+    EXPECT_GT(anterior, 20) << "the writer hardly wrote at all";
     EXPECT_EQ(perdas, 0);
 }
 

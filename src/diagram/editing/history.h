@@ -78,6 +78,12 @@ public:
     // The project as it is now is the saved one.
     void setClean() { clean_ = index_; }
     bool isClean() const { return clean_ == index_; }
+    // The project as it is now differs from every saved state, whatever the
+    // steps hold (a project brought back from a recovery copy).
+    void setUnsaved() {
+        clean_.reset();
+        ++revision_;
+    }
     // Forgets every step: a new or newly opened project, clean.
     void clear();
 

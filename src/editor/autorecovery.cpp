@@ -1,0 +1,148 @@
+// Automatic recovery: while the project holds unsaved changes a copy of it is
+// written in the background every few minutes; a save or a clean close removes
+// it, and the next start offers the copies of editors that did not close.
+#include "formdiagrama.h"
+
+#include "arquivo.h"
+#include "bancodados.h"
+#include "idioma.h"
+#include "paintbox.h"
+#include "recuperacao.h"
+#include "settings.h"
+#include "statusbar.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace korvanta {
+
+namespace {
+
+QWidget* janelaDe(TFormDiagrama* form) {
+    return form->PaintBox_Diagrama ? form->PaintBox_Diagrama->window() : form;
+}
+
+// What the question says about a copy: its project's file and when it was written.
+QString descricao(const TOrigemCopia& origem, std::int64_t gravadaEm) {
+    const QString arquivo = origem.arquivo.empty() ? FnReadLanguage(QStringLiteral("UnnamedProject"))
+                                                   : QString::fromStdString(origem.arquivo);
+    const QDateTime quando = QDateTime::fromMSecsSinceEpoch(gravadaEm);
+    return arquivo + QLatin1Char('\n') + FnFormataData(quando.date(), false) + QLatin1Char(' ') +
+           FnFormataHora(quando.time());
+}
+
+}  // namespace
+
+void TFormDiagrama::FnIniciaRecuperacao() {
+    if (recuperacao_) return;
+    recuperacao_ = std::make_shared<CopiaRecuperacao>(settings::recoveryFolder());
+    const double minutos = settings::recoveryMinutes();
+    if (minutos <= 0) return;
+    TimerRecuperacao = new QTimer(this);
+    // At least a second apart; the longest wait a timer can take.
+    const double ms = std::clamp(std::nearbyint(minutos * 60000.0), 1000.0, static_cast<double>(INT_MAX));
+    TimerRecuperacao->setInterval(static_cast<int>(ms));
+    connect(TimerRecuperacao, &QTimer::timeout, this, [this] { evTimerRecuperacao(); });
+    TimerRecuperacao->start();
+}
+
+void TFormDiagrama::evTimerRecuperacao() {
+    if (!recuperacao_ || Historico.isClean()) return;
+    // The history's revision names the recorded project: a copy of it once is enough.
+    const std::uint64_t marca = Historico.revision();
+    if (recuperacao_->gravada() == marca || recuperacao_->gravando()) return;
+    TOrigemCopia origem;
+    if (!Estado.sFileName.empty())
+        origem.arquivo = QFileInfo(QString::fromStdString(Estado.sFileName)).absoluteFilePath().toStdString();
+    origem.hora = carimboHora_;
+    origem.tamanho = carimboTamanho_;
+    // The snapshot is all the worker sees; what the pointer carries is not
+    // part of it, as it is not part of a save.
+    recuperacao_->grava(Sessao.recorded(), std::move(origem), marca);
+}
+
+void TFormDiagrama::FnDescartaRecuperacao() {
+    if (recuperacao_) recuperacao_->remove();
+}
+
+void TFormDiagrama::FnOfereceRecuperacao() {
+    if (!recuperacao_) return;
+    for (const auto& orfa : FnCopiasOrfas(settings::recoveryFolder())) {
+        TProjeto lido;
+        TOrigemCopia origem;
+        const bool legivel = FnLeCopia(orfa->caminho(), lido, origem);
+        QString texto = FnReadLanguage(QStringLiteral("UnsavedWorkOfAnEditorThatDidNotCloseWasFound")) +
+                        QStringLiteral(".\n\n") + descricao(origem, orfa->gravadaEm()) + QStringLiteral("\n\n");
+        texto += legivel ? FnReadLanguage(QStringLiteral("DoYouWantToRestoreIt?"))
+                         : FnReadLanguage(QStringLiteral("TheRecoveryCopyCouldNotBeRead")) + QLatin1Char('.');
+        QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")), texto,
+                          QMessageBox::NoButton, janelaDe(this));
+        QPushButton* restaurar =
+            legivel ? caixa.addButton(FnReadLanguage(QStringLiteral("Restore")), QMessageBox::AcceptRole) : nullptr;
+        QPushButton* guardar = caixa.addButton(FnReadLanguage(QStringLiteral("KeepForLater")), QMessageBox::RejectRole);
+        QPushButton* descartar =
+            caixa.addButton(FnReadLanguage(QStringLiteral("DiscardTheCopy")), QMessageBox::DestructiveRole);
+        caixa.setDefaultButton(restaurar ? restaurar : guardar);
+        caixa.setEscapeButton(guardar);
+        caixa.exec();
+        if (caixa.clickedButton() == descartar) {
+            orfa->descarta();
+        } else if (restaurar && caixa.clickedButton() == restaurar) {
+            // One project per editor: the other copies wait for a later start.
+            if (FnConfirmaDescarte() && FnRestauraCopia(*orfa)) return;
+        }
+    }
+}
+
+bool TFormDiagrama::FnRestauraCopia(CopiaOrfa& Orfa) {
+    if (!recuperacao_) return false;
+    TProjeto lido;
+    TOrigemCopia origem;
+    if (!FnLeCopia(Orfa.caminho(), lido, origem)) {
+        QMessageBox::warning(janelaDe(this), QStringLiteral("Korvanta"),
+                             FnReadLanguage(QStringLiteral("TheRecoveryCopyCouldNotBeRead")) + '.');
+        return false;
+    }
+    const QString original = QString::fromStdString(origem.arquivo);
+    const bool existe = !original.isEmpty() && QFileInfo(original).isFile();
+    // The file is this editor's to write unless another editor has it open or
+    // it cannot be written: then the project is saved only under another name.
+    std::shared_ptr<QLockFile> trava;
+    if (existe && !travaParaAbrir(original, trava)) return false;
+    std::shared_ptr<TBancoDados> bd;
+    if (existe) bd = FnAbreArquivo(origem.arquivo);
+    AcMenuNewExecute();
+    Projeto = std::move(lido);
+    Estado.sFileName = origem.arquivo;
+    BDArquivo = std::move(bd);
+    trava_ = std::move(trava);
+    bSomenteLeitura = existe && !trava_;
+    // The file as the editor that wrote the copy knew it: a change since is
+    // someone else's, and Save asks before writing over it.
+    carimboHora_ = origem.hora;
+    carimboTamanho_ = origem.tamanho;
+    const TDadoPagina& pagina = FnPagina();
+    FontDialog1.Tamanho = pagina.FontSize;
+    FontDialog1.Nome = pagina.FontName;
+    FontDialog1.Cor = pagina.FontColor;
+    FontDialog1.Estilos = pagina.FontStyles;
+    Historico.clear();
+    Historico.setUnsaved();
+    // The copy stays until this editor's own copy or a save replaces it.
+    recuperacao_->adota(Orfa, Historico.revision());
+    FnAposMudancaProjeto();
+    FnAtualizaModificado();
+    if (StatusBar) StatusBar->SetSimpleText(original);
+    return true;
+}
+
+}  // namespace korvanta
