@@ -566,6 +566,8 @@ TEST_F(FileCommands, QuitAsksAboutUnsavedWork) {
     }
     EXPECT_FALSE(janela->isVisible());
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "edited");
+}
+
 // --- Recovery copies --------------------------------------------------------
 
 namespace {
