@@ -50,7 +50,7 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     QStringList edicao;
     for (QAction* a : janela->Menu_Edit->actions()) edicao << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
     EXPECT_EQ(edicao.join(QLatin1Char(' ')),
-              QStringLiteral("AcUndo AcRedo | AcCut AcCopy AcPaste AcDuplicate | AcDelete"));
+              QStringLiteral("AcUndo AcRedo | AcCut AcCopy AcPaste AcDuplicate | AcDelete | AcSelectAll"));
     EXPECT_EQ(form->pmEdit->actions(), janela->Menu_Edit->actions()) << "the pop-up menu offers the same";
     QStringList abas;
     for (int i = 0; i < janela->PageControl2->count(); ++i) abas << janela->PageControl2->tabText(i);
@@ -120,7 +120,11 @@ TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
         return form->PaintBmp_Diagrama.pixel(pixel(8, 8)) == qRgb(255, 0, 0);
     };
     EXPECT_TRUE(vermelhoNoCentro());
-    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssLeftBtn));
+    {
+        RespondePergunta sim("Yes");
+        QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssLeftBtn));
+        EXPECT_TRUE(sim.veio) << "the page held a drawing";
+    }
     EXPECT_EQ(documento().Paginas, 1);
     EXPECT_EQ(documento().Pagina, 0);
     EXPECT_EQ(form->Projeto.DadoPagina.size(), 1u);
