@@ -396,7 +396,7 @@ private:
     QPoint faixaFim_;
     bool faixaSoma_ = false;
     QRect sobreposicao_;  // where the overlay was last painted
-    QRect areaSobreposicao();
+    std::size_t sobreposicaoAssinatura_ = 0;  // of what the overlay last showed
 };
 
 // Creates the editor form, wires the paint box to it and starts an empty

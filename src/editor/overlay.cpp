@@ -23,6 +23,28 @@ struct Sobreposicao {
     std::vector<QLine> linhasPrevias;  // where carried or following segments would go
     QRect faixa;
 
+    // Changes whenever anything of it would be painted differently.
+    std::size_t assinatura() const {
+        std::size_t h = 0;
+        const auto mistura = [&h](int v) { h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v)); };
+        const auto retangulo = [&](const QRect& r) {
+            mistura(r.left());
+            mistura(r.top());
+            mistura(r.right());
+            mistura(r.bottom());
+        };
+        for (const auto& lista : {marcas, previas}) {
+            mistura(static_cast<int>(lista.size()));
+            for (const QRect& r : lista) retangulo(r);
+        }
+        mistura(static_cast<int>(alcas.size()));
+        for (const QPoint& p : alcas) retangulo(QRect(p, p));
+        mistura(static_cast<int>(linhasPrevias.size()));
+        for (const QLine& l : linhasPrevias) retangulo(QRect(l.p1(), l.p2()));
+        retangulo(faixa);
+        return h;
+    }
+
     QRect area() const {
         QRect r = faixa.isNull() ? QRect() : faixa.adjusted(-1, -1, 2, 2);
         for (const QRect& m : marcas) r |= m.adjusted(-2, -2, 3, 3);
@@ -72,15 +94,16 @@ Sobreposicao montaSobreposicao(TFormDiagrama& f) {
 
 }  // namespace
 
-QRect TFormDiagrama::areaSobreposicao() {
-    Sobreposicao s = montaSobreposicao(*this);
-    if (faixaInicio_) s.faixa = QRect(*faixaInicio_, faixaFim_).normalized();
-    return s.area();
-}
-
+// Only a changed overlay is repainted, so the marks of a selection cost
+// nothing while the pointer carries something else across the page.
 void TFormDiagrama::FnAtualizaSobreposicao() {
     if (!PaintBox_Diagrama) return;
-    const QRect agora = areaSobreposicao();
+    Sobreposicao s = montaSobreposicao(*this);
+    if (faixaInicio_) s.faixa = QRect(*faixaInicio_, faixaFim_).normalized();
+    const std::size_t assinatura = s.assinatura();
+    if (assinatura == sobreposicaoAssinatura_) return;
+    sobreposicaoAssinatura_ = assinatura;
+    const QRect agora = s.area();
     const QRect tocada = sobreposicao_ | agora;
     sobreposicao_ = agora;
     if (!tocada.isEmpty()) PaintBox_Diagrama->update(tocada);
