@@ -145,6 +145,7 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
         evZoomClick(3);
         return true;
     case Qt::Key_Escape:
+        faixaInicio_.reset();  // a band being drawn is dropped too
         Sessao.escape();
         break;
     case Qt::Key_Delete:
