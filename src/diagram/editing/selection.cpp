@@ -179,16 +179,33 @@ GridPoint limitOffset(const TProjeto& projeto, const Selection& s, GridPoint des
     return {limita(desejado.x, minX, maxX, b.maxX), limita(desejado.y, minY, maxY, b.maxY)};
 }
 
-void moveItems(TProjeto& projeto, const Selection& s, GridPoint d) {
-    if (d.x == 0 && d.y == 0) return;
-    // The ends that follow the symbols are found before anything moves, and
-    // the segments that move whole are left out of them.
+std::vector<SegmentEnd> followersOf(const TProjeto& projeto, const Selection& s) {
     std::vector<SegmentEnd> seguem;
+    const auto junta = [&](const SegmentEnd& e) {
+        if (!s.hasLink(e.link) && std::find(seguem.begin(), seguem.end(), e) == seguem.end()) seguem.push_back(e);
+    };
     for (std::size_t i : s.objetos)
         if (i < projeto.DadoObjeto.size() && projeto.DadoObjeto[i].Ativo)
-            for (const SegmentEnd& e : endsTouching(projeto, projeto.DadoObjeto[i]))
-                if (!s.hasLink(e.link) && std::find(seguem.begin(), seguem.end(), e) == seguem.end())
-                    seguem.push_back(e);
+            for (const SegmentEnd& e : endsTouching(projeto, projeto.DadoObjeto[i])) junta(e);
+    const auto& links = projeto.DadoLink;
+    for (std::size_t i : s.links) {
+        if (i >= links.size() || !links[i].Ativo) continue;
+        const TDadoLink& l = links[i];
+        if (valido(l.Sequencia, links.size())) {
+            const TDadoLink& seguinte = links[static_cast<std::size_t>(l.Sequencia)];
+            if (seguinte.Ativo && seguinte.PosX == l.PosX2 && seguinte.PosY == l.PosY2)
+                junta({static_cast<std::size_t>(l.Sequencia), true, {l.PosX2, l.PosY2}});
+        }
+        for (std::size_t a : segmentsBefore(links, static_cast<int>(i)))
+            if (links[a].PosX2 == l.PosX && links[a].PosY2 == l.PosY) junta({a, false, {l.PosX, l.PosY}});
+    }
+    return seguem;
+}
+
+void moveItems(TProjeto& projeto, const Selection& s, GridPoint d) {
+    if (d.x == 0 && d.y == 0) return;
+    // The ends that follow are found before anything moves.
+    const std::vector<SegmentEnd> seguem = followersOf(projeto, s);
     for (std::size_t i : s.objetos)
         if (i < projeto.DadoObjeto.size()) {
             TDadoObjeto& o = projeto.DadoObjeto[i];

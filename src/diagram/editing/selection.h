@@ -79,8 +79,12 @@ GridBounds gridBounds(const GridView& v);
 // items already beyond them may stay there, but go no further out.
 GridPoint limitOffset(const TProjeto& projeto, const Selection& s, GridPoint desejado, const GridBounds& b);
 
-// Moves the selected symbols and segments by `d`; the ends of other segments
-// that touch a moved symbol go with it.
+// The ends of unselected segments that go where the selection goes: those
+// that touch a selected symbol, and those joined in a chain to a selected
+// segment, so that its chain stays joined.
+std::vector<SegmentEnd> followersOf(const TProjeto& projeto, const Selection& s);
+// Moves the selected symbols and segments by `d`, and their followers with
+// them.
 void moveItems(TProjeto& projeto, const Selection& s, GridPoint d);
 // Removes the selected items. A chain that loses a segment is cut there:
 // what is left stays where it is, and the segment before the gap ends its

@@ -515,11 +515,7 @@ void EditSession::liftGroup(GridPoint g, const GridView& view) {
     groupFrom_ = g;
     groupOffset_ = {};
     groupBounds_ = gridBounds(view);
-    followers_.clear();
-    for (std::size_t i : selection_.objetos)
-        for (const SegmentEnd& f : endsTouching(projeto_, projeto_.DadoObjeto[i]))
-            if (!selection_.hasLink(f.link) && std::find(followers_.begin(), followers_.end(), f) == followers_.end())
-                followers_.push_back(f);
+    followers_ = followersOf(projeto_, selection_);
 }
 
 void EditSession::dropGroup() {

@@ -274,6 +274,20 @@ TEST_F(GroupTest, ASelectionMovesByAPressOnOneOfItsItemsAsOneStep) {
     EXPECT_EQ(projeto, inicial);
 }
 
+TEST_F(GroupTest, AMovedSegmentKeepsItsChainJoined) {
+    sessao.select({{}, {3}});  // the middle of the chain
+    ASSERT_TRUE(sessao.nudge(vista, 0, 4));
+    const auto& l = projeto.DadoLink;
+    EXPECT_EQ(inicio(l[3]), Ponto(48, 24));
+    EXPECT_EQ(fim(l[3]), Ponto(48, 32));
+    EXPECT_EQ(fim(l[2]), Ponto(48, 24));
+    EXPECT_EQ(inicio(l[2]), Ponto(40, 20)) << "only the joined end follows";
+    EXPECT_EQ(inicio(l[4]), Ponto(48, 32));
+    EXPECT_EQ(fim(l[4]), Ponto(56, 28));
+    historico.undo(projeto);
+    EXPECT_EQ(projeto, inicial);
+}
+
 TEST_F(GroupTest, ASelectionGoesAsOneStepAndCutsTheChainsItLeaves) {
     sessao.select({{0}, {3}});  // the first box and the middle of the chain
     EXPECT_TRUE(sessao.deleteSelection());
