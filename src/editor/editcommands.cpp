@@ -29,12 +29,14 @@ void TFormDiagrama::criaAcoesEdicao() {
     AcPaste = novaAcao("AcPaste", "Paste");
     AcDuplicate = novaAcao("AcDuplicate", "Duplicate");
     AcDelete = novaAcao("AcDelete", "Delete");
+    AcSelectAll = novaAcao("AcSelectAll", "SelectAll");
     AcUndo->setShortcut(QKeySequence::Undo);
     AcRedo->setShortcut(QKeySequence::Redo);
     AcCut->setShortcut(QKeySequence::Cut);
     AcCopy->setShortcut(QKeySequence::Copy);
     AcPaste->setShortcut(QKeySequence::Paste);
     AcDelete->setShortcut(QKeySequence::Delete);
+    AcSelectAll->setShortcut(QKeySequence::SelectAll);
     connect(AcUndo, &QAction::triggered, this, [this] { AcUndoExecute(); });
     connect(AcRedo, &QAction::triggered, this, [this] { AcRedoExecute(); });
     connect(AcCut, &QAction::triggered, this, [this] { AcCutExecute(); });
@@ -42,9 +44,12 @@ void TFormDiagrama::criaAcoesEdicao() {
     connect(AcPaste, &QAction::triggered, this, [this] { AcPasteExecute(); });
     connect(AcDuplicate, &QAction::triggered, this, [this] { AcDuplicateExecute(); });
     connect(AcDelete, &QAction::triggered, this, [this] { AcDeleteExecute(); });
-    for (QAction* a : {AcUndo, AcRedo, AcCut, AcCopy, AcPaste, AcDuplicate, AcDelete}) pmEdit->addAction(a);
+    connect(AcSelectAll, &QAction::triggered, this, [this] { AcSelectAllExecute(); });
+    for (QAction* a : {AcUndo, AcRedo, AcCut, AcCopy, AcPaste, AcDuplicate, AcDelete, AcSelectAll})
+        pmEdit->addAction(a);
     pmEdit->insertSeparator(AcCut);
     pmEdit->insertSeparator(AcDelete);
+    pmEdit->insertSeparator(AcSelectAll);
     // The menu's position serves only a Paste chosen from it.
     connect(pmEdit, &QMenu::aboutToHide, this, [this] {
         QMetaObject::invokeMethod(this, [this] { ponteiro_.reset(); }, Qt::QueuedConnection);
@@ -123,25 +128,27 @@ void TFormDiagrama::AcRedoExecute() {
 
 // --- Clipboard -----------------------------------------------------------
 
-std::optional<std::size_t> TFormDiagrama::selecionado() const {
-    const TDadoObjeto& s = Estado.ObjetoEdicao;
-    if (!s.Ativo || s.Sequencia < 0 || static_cast<std::size_t>(s.Sequencia) >= Projeto.DadoObjeto.size())
-        return std::nullopt;
-    const auto k = static_cast<std::size_t>(s.Sequencia);
-    if (!Projeto.DadoObjeto[k].Ativo) return std::nullopt;
-    return k;
-}
-
-// The symbol goes in the program's own form and, for other programs, as a
-// picture of it at the current zoom.
-void TFormDiagrama::poeNaAreaDeTransferencia(const TDadoObjeto& objeto) {
+// The items go in the program's own form and, for other programs, as a
+// picture of them at the current zoom.
+void TFormDiagrama::poeNaAreaDeTransferencia(const ItemSet& itens) {
     auto* dados = new QMimeData;
-    const std::string texto = writeSymbols({objeto});
+    const std::string texto = writeItems(itens);
     dados->setData(QString::fromLatin1(SymbolsMimeType), QByteArray(texto.data(), static_cast<qsizetype>(texto.size())));
     if (FnPaginaValida()) {
         const TDadoPagina& pagina = FnPagina();
-        TDadoObjeto o = objeto;
-        o.Pagina = static_cast<std::int16_t>(FnPaginaAtual());
+        const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
+        const auto desenha = [&](Canvas& tela) {
+            for (TDadoObjeto o : itens.objetos) {
+                o.Pagina = atual;
+                FnDesenhaObjeto(o, tela, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
+                                pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+            }
+            for (TDadoLink l : itens.links) {
+                l.Pagina = atual;
+                FnDesenhaLink(l, tela, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
+                              pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+            }
+        };
         QImage medida(1, 1, QImage::Format_RGB32);
         medida.setDotsPerMeterX(3780);
         medida.setDotsPerMeterY(3780);
@@ -151,8 +158,7 @@ void TFormDiagrama::poeNaAreaDeTransferencia(const TDadoObjeto& objeto) {
             QPainterCanvas tela(pintor);
             tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
             TAreaCanvas medidor(tela);
-            FnDesenhaObjeto(o, medidor, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
-                            pagina.PagGrade, false, o.Pagina, pagina.TamanhoLinha);
+            desenha(medidor);
             area = medidor.area();
         }
         if (!area.isEmpty()) {
@@ -161,8 +167,7 @@ void TFormDiagrama::poeNaAreaDeTransferencia(const TDadoObjeto& objeto) {
             pintor.translate(-area.topLeft());
             QPainterCanvas tela(pintor);
             tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
-            FnDesenhaObjeto(o, tela, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
-                            pagina.PagGrade, false, o.Pagina, pagina.TamanhoLinha);
+            desenha(tela);
             pintor.end();
             dados->setImageData(imagem);
         }
@@ -170,35 +175,32 @@ void TFormDiagrama::poeNaAreaDeTransferencia(const TDadoObjeto& objeto) {
     QApplication::clipboard()->setMimeData(dados);
 }
 
-void TFormDiagrama::colaObjetos(const std::vector<TDadoObjeto>& objetos, bool noPonteiro, const char* passo) {
-    if (!FnPaginaValida() || objetos.empty()) return;
+void TFormDiagrama::colaObjetos(const ItemSet& itens, bool noPonteiro, const char* passo) {
+    if (!FnPaginaValida() || itens.empty()) return;
     Sessao.settle();
     std::optional<GridPoint> em;
     if (noPonteiro && ponteiro_) em = gridPoint(FnVista(), ponteiro_->x(), ponteiro_->y());
     const TProjeto antes = Projeto;
-    const std::size_t k = pasteSymbols(Projeto, objetos, static_cast<std::int16_t>(FnPaginaAtual()), em);
+    Selection novos = pasteItems(Projeto, itens, static_cast<std::int16_t>(FnPaginaAtual()), em);
     FnRegistra(passo, antes);
-    Estado.ObjetoEdicao = Projeto.DadoObjeto[k];
-    Estado.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
-    Estado.ObjetoEdicao.Ativo = true;
+    Sessao.select(std::move(novos));
     FnSincronizaFerramenta();
     FnEscrevePagina(true, false);
 }
 
 void TFormDiagrama::AcCopyExecute() {
-    if (const auto k = selecionado()) poeNaAreaDeTransferencia(Projeto.DadoObjeto[*k]);
+    const ItemSet itens = copyItems(Projeto, Sessao.selection());
+    if (!itens.empty()) poeNaAreaDeTransferencia(itens);
 }
 
 void TFormDiagrama::AcCutExecute() {
-    const auto k = selecionado();
-    if (!k) return;
     Sessao.settle();
-    poeNaAreaDeTransferencia(Projeto.DadoObjeto[*k]);
-    const TProjeto antes = Projeto;
-    Projeto.DadoObjeto[*k].Ativo = false;
-    Estado.ObjetoEdicao.Ativo = false;
-    FnRegistra("CutItems", antes);
+    const ItemSet itens = copyItems(Projeto, Sessao.selection());
+    if (itens.empty()) return;
+    poeNaAreaDeTransferencia(itens);
+    Sessao.deleteSelection("CutItems");
     FnSincronizaFerramenta();
+    FnAposEdicao();
     FnEscrevePagina(true, false);
 }
 
@@ -206,39 +208,42 @@ void TFormDiagrama::AcPasteExecute() {
     const QMimeData* dados = QApplication::clipboard()->mimeData();
     if (!dados || !dados->hasFormat(QString::fromLatin1(SymbolsMimeType))) return;
     const QByteArray bytes = dados->data(QString::fromLatin1(SymbolsMimeType));
-    const auto objetos = readSymbols(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (!objetos) return;
+    const auto itens = readItems(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!itens) return;
     // At the pointer when it is over the page (or where the pop-up menu
-    // opened); otherwise one grid step away from where the symbol was.
+    // opened); otherwise one grid step away from where the items were.
     if (!ponteiro_ && PaintBox_Diagrama) {
         const QPoint p = PaintBox_Diagrama->mapFromGlobal(QCursor::pos());
         if (PaintBox_Diagrama->isVisible() && PaintBox_Diagrama->rect().contains(p)) ponteiro_ = p;
     }
-    colaObjetos(*objetos, true, "PasteItems");
+    colaObjetos(*itens, true, "PasteItems");
     ponteiro_.reset();
 }
 
 void TFormDiagrama::AcDuplicateExecute() {
-    if (const auto k = selecionado()) colaObjetos({Projeto.DadoObjeto[*k]}, false, "DuplicateItems");
+    Sessao.settle();
+    const ItemSet itens = copyItems(Projeto, Sessao.selection());
+    if (!itens.empty()) colaObjetos(itens, false, "DuplicateItems");
 }
 
 // Delete removes what the pointer carries; with nothing carried, the
-// selected symbol.
+// selection.
 void TFormDiagrama::AcDeleteExecute() {
-    if (Sessao.busy()) {
-        Sessao.deleteCarried();
-    } else if (const auto k = selecionado()) {
-        const TProjeto antes = Projeto;
-        Projeto.DadoObjeto[*k].Ativo = false;
-        Estado.ObjetoEdicao.Ativo = false;
-        Sessao.escape();
-        FnRegistra("DeleteItems", antes);
-    } else {
-        Sessao.escape();
-    }
+    if (Sessao.busy()) Sessao.deleteCarried();
+    else if (!Sessao.deleteSelection()) Sessao.escape();
     FnSincronizaFerramenta();
     FnAposEdicao();
     FnEscrevePagina(true, false);
+}
+
+void TFormDiagrama::AcSelectAllExecute() {
+    if (!FnPaginaValida()) return;
+    const bool emCurso = Sessao.busy();
+    Sessao.selectAll();
+    FnSincronizaFerramenta();
+    FnAposEdicao();
+    if (emCurso) FnEscrevePagina(true, false);
+    FnAtualizaSobreposicao();
 }
 
 }  // namespace korvanta

@@ -119,6 +119,7 @@ public:
     QAction* AcPaste = nullptr;
     QAction* AcDuplicate = nullptr;
     QAction* AcDelete = nullptr;
+    QAction* AcSelectAll = nullptr;
 
     // View menu and the page's pop-up menu
     QAction* AcZoomWholePage = nullptr;
@@ -194,6 +195,14 @@ public:
     EditStyle FnEstilo() const;
     void evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void evPaintBoxMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    // Release of a button: ends the selection band.
+    void evPaintBoxMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // What lies over the finished page: the marks of the selection, the band
+    // being drawn and where a carried group and the segments that follow a
+    // carried symbol would go. Painted last by the paint handler.
+    void FnDesenhaSobreposicao(QPainter& painter, const QRect& area);
+    // Repaints the parts of the page where the overlay was and is now.
+    void FnAtualizaSobreposicao();
     void evPaintBoxDblClick();
     // Right button over the page: the pop-up menu pmEdit.
     void evPaintBoxContextMenu(const QPoint& posicao);
@@ -217,6 +226,7 @@ public:
     void AcPasteExecute();
     void AcDuplicateExecute();
     void AcDeleteExecute();
+    void AcSelectAllExecute();
     // The project changed under the view (undo, redo): selection, tool,
     // sheet, status texts and page follow it.
     void FnAposMudancaProjeto();
@@ -234,6 +244,8 @@ public:
     void evStarBorderClick(int State);
     void evGridClick(int State);
     void evStarPageClick(int State);
+    // Asks whether the last page, which holds drawings, is to be removed.
+    bool FnConfirmaRemocaoPagina();
     void evZoomClick(int State);
     void evLineSizeClick(int State);
     void evSymbolSizeClick(int State);
@@ -444,10 +456,15 @@ private:
     std::optional<QPoint> ponteiro_;
     void criaAcoesEdicao();
     void FnTerminaEdicaoEmCurso();
-    // The selected symbol's index, when one is selected.
-    std::optional<std::size_t> selecionado() const;
-    void poeNaAreaDeTransferencia(const TDadoObjeto& objeto);
-    void colaObjetos(const std::vector<TDadoObjeto>& objetos, bool noPonteiro, const char* passo);
+    void poeNaAreaDeTransferencia(const ItemSet& itens);
+    void colaObjetos(const ItemSet& itens, bool noPonteiro, const char* passo);
+    // The selection band: where the press on empty page space was, and
+    // whether the band adds to the selection (Shift).
+    std::optional<QPoint> faixaInicio_;
+    QPoint faixaFim_;
+    bool faixaSoma_ = false;
+    QRect sobreposicao_;  // where the overlay was last painted
+    std::size_t sobreposicaoAssinatura_ = 0;  // of what the overlay last showed
 };
 
 // Creates the editor form, wires the paint box to it and starts an empty

@@ -84,6 +84,9 @@ TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar) {
         Canvas->OnMouseMove = [form](Qt::KeyboardModifiers s, int x, int y) {
             form->evPaintBoxMouseMove(s, x, y);
         };
+        Canvas->OnMouseUp = [form](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+            form->evPaintBoxMouseUp(b, s, x, y);
+        };
         Canvas->OnPaint = [form](QPainter& p, const QRect& r) { form->evPaintBoxPaint(p, r); };
         Canvas->OnMouseWheel = [form](QWheelEvent* e) { form->evPaintBoxMouseWheel(e); };
         Canvas->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -282,6 +285,7 @@ void TFormDiagrama::evPaintBoxPaint(QPainter& painter, const QRect& area) {
     const QImage& origem = Estado.bPaintRascunho ? PaintBmp_Rasc : PaintBmp_Diagrama;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(area.topLeft(), origem, area);
+    FnDesenhaSobreposicao(painter, area);
     Estado.bPaintRascunho = false;
     Estado.bAtualizando = false;
     TimerTela->start();

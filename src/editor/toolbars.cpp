@@ -19,6 +19,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -105,7 +107,7 @@ constexpr const char* LegendasAcoes[][2] = {
     {"AcReport", "Report"}, {"AcQuotation", "Quotation"}, {"AcProjectPlan", "ProjectPlan"},
     {"AcSchedule", "Schedule"}, {"AcProgramming", "Programming"},
     {"AcCut", "Cut"}, {"AcCopy", "Copy"}, {"AcPaste", "Paste"}, {"AcDuplicate", "Duplicate"},
-    {"AcDelete", "Delete"},
+    {"AcDelete", "Delete"}, {"AcSelectAll", "SelectAll"},
     {"AcZoomWholePage", "ZoomWholePage"}, {"AcZoomActualSize", "ZoomActualSize"},
 };
 
@@ -534,8 +536,33 @@ void TFormDiagrama::evSymbolSizeClick(int State) {
     }
 }
 
+namespace {
+
+bool FnPaginaTemDesenhos(const TProjeto& projeto, int pagina) {
+    for (const TDadoObjeto& o : projeto.DadoObjeto)
+        if (o.Ativo && o.Pagina == pagina) return true;
+    for (const TDadoLink& l : projeto.DadoLink)
+        if (l.Ativo && l.Pagina == pagina) return true;
+    return false;
+}
+
+}  // namespace
+
+bool TFormDiagrama::FnConfirmaRemocaoPagina() {
+    QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("RemovePage")),
+                      FnReadLanguage(QStringLiteral("RemoveLastPageWithDrawings?")), QMessageBox::NoButton,
+                      PaintBox_Diagrama ? PaintBox_Diagrama->window() : this);
+    QPushButton* sim = caixa.addButton(FnReadLanguage(QStringLiteral("Yes")), QMessageBox::YesRole);
+    QPushButton* nao = caixa.addButton(FnReadLanguage(QStringLiteral("No")), QMessageBox::NoRole);
+    caixa.setDefaultButton(nao);
+    caixa.setEscapeButton(nao);
+    caixa.exec();
+    return caixa.clickedButton() == sim;
+}
+
 void TFormDiagrama::evStarPageClick(int State) {
     if (Projeto.DadoDocumento.empty()) return;
+    const int paginaAntes = FnPaginaAtual();
     TDadoDocumento& d = Projeto.DadoDocumento[0];
     switch (State) {
     case ssUpBtn:
@@ -546,6 +573,10 @@ void TFormDiagrama::evStarPageClick(int State) {
         break;
     case ssLeftBtn:
         if (d.Paginas > PaginasMinimo) {
+            // The drawings of the last page stay in the project, out of
+            // sight until a page takes its place again; the user is told
+            // before they disappear.
+            if (FnPaginaTemDesenhos(Projeto, d.Paginas - 1) && !FnConfirmaRemocaoPagina()) break;
             const TProjeto antes = Projeto;
             --d.Paginas;
             if (d.Pagina >= d.Paginas) d.Pagina = static_cast<std::int16_t>(d.Paginas - 1);
@@ -561,6 +592,11 @@ void TFormDiagrama::evStarPageClick(int State) {
     }
     default:
         break;
+    }
+    // A selection belongs to the page it was made on.
+    if (FnPaginaAtual() != paginaAntes) {
+        if (Sessao.groupLifted()) Sessao.settle();
+        Sessao.clearSelection();
     }
     FnRegraFolha();
     FnAtualizaStLineSize();

@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QActionGroup>
 
+#include <cstdlib>
+
 namespace korvanta {
 
 GridView TFormDiagrama::FnVista() const {
@@ -16,6 +18,8 @@ GridView TFormDiagrama::FnVista() const {
     v.zoom = Estado.sZoom;
     v.marginX = Estado.sMargemHorizontal;
     v.marginY = Estado.sMargemVertical;
+    v.width = Estado.sWidth;
+    v.height = Estado.sHeight;
     if (FnPaginaValida()) v.grid = Projeto.DadoPagina[static_cast<std::size_t>(FnPaginaAtual())].PagGrade;
     return v;
 }
@@ -50,23 +54,63 @@ void TFormDiagrama::AcToolClick(QAction* Sender) {
     FnAposEdicao();
 }
 
-void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
+void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+    faixaInicio_.reset();
     if (Button == Qt::LeftButton && FnPaginaValida()) {
+        // Shift with the pointer adds to the selection or takes out of it;
+        // on empty page space it starts a band that adds.
+        if ((Shift & Qt::ShiftModifier) && Sessao.tool() == ONULO && !Sessao.busy()) {
+            if (!Sessao.toggleAt(FnVista(), X, Y)) {
+                faixaInicio_ = QPoint(X, Y);
+                faixaFim_ = faixaInicio_.value();
+                faixaSoma_ = true;
+            }
+            FnAposEdicao();
+            FnAtualizaSobreposicao();
+            return;
+        }
         const EditSession::PressResult r = Sessao.press(FnVista(), X, Y, FnEstilo(), FnNow());
         FnSincronizaFerramenta();
         FnAposEdicao();
+        if (r.emptySpace) {
+            faixaInicio_ = QPoint(X, Y);
+            faixaFim_ = faixaInicio_.value();
+            faixaSoma_ = false;
+        }
         if (r.placed) {
             FnEscrevePagina(true, true);
+            FnAtualizaSobreposicao();
             FnEditorObjeto();
             return;
         }
     }
     FnEscrevePagina(true, true);
+    FnAtualizaSobreposicao();
 }
 
 void TFormDiagrama::evPaintBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
     if (!FnPaginaValida()) return;
-    if (Sessao.move(FnVista(), X, Y)) FnEscrevePagina(false, true);
+    if (faixaInicio_) {
+        faixaFim_ = QPoint(X, Y);
+        FnAtualizaSobreposicao();
+        return;
+    }
+    if (Sessao.move(FnVista(), X, Y)) {
+        FnEscrevePagina(false, true);
+        FnAtualizaSobreposicao();
+    }
+}
+
+void TFormDiagrama::evPaintBoxMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
+    if (Button != Qt::LeftButton || !faixaInicio_) return;
+    const QPoint inicio = *faixaInicio_;
+    faixaInicio_.reset();
+    // A press and release in one place is a click, not a band.
+    if (FnPaginaValida() && (std::abs(X - inicio.x()) > 3 || std::abs(Y - inicio.y()) > 3)) {
+        Sessao.selectInside(FnVista(), inicio.x(), inicio.y(), X, Y, faixaSoma_);
+        FnAposEdicao();
+    }
+    FnAtualizaSobreposicao();
 }
 
 void TFormDiagrama::evPaintBoxDblClick() {
@@ -75,8 +119,25 @@ void TFormDiagrama::evPaintBoxDblClick() {
     if (Estado.ObjetoEdicao.Ativo) FnEditorObjeto();
 }
 
-bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers) {
+bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
     switch (Key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // The arrows nudge the selection by a quarter of a grid step, with
+        // Shift by a whole one; without a selection they scroll the page.
+        if (!FnPaginaValida() || Sessao.busy() || Sessao.selection().empty()) return false;
+        const int passo = (Shift & Qt::ShiftModifier) ? 4 : 1;
+        const int dx = Key == Qt::Key_Left ? -passo : Key == Qt::Key_Right ? passo : 0;
+        const int dy = Key == Qt::Key_Up ? -passo : Key == Qt::Key_Down ? passo : 0;
+        if (Sessao.nudge(FnVista(), dx, dy)) {
+            FnAposEdicao();
+            FnEscrevePagina(true, false);
+            FnAtualizaSobreposicao();
+        }
+        return true;
+    }
     case Qt::Key_PageUp:
         evZoomClick(2);
         return true;
@@ -84,6 +145,7 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers) {
         evZoomClick(3);
         return true;
     case Qt::Key_Escape:
+        faixaInicio_.reset();  // a band being drawn is dropped too
         Sessao.escape();
         break;
     case Qt::Key_Delete:
@@ -95,6 +157,7 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers) {
     FnSincronizaFerramenta();
     FnAposEdicao();
     FnEscrevePagina(true, false);
+    FnAtualizaSobreposicao();
     return true;
 }
 

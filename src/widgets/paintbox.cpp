@@ -38,6 +38,11 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
     if (OnMouseMove) OnMouseMove(event->modifiers(), pos.x(), pos.y());
 }
 
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (OnMouseUp) OnMouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
 // Unless the handler accepts the wheel, it goes on to scroll the scroll area.
 void TPaintBox::wheelEvent(QWheelEvent* event) {
     event->ignore();

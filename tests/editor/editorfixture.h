@@ -2,13 +2,18 @@
 // platform, and helpers that press at grid points of the current page.
 #pragma once
 
+#include "idioma.h"
 #include "mainwindowfixture.h"
 #include "paintbox.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -44,6 +49,37 @@ protected:
         const QPoint ultimo = *(pontos.end() - 1);
         clica(ultimo.x(), ultimo.y());
     }
+};
+
+// Answers the next message box with the button that reads the translation
+// of `chave`, and keeps what it asked. Its polling ends with it.
+class RespondePergunta {
+public:
+    explicit RespondePergunta(const char* chave) : chave_(FnReadLanguage(QString::fromLatin1(chave))) { agenda(); }
+    bool veio = false;
+    QString texto;
+
+private:
+    void agenda() {
+        QTimer::singleShot(10, &contexto_, [this] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa) {
+                if (++tentativas_ < 200) agenda();
+                return;
+            }
+            veio = true;
+            texto = caixa->text();
+            for (QAbstractButton* b : caixa->buttons())
+                if (b->text() == chave_) {
+                    b->click();
+                    return;
+                }
+            caixa->reject();
+        });
+    }
+    QString chave_;
+    int tentativas_ = 0;
+    QObject contexto_;
 };
 
 using P = std::pair<int, int>;

@@ -61,7 +61,7 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     QStringList edicao;
     for (QAction* a : janela->Menu_Edit->actions()) edicao << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
     EXPECT_EQ(edicao.join(QLatin1Char(' ')),
-              QStringLiteral("AcUndo AcRedo | AcCut AcCopy AcPaste AcDuplicate | AcDelete"));
+              QStringLiteral("AcUndo AcRedo | AcCut AcCopy AcPaste AcDuplicate | AcDelete | AcSelectAll"));
     // The pop-up menu offers the same, then the zoom of the View menu.
     QList<QAction*> popup = janela->Menu_Edit->actions();
     popup << form->pmEdit->actions().mid(popup.size(), 1) << janela->Menu_View->actions();
@@ -232,7 +232,11 @@ TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
         return form->PaintBmp_Diagrama.pixel(pixel(8, 8)) == qRgb(255, 0, 0);
     };
     EXPECT_TRUE(vermelhoNoCentro());
-    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssLeftBtn));
+    {
+        RespondePergunta sim("Yes");
+        QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssLeftBtn));
+        EXPECT_TRUE(sim.veio) << "the page held a drawing";
+    }
     EXPECT_EQ(documento().Paginas, 1);
     EXPECT_EQ(documento().Pagina, 0);
     EXPECT_EQ(form->Projeto.DadoPagina.size(), 1u);

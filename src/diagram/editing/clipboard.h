@@ -1,10 +1,11 @@
-// Symbols as the clipboard carries them between pages and between editors:
-// a small text of named fields, one block per symbol, that a reader of an
-// older or newer program can still take what it knows from.
+// Symbols and segments as the clipboard carries them between pages and
+// between editors: a small text of named fields, one block per record, that
+// a reader of an older or newer program can still take what it knows from.
 #pragma once
 
 #include "gridview.h"
 #include "model.h"
+#include "selection.h"
 
 #include <optional>
 #include <string>
@@ -16,15 +17,17 @@ namespace korvanta {
 // The clipboard's private format for symbols.
 inline constexpr const char* SymbolsMimeType = "application/x-korvanta-items";
 
-std::string writeSymbols(const std::vector<TDadoObjeto>& objetos);
-// The symbols of a text written by writeSymbols; none when it is not one.
-std::optional<std::vector<TDadoObjeto>> readSymbols(std::string_view texto);
+std::string writeItems(const ItemSet& itens);
+// The items of a text written by writeItems; none when it is not one or
+// holds nothing this program can place.
+std::optional<ItemSet> readItems(std::string_view texto);
 
-// Adds copies of `objetos` to page `pagina` as new records. With `em` the
-// first copy's centre lies at that grid point and the others keep their
-// places relative to it; without it each copy lies one grid step right of
-// and below its original. Returns the index of the first copy.
-std::size_t pasteSymbols(TProjeto& projeto, const std::vector<TDadoObjeto>& objetos, std::int16_t pagina,
-                           std::optional<GridPoint> em);
+// Adds copies of the items to page `pagina` as new records, each chain of
+// segments joined as among the items. With `em` the first symbol's centre
+// (the first segment's start when there is no symbol) lies at that grid
+// point and everything else keeps its place relative to it; without it each
+// copy lies one grid step right of and below its original. Returns the new
+// records.
+Selection pasteItems(TProjeto& projeto, const ItemSet& itens, std::int16_t pagina, std::optional<GridPoint> em);
 
 }  // namespace korvanta

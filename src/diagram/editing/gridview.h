@@ -9,12 +9,15 @@
 namespace korvanta {
 
 // How the current page lies on the screen: pixels per millimetre, the margins
-// of the grid in millimetres, and the grid step in millimetres.
+// of the grid in millimetres, the grid step in millimetres, and the sheet's
+// width and height in millimetres (0 when not known).
 struct GridView {
     double zoom = PixelsPorMilimetro;
     double marginX = 0;
     double marginY = 0;
     std::int16_t grid = 10;
+    double width = 0;
+    double height = 0;
 };
 
 struct GridPoint {

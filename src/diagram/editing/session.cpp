@@ -2,6 +2,8 @@
 
 #include "chain.h"
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
@@ -38,7 +40,7 @@ std::uint64_t EditSession::moveKey(bool link, int index) {
     return (std::uint64_t{1} << 40) | (link ? std::uint64_t{1} << 32 : 0) | static_cast<std::uint32_t>(index);
 }
 
-bool EditSession::busy() const { return estado_.LinkMovel.Ativo || objectLifted_; }
+bool EditSession::busy() const { return estado_.LinkMovel.Ativo || objectLifted_ || groupLifted_; }
 
 void EditSession::open(const char* text) {
     if (!open_) {
@@ -96,6 +98,8 @@ void EditSession::putBack() {
     if (objectLifted_ && om.Ativo && valido(om.Sequencia, projeto_.DadoObjeto.size()))
         projeto_.DadoObjeto[static_cast<std::size_t>(om.Sequencia)].Ativo = true;
     objectLifted_ = false;
+    groupLifted_ = false;
+    followers_.clear();
 }
 
 void EditSession::endTool() {
@@ -145,7 +149,25 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
     const std::int16_t atual = currentPage(projeto_);
     const GridPoint q = quarterPoint(view, X, Y);
     const GridPoint g = gridPoint(view, X, Y);
+    reconcile();
+    if (tool_ == ONULO && groupLifted_) {
+        dropGroup();
+        finish();
+        return resultado;
+    }
+    // A press on an item of a selection of several lifts them all.
+    if (tool_ == ONULO && !busy() && selection_.size() > 1) {
+        const int o = hitIndex().objectAt(projeto_, atual, g);
+        const int l = hitIndex().linkAt(projeto_, atual, q);
+        if ((o >= 0 && selection_.hasObject(static_cast<std::size_t>(o))) ||
+            (l >= 0 && selection_.hasLink(static_cast<std::size_t>(l)))) {
+            liftGroup(g, view);
+            return resultado;
+        }
+    }
     e.ObjetoEdicao.Ativo = false;
+    selection_ = {};
+    ++selectionKey_;
     auto& links = projeto_.DadoLink;
     auto& objetos = projeto_.DadoObjeto;
 
@@ -189,6 +211,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
         }
     } else if (tool_ == ONULO) {
         TDadoLink& lm = e.LinkMovel;
+        resultado.emptySpace = !busy();
         if (!lm.Ativo) {
             const int i = hitIndex().linkAt(projeto_, atual, q);
             if (i >= 0) {
@@ -198,6 +221,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
                 lm.PosicaoTop = l.PosX == q.x && l.PosY == q.y;
                 lm.Sequencia = static_cast<std::int16_t>(i);
                 l.Ativo = false;
+                resultado.emptySpace = false;
             }
         } else {
             moveExtremo(lm, q);
@@ -215,8 +239,10 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
                 open("MoveItem");
                 om = o;
                 om.Sequencia = static_cast<std::int16_t>(i);
+                followers_ = endsTouching(projeto_, o);
                 o.Ativo = false;
                 objectLifted_ = true;
+                resultado.emptySpace = false;
             }
         } else {
             const int k = om.Sequencia;
@@ -224,9 +250,15 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
             objectLifted_ = false;
             if (valido(k, objetos.size())) {
                 TDadoObjeto& o = objetos[static_cast<std::size_t>(k)];
+                const int dx = g.x - o.PosX;
+                const int dy = g.y - o.PosY;
                 o.PosX = g.x;
                 o.PosY = g.y;
                 o.Ativo = true;
+                moveEnds(links, followers_, dx, dy);
+                if (indexReady_)
+                    for (const SegmentEnd& f : followers_) index_.refreshLink(projeto_, f.link);
+                followers_.clear();
                 if (indexReady_) index_.refreshObject(projeto_, static_cast<std::size_t>(k));
                 e.ObjetoEdicao = o;
                 e.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
@@ -256,6 +288,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
         e.ObjetoEdicao.Ativo = true;
         resultado.placed = true;
     }
+    reconcile();
     finish();
     return resultado;
 }
@@ -263,6 +296,13 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
 bool EditSession::move(const GridView& view, int X, int Y) {
     const std::int16_t atual = currentPage(projeto_);
     bool segue = false;
+    if (groupLifted_) {
+        const GridPoint g = gridPoint(view, X, Y);
+        const GridPoint desejado{static_cast<std::int16_t>(g.x - groupFrom_.x),
+                                 static_cast<std::int16_t>(g.y - groupFrom_.y)};
+        groupOffset_ = limitOffset(projeto_, selection_, desejado, groupBounds_);
+        return true;
+    }
     if (estado_.LinkMovel.Ativo) {
         estado_.LinkMovel.Pagina = atual;
         moveExtremo(estado_.LinkMovel, quarterPoint(view, X, Y));
@@ -279,13 +319,19 @@ bool EditSession::move(const GridView& view, int X, int Y) {
     return segue;
 }
 
+// A first Escape ends what is under way; with nothing under way it lets go
+// of the selection.
 void EditSession::escape() {
+    const bool emCurso = busy() || tool_ != ONULO;
+    settle();
+    if (!emCurso) clearSelection();
+}
+
+void EditSession::settle() {
     putBack();
     endTool();
     finish();
 }
-
-void EditSession::settle() { escape(); }
 
 void EditSession::deleteCarried() {
     auto& links = projeto_.DadoLink;
@@ -306,6 +352,17 @@ void EditSession::deleteCarried() {
         openText_ = "DeleteItems";
         openKey_ = 0;
     }
+    if (groupLifted_) {
+        removeItems(projeto_, selection_);
+        indexReady_ = false;
+        openText_ = "DeleteItems";
+        openKey_ = 0;
+        groupLifted_ = false;
+        selection_ = {};
+        ++selectionKey_;
+        estado_.ObjetoEdicao.Ativo = false;
+    }
+    followers_.clear();
     endTool();
     finish();
 }
@@ -315,18 +372,205 @@ void EditSession::reset() {
     open_.reset();
     openKey_ = 0;
     objectLifted_ = false;
+    groupLifted_ = false;
+    followers_.clear();
+    selection_ = {};
+    ++selectionKey_;
     tool_ = ONULO;
 }
 
 void EditSession::checkSelection() {
     TDadoObjeto& sel = estado_.ObjetoEdicao;
-    if (!sel.Ativo) return;
+    prune(selection_, projeto_);
+    if (!sel.Ativo) {
+        reconcile();
+        return;
+    }
     const int k = sel.Sequencia;
     if (!valido(k, projeto_.DadoObjeto.size()) || !projeto_.DadoObjeto[static_cast<std::size_t>(k)].Ativo) {
         sel.Ativo = false;
+        setPrimary();
         return;
     }
     sel.Objeto = projeto_.DadoObjeto[static_cast<std::size_t>(k)].Objeto;
+}
+
+// --- Selection ---------------------------------------------------------------
+
+void EditSession::reconcile() {
+    const TDadoObjeto& p = estado_.ObjetoEdicao;
+    if (p.Ativo && valido(p.Sequencia, projeto_.DadoObjeto.size())) {
+        const auto k = static_cast<std::size_t>(p.Sequencia);
+        if (!selection_.hasObject(k)) {
+            selection_ = {};
+            selection_.objetos.push_back(k);
+            ++selectionKey_;
+        }
+    } else if (selection_.links.empty() && selection_.objetos.size() == 1) {
+        // The one selected symbol was let go of beside the session.
+        selection_ = {};
+        ++selectionKey_;
+    }
+}
+
+void EditSession::setPrimary() {
+    TDadoObjeto& p = estado_.ObjetoEdicao;
+    if (p.Ativo && valido(p.Sequencia, projeto_.DadoObjeto.size()) &&
+        selection_.hasObject(static_cast<std::size_t>(p.Sequencia)))
+        return;
+    if (selection_.objetos.empty()) {
+        p.Ativo = false;
+        return;
+    }
+    const std::size_t k = selection_.objetos.back();
+    p = projeto_.DadoObjeto[k];
+    p.Sequencia = static_cast<std::int16_t>(k);
+    p.Ativo = true;
+}
+
+const Selection& EditSession::selection() {
+    prune(selection_, projeto_);
+    reconcile();
+    return selection_;
+}
+
+void EditSession::select(Selection s) {
+    prune(s, projeto_);
+    selection_ = std::move(s);
+    ++selectionKey_;
+    estado_.ObjetoEdicao.Ativo = false;
+    setPrimary();
+}
+
+bool EditSession::toggleAt(const GridView& view, int X, int Y) {
+    reconcile();
+    const std::int16_t atual = currentPage(projeto_);
+    const int o = hitIndex().objectAt(projeto_, atual, gridPoint(view, X, Y));
+    if (o >= 0) {
+        const auto k = static_cast<std::size_t>(o);
+        selection_.toggleObject(k);
+        if (selection_.hasObject(k)) {
+            // The symbol just added is the one the editor and the bar act on.
+            estado_.ObjetoEdicao = projeto_.DadoObjeto[k];
+            estado_.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
+            estado_.ObjetoEdicao.Ativo = true;
+        }
+    } else {
+        const int l = hitIndex().linkAt(projeto_, atual, quarterPoint(view, X, Y));
+        if (l < 0) return false;
+        selection_.toggleLink(static_cast<std::size_t>(l));
+    }
+    ++selectionKey_;
+    setPrimary();
+    return true;
+}
+
+void EditSession::selectInside(const GridView& view, int X1, int Y1, int X2, int Y2, bool add) {
+    const auto quarto = [&](int p, double margem) { return (p / view.zoom - margem) / view.grid * 4; };
+    const QuarterBox faixa{quarto(std::min(X1, X2), view.marginX), quarto(std::min(Y1, Y2), view.marginY),
+                           quarto(std::max(X1, X2), view.marginX), quarto(std::max(Y1, Y2), view.marginY)};
+    Selection s = itemsInside(projeto_, currentPage(projeto_), faixa);
+    if (add) {
+        reconcile();
+        s.merge(selection_);
+    }
+    select(std::move(s));
+}
+
+void EditSession::selectAll() {
+    if (busy()) settle();
+    select(allItems(projeto_, currentPage(projeto_)));
+}
+
+bool EditSession::nudge(const GridView& view, int dx, int dy) {
+    reconcile();
+    if (busy() || selection_.empty()) return false;
+    const GridPoint d = limitOffset(projeto_, selection_, {static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)},
+                                    gridBounds(view));
+    if (d.x == 0 && d.y == 0) return false;
+    const TProjeto antes = projeto_;
+    moveItems(projeto_, selection_, d);
+    indexReady_ = false;
+    record("MoveItem", antes, (std::uint64_t{2} << 40) | (selectionKey_ & 0xffffffffffULL));
+    setPrimary();
+    return true;
+}
+
+bool EditSession::deleteSelection(const char* passo) {
+    reconcile();
+    prune(selection_, projeto_);
+    if (busy() || selection_.empty()) return false;
+    const TProjeto antes = projeto_;
+    removeItems(projeto_, selection_);
+    indexReady_ = false;
+    record(passo, antes, 0);
+    clearSelection();
+    return true;
+}
+
+void EditSession::liftGroup(GridPoint g, const GridView& view) {
+    open("MoveItem");
+    openKey_ = 0;
+    groupLifted_ = true;
+    groupFrom_ = g;
+    groupOffset_ = {};
+    groupBounds_ = gridBounds(view);
+    followers_ = followersOf(projeto_, selection_);
+}
+
+void EditSession::dropGroup() {
+    moveItems(projeto_, selection_, groupOffset_);
+    indexReady_ = false;
+    groupLifted_ = false;
+    groupOffset_ = {};
+    followers_.clear();
+    setPrimary();
+    if (estado_.ObjetoEdicao.Ativo) {
+        // The copy the editor keeps follows the moved record.
+        const auto k = static_cast<std::size_t>(estado_.ObjetoEdicao.Sequencia);
+        estado_.ObjetoEdicao = projeto_.DadoObjeto[k];
+        estado_.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
+        estado_.ObjetoEdicao.Ativo = true;
+    }
+}
+
+std::vector<TDadoLink> EditSession::followingSegments() const {
+    std::vector<TDadoLink> r;
+    int dx = 0, dy = 0;
+    const TDadoObjeto& om = estado_.ObjetoMovel;
+    if (groupLifted_) {
+        dx = groupOffset_.x;
+        dy = groupOffset_.y;
+    } else if (objectLifted_ && om.Ativo && valido(om.Sequencia, projeto_.DadoObjeto.size())) {
+        const TDadoObjeto& o = projeto_.DadoObjeto[static_cast<std::size_t>(om.Sequencia)];
+        dx = om.PosX - o.PosX;
+        dy = om.PosY - o.PosY;
+    } else {
+        return r;
+    }
+    const auto& links = projeto_.DadoLink;
+    for (const SegmentEnd& f : followers_) {
+        if (f.link >= links.size() || !links[f.link].Ativo) continue;
+        auto copia = std::find_if(r.begin(), r.end(), [&](const TDadoLink& l) {
+            return l.Sequencia == static_cast<std::int16_t>(f.link);
+        });
+        if (copia == r.end()) {
+            r.push_back(links[f.link]);
+            r.back().Sequencia = static_cast<std::int16_t>(f.link);
+            copia = r.end() - 1;
+        }
+        // Moved as the drop will move it: only an end still where it was found.
+        std::vector<TDadoLink> um{links[f.link]};
+        moveEnds(um, {{0, f.start, f.at}}, dx, dy);
+        if (f.start) {
+            copia->PosX = um[0].PosX;
+            copia->PosY = um[0].PosY;
+        } else {
+            copia->PosX2 = um[0].PosX2;
+            copia->PosY2 = um[0].PosY2;
+        }
+    }
+    return r;
 }
 
 }  // namespace korvanta

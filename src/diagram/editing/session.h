@@ -11,9 +11,11 @@
 #include "history.h"
 #include "hitindex.h"
 #include "model.h"
+#include "selection.h"
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace korvanta {
 
@@ -39,7 +41,8 @@ public:
     void chooseTool(TObjeto tool, const EditStyle& style);
 
     struct PressResult {
-        bool placed = false;  // a new symbol, selected: its editor opens
+        bool placed = false;      // a new symbol, selected: its editor opens
+        bool emptySpace = false;  // the pointer found nothing there and carried nothing
     };
     // A left press at a pixel of the current page; `now` dates a new symbol.
     PressResult press(const GridView& view, int X, int Y, const EditStyle& style, TDateTime now);
@@ -81,11 +84,47 @@ public:
     // Merge key of the moves of one item, so consecutive moves become one step.
     static std::uint64_t moveKey(bool link, int index);
 
+    // The selection: the symbols and segments that move, go and are copied
+    // together. `ObjetoEdicao` is the symbol of it that the object editor and
+    // the property bar act on; a selection changed through it follows it.
+    const Selection& selection();
+    // Makes `s` the selection (without what is not an active record).
+    void select(Selection s);
+    void clearSelection() { select({}); }
+    // Shift with a press: the symbol or segment end at the pixel joins the
+    // selection or leaves it. False when there is nothing there.
+    bool toggleAt(const GridView& view, int X, int Y);
+    // The items of the current page wholly inside the pixel rectangle
+    // become the selection, or join it with `add`.
+    void selectInside(const GridView& view, int X1, int Y1, int X2, int Y2, bool add);
+    // Every item of the current page.
+    void selectAll();
+    // Moves the selection by (dx, dy) quarter steps, as far as the grid's
+    // bounds let it; consecutive nudges of one selection are one step.
+    // False when nothing moved.
+    bool nudge(const GridView& view, int dx, int dy);
+    // Removes the selected items as one step named `passo`; false when none
+    // was selected.
+    bool deleteSelection(const char* passo = "DeleteItems");
+    // A group lifted by a press on one of its items follows the pointer by
+    // this offset until the next press puts it down.
+    bool groupLifted() const { return groupLifted_; }
+    GridPoint groupOffset() const { return groupOffset_; }
+    // The segments whose ends follow what is carried, as they would lie if
+    // it were put down now (copies; their index in `Sequencia`).
+    std::vector<TDadoLink> followingSegments() const;
+
 private:
     void open(const char* text);
     void finish();
     void putBack();
     void endTool();
+    // Brings the selection in line with `ObjetoEdicao` after it was changed
+    // beside the session, and `ObjetoEdicao` with the selection.
+    void reconcile();
+    void setPrimary();
+    void liftGroup(GridPoint g, const GridView& view);
+    void dropGroup();
     // Records a step of the session's own; the index, which followed every
     // record it changed, stays in line with the history.
     void record(const char* text, const TProjeto& before, std::uint64_t key);
@@ -103,6 +142,15 @@ private:
     std::optional<TProjeto> open_;
     const char* openText_ = "MoveItem";
     std::uint64_t openKey_ = 0;
+    Selection selection_;
+    std::uint64_t selectionKey_ = 0;  // changes with every new selection
+    // Ends of segments that touch the lifted symbol or group, found when it
+    // was lifted; they go where it goes.
+    std::vector<SegmentEnd> followers_;
+    bool groupLifted_ = false;
+    GridPoint groupFrom_;
+    GridPoint groupOffset_;
+    GridBounds groupBounds_;
     // Rebuilt whenever the history moved without the session (undo, redo,
     // edits of the forms) or the project was replaced.
     HitIndex index_;

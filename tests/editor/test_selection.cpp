@@ -1,0 +1,164 @@
+// Selections on the running editor: the band drawn with the mouse, Shift
+// presses, the marks on the page, the arrow keys and the Edit commands on a
+// group; and the page control asking before a page with drawings goes.
+#include "editorfixture.h"
+
+#include "spinbutton.h"
+
+#include <QImage>
+#include <QToolBar>
+
+namespace korvanta {
+namespace {
+
+class SelectionTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        // Three boxes in a row and a line joining the first two.
+        for (int x : {8, 24, 40}) {
+            TDadoObjeto o;
+            o.Ativo = true;
+            o.Objeto = OSIMPLE;
+            o.Tamanho = 1;
+            o.PosX = static_cast<std::int16_t>(x);
+            o.PosY = 16;
+            o.FillColor = FnRGB(255, 255, 255);
+            objetos().push_back(o);
+        }
+        TDadoLink l;
+        l.Ativo = true;
+        l.Objeto = OLINK;
+        l.Sequencia = -1;
+        l.PosX = 12;
+        l.PosY = 16;
+        l.PosX2 = 20;
+        l.PosY2 = 16;
+        links().push_back(l);
+        form->FnEscrevePagina(true, false);
+        QApplication::processEvents();
+    }
+    void arrasta(QPoint de, QPoint ate, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::mousePress(janela->canvas_Diagrama, Qt::LeftButton, mod, de);
+        QTest::mouseMove(janela->canvas_Diagrama, (de + ate) / 2);
+        QTest::mouseMove(janela->canvas_Diagrama, ate);
+        QTest::mouseRelease(janela->canvas_Diagrama, Qt::LeftButton, mod, ate);
+    }
+    // Whether the page on screen shows the selection's mark at the top-left
+    // corner of the outline of box k.
+    bool marcado(std::size_t k) {
+        QApplication::processEvents();
+        const QImage tela = janela->canvas_Diagrama->grab().toImage();
+        const TDadoObjeto& o = objetos()[k];
+        const QPoint canto = pixel(o.PosX - 4, o.PosY - 3) - QPoint(3, 3);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (tela.pixelColor(canto + QPoint(dx, dy)) == QColor(0, 120, 215)) return true;
+        return false;
+    }
+    std::vector<std::size_t> selecionados() { return form->Sessao.selection().objetos; }
+};
+
+TEST_F(SelectionTest, TheBandShiftPressesAndMarksOnThePage) {
+    EXPECT_FALSE(marcado(0));
+    arrasta(pixel(0, 0, 0, 0.5), pixel(28, 20, 0.5, 0.5));  // from empty space around the first two
+    EXPECT_EQ(selecionados(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(form->Sessao.selection().links, (std::vector<std::size_t>{0}));
+    EXPECT_TRUE(marcado(0));
+    EXPECT_TRUE(marcado(1));
+    EXPECT_FALSE(marcado(2));
+
+    QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, Qt::ShiftModifier, pixel(40, 16));
+    EXPECT_EQ(selecionados(), (std::vector<std::size_t>{0, 1, 2}));
+    QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, Qt::ShiftModifier, pixel(8, 16));
+    EXPECT_EQ(selecionados(), (std::vector<std::size_t>{1, 2}));
+    EXPECT_FALSE(marcado(0));
+    EXPECT_TRUE(marcado(2));
+    EXPECT_EQ(form->Historico.count(), 0u) << "selecting is no edit";
+
+    clica(30, 40);  // a plain press on empty space lets go
+    EXPECT_TRUE(form->Sessao.selection().empty());
+    EXPECT_FALSE(marcado(1));
+}
+
+TEST_F(SelectionTest, ArrowsNudgeAndTheEditCommandsActOnTheWholeSelection) {
+    const TProjeto inicial = form->Projeto;
+    form->AcSelectAll->trigger();
+    ASSERT_EQ(selecionados().size(), 3u);
+    tecla(Qt::Key_Right);
+    QTest::keyClick(janela->canvas_Diagrama, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(P(objetos()[0].PosX, objetos()[0].PosY), P(9, 20));
+    EXPECT_EQ(P(objetos()[2].PosX, objetos()[2].PosY), P(41, 20));
+    EXPECT_EQ(inicio(links()[0]), P(13, 20));
+    EXPECT_EQ(form->Historico.count(), 1u) << "the nudges of one selection are one step";
+    EXPECT_EQ(form->AcUndo->text(), FnReadLanguage(QStringLiteral("Undo")) + ' ' + FnReadLanguage(QStringLiteral("MoveItem")));
+    form->AcUndo->trigger();
+    EXPECT_EQ(form->Projeto, inicial);
+
+    form->AcSelectAll->trigger();
+    form->AcCopy->trigger();
+    form->AcPaste->trigger();
+    EXPECT_EQ(objetos().size(), 6u);
+    EXPECT_EQ(links().size(), 2u);
+    EXPECT_EQ(selecionados(), (std::vector<std::size_t>{3, 4, 5})) << "the copies are selected";
+    EXPECT_EQ(form->Sessao.selection().links, (std::vector<std::size_t>{1}));
+    form->AcDuplicate->trigger();
+    EXPECT_EQ(objetos().size(), 9u);
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(std::count_if(objetos().begin(), objetos().end(), [](const TDadoObjeto& o) { return o.Ativo; }), 6);
+    const std::size_t passos = form->Historico.count();
+    form->AcUndo->trigger();  // the delete
+    form->AcUndo->trigger();  // the duplicate
+    form->AcUndo->trigger();  // the paste
+    EXPECT_EQ(form->Projeto, inicial);
+    EXPECT_EQ(form->Historico.index(), passos - 3);
+}
+
+TEST_F(SelectionTest, APressOnASelectedItemCarriesTheGroupAndItsLines) {
+    arrasta(pixel(0, 0, 0, 0.5), pixel(28, 20, 0.5, 0.5));
+    clica(24, 16);  // lifts the selection
+    move(24, 32);
+    clica(24, 32);
+    EXPECT_EQ(P(objetos()[0].PosX, objetos()[0].PosY), P(8, 32));
+    EXPECT_EQ(P(objetos()[1].PosX, objetos()[1].PosY), P(24, 32));
+    EXPECT_EQ(P(objetos()[2].PosX, objetos()[2].PosY), P(40, 16)) << "not selected";
+    EXPECT_EQ(fim(links()[0]), P(20, 32));
+    EXPECT_EQ(form->Historico.count(), 1u);
+}
+
+TEST_F(EditorTest, RemovingAPageWithDrawingsAsksAndUndoBringsItBack) {
+    auto* spin = janela->tbDiagrama->findChild<TSpinButton*>(QStringLiteral("spPage"));
+    const auto esquerda = [&] { QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssLeftBtn)); };
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssRightBtn));
+    ASSERT_EQ(documento().Paginas, 2);
+    {
+        RespondePergunta vazia("Yes");
+        esquerda();
+        QTest::qWait(50);
+        EXPECT_FALSE(vazia.veio) << "an empty page goes without a question";
+    }
+    ASSERT_EQ(documento().Paginas, 1);
+    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssRightBtn));
+    cadeia("AcLine", {QPoint(4, 4), QPoint(12, 4)});
+    const TProjeto comDesenho = form->Projeto;
+    {
+        RespondePergunta nao("No");
+        esquerda();
+        EXPECT_TRUE(nao.veio);
+        EXPECT_EQ(nao.texto, FnReadLanguage(QStringLiteral("RemoveLastPageWithDrawings?")));
+    }
+    EXPECT_EQ(form->Projeto, comDesenho) << "No keeps the page";
+    {
+        RespondePergunta sim("Yes");
+        esquerda();
+        EXPECT_TRUE(sim.veio);
+    }
+    EXPECT_EQ(documento().Paginas, 1);
+    EXPECT_EQ(form->AcUndo->text(), FnReadLanguage(QStringLiteral("Undo")) + ' ' + FnReadLanguage(QStringLiteral("RemovePage")));
+    form->AcUndo->trigger();
+    EXPECT_EQ(documento().Paginas, 2);
+    EXPECT_EQ(form->Projeto, comDesenho);
+}
+
+}  // namespace
+}  // namespace korvanta
