@@ -243,7 +243,7 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
         }
         return gravaComo(N);
     }
-    const bool ok = N.endsWith(kBmp) ? FnExportaImagem(PaintBmp_Diagrama, N, "BMP")
+    const bool ok = N.endsWith(kBmp) ? FnExportaImagem(FnPaginaInteira(), N, "BMP")
                                      : FnExportaPdf(Projeto, [&] {
                                            std::vector<int> todas;
                                            for (int i = 0; i < Projeto.DadoDocumento[0].Paginas; ++i)
