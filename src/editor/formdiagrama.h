@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -390,6 +391,11 @@ private:
     QSize tamanhoPagina_;
     QRegion validaVista_;  // page pixels of the view bitmap that are drawn
     DrawIndex indiceDesenho_;
+    // History revision and array sizes the index was last brought in line
+    // with, and whether the redraw under way is only a zoom.
+    std::uint64_t revisaoIndice_ = ~std::uint64_t{0};
+    std::pair<std::size_t, std::size_t> tamanhosIndice_;
+    bool soZoom_ = false;
     std::unique_ptr<TextWidthCache> larguras_;
     QTimer* timerMargem_ = nullptr;
 
@@ -401,6 +407,13 @@ private:
     QPoint spriteOrigem_;  // sprite's top-left relative to the symbol's centre
     TDadoObjeto spriteObjeto_;
     bool spriteValido_ = false;
+    // Runs of opaque pixels of the sprite (row, first column, length), when
+    // it has no pixel that is neither opaque nor untouched.
+    struct Trecho {
+        int y, x, n;
+    };
+    std::vector<Trecho> spriteTrechos_;
+    bool spriteOpaco_ = false;
     QRect desenhaSprite(QImage& alvo, const QPoint& origem);
     QToolBar* tbPropriedades_ = nullptr;  // the property bar, refitted after a language change
     std::uint64_t revisaoVista_ = ~std::uint64_t{0};  // history revision the widgets show

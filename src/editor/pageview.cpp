@@ -264,13 +264,46 @@ QRect TFormDiagrama::desenhaSprite(QImage& alvo, const QPoint& origem) {
         tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
         FnDesenhaObjeto(o, tela, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
                         pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+        painter.end();
         spriteOrigem_ = limites.topLeft() - centro;
         spriteObjeto_ = o;
         spriteValido_ = true;
+        // Shapes are drawn without anti-aliasing, so each pixel of the sprite
+        // is either untouched or opaque, and an opaque pixel is the page's
+        // pixel as it stands: the runs of opaque pixels are copied as they
+        // are. A sprite with any pixel in between is blended instead.
+        spriteTrechos_.clear();
+        spriteOpaco_ = true;
+        for (int y = 0; y < sprite_.height() && spriteOpaco_; ++y) {
+            const auto* linha = reinterpret_cast<const QRgb*>(sprite_.constScanLine(y));
+            for (int x = 0; x < sprite_.width();) {
+                const int a = qAlpha(linha[x]);
+                if (a != 0 && a != 255) {
+                    spriteOpaco_ = false;
+                    break;
+                }
+                int fim = x;
+                while (fim < sprite_.width() && qAlpha(linha[fim]) == a) ++fim;
+                if (a == 255) spriteTrechos_.push_back({y, x, fim - x});
+                x = fim;
+            }
+        }
     }
     const QRect destino(centro + spriteOrigem_, sprite_.size());
-    QPainter painter(&alvo);
-    painter.drawImage(destino.topLeft() - origem, sprite_);
+    if (!spriteOpaco_) {
+        QPainter painter(&alvo);
+        painter.drawImage(destino.topLeft() - origem, sprite_);
+        return destino;
+    }
+    const QPoint canto = destino.topLeft() - origem;
+    for (const Trecho& t : spriteTrechos_) {
+        const int y = canto.y() + t.y;
+        if (y < 0 || y >= alvo.height()) continue;
+        const int x0 = std::max(0, canto.x() + t.x), x1 = std::min(alvo.width(), canto.x() + t.x + t.n);
+        if (x0 >= x1) continue;
+        std::memcpy(alvo.scanLine(y) + x0 * 4, sprite_.constScanLine(t.y) + (x0 - canto.x()) * 4,
+                    static_cast<std::size_t>(x1 - x0) * 4);
+    }
     return destino;
 }
 
@@ -328,7 +361,14 @@ void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
     QRect area;
     if (Total) {
         FnCriaGrade();
-        indiceDesenho_.atualiza(Projeto);
+        // A zoom leaves the project as it was; captions change only through
+        // recorded edits.
+        const std::pair tamanhos(Projeto.DadoObjeto.size(), Projeto.DadoLink.size());
+        if (!soZoom_ || tamanhos != tamanhosIndice_) {
+            indiceDesenho_.atualiza(Projeto, Historico.revision() != revisaoIndice_);
+            revisaoIndice_ = Historico.revision();
+            tamanhosIndice_ = tamanhos;
+        }
         rascunhoValido_ = false;
         spriteValido_ = false;
         Estado.bPaintRascunho = false;
@@ -344,8 +384,17 @@ void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
         }
     }
     if (Movimento) {
-        if (PaintBmp_Vista.size() == AreaVista.size() && !AreaVista.isEmpty()) area |= compoeRascunho();
-        Estado.bPaintRascunho = true;
+        const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
+        const bool haMovel = (Estado.ObjetoMovel.Ativo && Estado.ObjetoMovel.Pagina == atual) ||
+                             (Estado.LinkMovel.Ativo && Estado.LinkMovel.Pagina == atual);
+        if (haMovel) {
+            if (PaintBmp_Vista.size() == AreaVista.size() && !AreaVista.isEmpty()) area |= compoeRascunho();
+            Estado.bPaintRascunho = true;
+        } else {
+            // Nothing follows the mouse: the view itself is shown, also where
+            // the scratch bitmap last held an item.
+            area |= sujo_;
+        }
     }
     if (area.isEmpty()) area = QRect(QPoint(0, 0), tamanhoPagina_);
 
@@ -387,7 +436,7 @@ void TFormDiagrama::evPaintBoxPaint(QPainter& painter, const QRect& area) {
     }
     Estado.bPaintRascunho = false;
     Estado.bAtualizando = false;
-    TimerTela->start();
+    if (!TimerTela->isActive()) TimerTela->start();
 }
 
 void TFormDiagrama::evPaintBoxMouseWheel(QWheelEvent* event) {
@@ -420,7 +469,9 @@ void TFormDiagrama::FnMouseWheelZoom() {
     }
     FnAtualizaStZoom();
     Estado.sZoom = Estado.iZoom / 100.0 * PixelsPorMilimetro;
+    soZoom_ = true;
     FnEscrevePagina(true, true);
+    soZoom_ = false;
 }
 
 void TFormDiagrama::evTimerTela() {

@@ -33,10 +33,11 @@ struct ChaveObjeto {
     std::array<std::string, 5> textos;
     bool operator==(const ChaveObjeto&) const = default;
 
-    bool igual(const TDadoObjeto& o) const {
+    bool igual(const TDadoObjeto& o, bool comTextos = true) const {
         return pagina == o.Pagina && x == o.PosX && y == o.PosY && tamanho == o.Tamanho && objeto == o.Objeto &&
-               estilos == o.FontStyles && textos[0] == o.Texto1 && textos[1] == o.Texto2 &&
-               textos[2] == o.Texto3 && textos[3] == o.Texto4 && textos[4] == o.Texto5;
+               estilos == o.FontStyles &&
+               (!comTextos || (textos[0] == o.Texto1 && textos[1] == o.Texto2 && textos[2] == o.Texto3 &&
+                               textos[3] == o.Texto4 && textos[4] == o.Texto5));
     }
     static ChaveObjeto de(const TDadoObjeto& o) {
         return {o.Pagina, o.PosX, o.PosY, o.Tamanho, o.Objeto, o.FontStyles,
@@ -98,8 +99,8 @@ std::int64_t chaveCelula(int cx, int cy) {
 }
 
 // A canvas that draws nothing and keeps the box of what would be drawn: a
-// shape widened by its pen, a text cell by half its height on every side
-// (italic and bold glyphs and marks above or below may leave the cell).
+// shape widened by its pen, a text cell by a quarter of its height on every
+// side (italic and bold glyphs and marks above or below may leave the cell).
 // Text is measured on a real 96 dpi canvas, as the page is.
 class CaixaCanvas final : public Canvas {
 public:
@@ -123,7 +124,7 @@ public:
     void TextOut(std::int32_t x, std::int32_t y, const std::string& texto) override {
         if (texto.empty()) return;
         const int w = medida_.TextWidth(texto), h = medida_.TextHeight(texto);
-        caixa_ |= QRect(x - h / 2 - 2, y - h / 2 - 2, w + h + 4, 2 * h + 4);
+        caixa_ |= QRect(x - h / 4 - 2, y - h / 4 - 2, w + h / 2 + 4, h + h / 2 + 4);
     }
     std::int32_t TextWidth(const std::string& texto) override { return medida_.TextWidth(texto); }
     std::int32_t TextHeight(const std::string& texto) override { return medida_.TextHeight(texto); }
@@ -144,10 +145,21 @@ class Medidor {
 public:
     explicit Medidor(TextWidthCache& larguras) : imagem_(FnNovaImagemPagina(QSize(1, 1))), painter_(&imagem_), tela_(painter_, &larguras) {}
 
-    void pagina(const TDadoPagina& p) {
+    void pagina(const TDadoPagina& p, std::int16_t iZoom = kZoomMedida) {
         pagina_ = &p;
         tela_.SetFont(QString::fromStdString(p.FontName.empty() ? std::string("Arial") : p.FontName),
-                      TEscala::Tela(kZoomMedida).pontos(p.FontSize));
+                      TEscala::Tela(iZoom).pontos(p.FontSize));
+    }
+
+    // The exact page pixels a symbol covers at a screen scale, its page laid
+    // out as `layout`; the font must be that of `pagina` at that scale.
+    QRect exata(const TDadoObjeto& o, const TLayoutPagina& layout, const TEscala& escala) {
+        TDadoObjeto ativo = o;
+        ativo.Ativo = true;
+        CaixaCanvas caixa(tela_);
+        FnDesenhaObjeto(ativo, caixa, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom,
+                        pagina_->PagGrade, false, ativo.Pagina, pagina_->TamanhoLinha);
+        return caixa.caixa();
     }
 
     MedidaObjeto mede(const TDadoObjeto& o) {
@@ -175,7 +187,7 @@ public:
         std::size_t glifos = 0;
         for (const std::string* t : {&o.Texto1, &o.Texto2, &o.Texto3, &o.Texto4, &o.Texto5})
             glifos = std::max(glifos, t->size());
-        m.folga = 10 + std::max<int>(1, pagina_->TamanhoLinha) + 2 * static_cast<int>(std::min<std::size_t>(glifos, 4000));
+        m.folga = 8 + std::max<int>(1, pagina_->TamanhoLinha) + static_cast<int>(std::min<std::size_t>(glifos, 4000));
         return m;
     }
 
@@ -195,7 +207,7 @@ struct DrawIndex::Dados {
     // Per page, cell → records whose box reaches into it.
     std::unordered_map<std::int16_t, std::unordered_map<std::int64_t, std::vector<std::uint32_t>>> celulasObjetos;
     std::unordered_map<std::int16_t, std::unordered_map<std::int64_t, std::vector<std::uint32_t>>> celulasLinks;
-    TextWidthCache larguras;
+    mutable TextWidthCache larguras;
     // Marks of the records already listed by a query.
     mutable std::vector<std::uint32_t> marcaObjetos, marcaLinks;
     mutable std::uint32_t marca = 0;
@@ -268,7 +280,7 @@ DrawIndex::~DrawIndex() = default;
 DrawIndex::DrawIndex(DrawIndex&&) noexcept = default;
 DrawIndex& DrawIndex::operator=(DrawIndex&&) noexcept = default;
 
-void DrawIndex::atualiza(const TProjeto& projeto) {
+void DrawIndex::atualiza(const TProjeto& projeto, bool comparaTextos) {
     Dados& d = *d_;
     // Pages whose settings changed take their records out first, while the
     // old settings still give the cells they were filed in.
@@ -304,8 +316,8 @@ void DrawIndex::atualiza(const TProjeto& projeto) {
     for (std::uint32_t i = 0; i < projeto.DadoObjeto.size(); ++i) {
         const TDadoObjeto& o = projeto.DadoObjeto[i];
         EntradaObjeto& e = d.objetos[i];
-        if (e.arquivado && e.chave.igual(o)) continue;
-        if (!e.arquivado && e.chave.igual(o) && !d.arquivavel(o.Pagina)) continue;
+        const bool igual = e.chave.igual(o, comparaTextos);
+        if (igual && (e.arquivado || !d.arquivavel(o.Pagina))) continue;
         d.tiraObjeto(i);
         e.chave = ChaveObjeto::de(o);
         if (!d.arquivavel(o.Pagina)) continue;
@@ -401,8 +413,20 @@ void DrawIndex::consulta(const TProjeto& projeto, int pagina, const TEscala& esc
         std::fill(d.marcaLinks.begin(), d.marcaLinks.end(), 0);
         d.marca = 1;
     }
+    // A record whose box lies across the region's edge is measured where it
+    // lies at this scale, so that one drawn only outside the region is left
+    // out.
+    std::optional<Medidor> medidor;
+    const auto cruza = [&](std::uint32_t i, bool objeto) {
+        if (!objeto) return true;
+        if (!medidor) {
+            medidor.emplace(d.larguras);
+            medidor->pagina(projeto.DadoPagina[static_cast<std::size_t>(pagina)], escala.iZoom);
+        }
+        return medidor->exata(projeto.DadoObjeto[i], layout, escala).intersects(regiao);
+    };
     const auto coleta = [&](const auto& mapas, std::vector<std::uint32_t>& marcas, std::vector<std::uint32_t>& saida,
-                            auto&& caixa) {
+                            auto&& caixa, bool objeto) {
         const auto itPagina = mapas.find(p16);
         if (itPagina == mapas.end()) return;
         const auto& mapa = itPagina->second;
@@ -412,16 +436,17 @@ void DrawIndex::consulta(const TProjeto& projeto, int pagina, const TEscala& esc
             for (std::uint32_t i : it->second) {
                 if (marcas[i] == d.marca) continue;
                 marcas[i] = d.marca;
-                if (caixa(i).intersects(regiao)) saida.push_back(i);
+                const QRect c = caixa(i);
+                if (regiao.contains(c) || (c.intersects(regiao) && cruza(i, objeto))) saida.push_back(i);
             }
         });
         std::sort(saida.begin(), saida.end());
     };
     const std::int16_t G = d.grade(p16);
     coleta(d.celulasObjetos, d.marcaObjetos, objetos,
-           [&](std::uint32_t i) { return pixelsObjeto(d.objetos[i], layout, G, escala); });
+           [&](std::uint32_t i) { return pixelsObjeto(d.objetos[i], layout, G, escala); }, true);
     coleta(d.celulasLinks, d.marcaLinks, links,
-           [&](std::uint32_t i) { return pixelsLink(d.links[i], layout, G, escala); });
+           [&](std::uint32_t i) { return pixelsLink(d.links[i], layout, G, escala); }, false);
 }
 
 }  // namespace korvanta

@@ -33,8 +33,9 @@ public:
     // Brings the index in line with the project: records added, dropped or
     // changed in anything that moves what they draw, and every record of a
     // page whose grid, text font or pen changed. Unchanged records cost one
-    // comparison each.
-    void atualiza(const TProjeto& projeto);
+    // comparison each. A caller that knows no caption changed since the last
+    // call (no edit was recorded) may leave the captions uncompared.
+    void atualiza(const TProjeto& projeto, bool comparaTextos = true);
 
     // The records of page `pagina` that may touch `regiao` (pixels of the
     // whole page at the screen scale `escala`), each list in array order,
