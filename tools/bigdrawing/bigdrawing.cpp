@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int simbolos = argc == 3 ? std::atoi(argv[2]) : 10000;
-    if (simbolos < 1 || simbolos > 10720) {
-        std::fprintf(stderr, "SYMBOLS must lie in 1 ... 10720, the symbols one A0 page holds here\n");
+    if (simbolos < 1 || simbolos > 13400) {
+        std::fprintf(stderr, "SYMBOLS must lie in 1 ... 13400, the symbols one A0 page holds here\n");
         return 2;
     }
     korvanta::TProjeto projeto;

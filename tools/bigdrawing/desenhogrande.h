@@ -21,7 +21,7 @@ inline void FnDesenhoGrande(TProjeto& projeto, int simbolos = 10000) {
     doc.FolhaMenor = TamanhosPapel[6].FolhaMenor;
     TDadoPagina& pagina = projeto.DadoPagina[0];
     pagina.PagOrientacao = false;  // landscape
-    pagina.PagGrade = 5;
+    pagina.PagGrade = 4;
     pagina.Titulo = "Plant overview";
     static constexpr TObjeto tipos[] = {OCONNECTION, OEVENT, OTERMINATOR, OCIRCLE, OELLIPSE, OSIMPLE, OCOMPLEX,
                                         ODECISION, OINOUT, OMANUALIN, ODISPLAY, ODATABASE, ODOCUMENT, OCARD,
@@ -29,9 +29,9 @@ inline void FnDesenhoGrande(TProjeto& projeto, int simbolos = 10000) {
                                         OCOILNF, OCOMPUTER, OSERVER, OTERMINAL, OCONTROLLER, OKorvProcess,
                                         OSENSORAMPLIFIER, OVIBRATIONSENSOR, OENERGYSENSOR, OMACHINE, OMILLER,
                                         ORUNNINGMACHINE, OBOILER, OWORKBENCH};
-    // 8.75 mm between columns and 10 mm between rows of a 5 mm grid (quarter
-    // steps of 1.25 mm), starting a row below the title band.
-    constexpr int passoX = 7, passoY = 8, colunas = 134;
+    // Symbols on whole steps of a 4 mm grid, as the pointer places them, two
+    // steps apart (quarter steps of 1 mm), starting below the title band.
+    constexpr int passoX = 8, passoY = 8, colunas = 134;
     projeto.DadoObjeto.reserve(static_cast<std::size_t>(simbolos));
     projeto.DadoLink.reserve(static_cast<std::size_t>(simbolos));
     for (int i = 0; i < simbolos; ++i) {
