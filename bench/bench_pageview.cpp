@@ -1,19 +1,23 @@
-// The page view's mouse-move frame against the bare copy of the region it
-// refreshes, and the full rebuild against drawing the page alone.
+// The page view with the large drawing (10,000 captioned symbols and 10,000
+// links on the page), each figure against its limit measured in the same run.
 //
-// Each case is measured on a shown main window (offscreen platform) with
-// 1,000 objects on the current page, the moving symbol inside the visible
-// part of the page. Figures printed at the end:
-//   move ratio    = one mouse-move frame / bare copy of the same region
-//                   (restoring it from the page bitmap and copying it to the
-//                   window's surface); target ≤ 2
-//   rebuild ratio = FnEscrevePagina(true, false) / FnDesenhaPagina alone
-//   whole copy    = copying the whole page bitmap, what a frame would cost
-//                   if it refreshed the full sheet
+// Each case is measured on a shown main window (offscreen platform, 1280 ×
+// 800) scrolled to the middle of the sheet. Figures printed at the end:
+//   move ratio  = one mouse-move frame / bare copy of the region it changes
+//                 (putting it back from the view bitmap and copying it to a
+//                 window-sized surface); target <= 2
+//   zoom ratio  = one zoom step (down and up by 10 % in turn) / the visible
+//                 objects of the two zooms drawn in turn by a bare QPainter
+//                 from their recorded primitives; target <= 1.3
+//   page ratio  = one change of page (between two pages of 10,000 symbols
+//                 each) / the visible objects drawn by a bare QPainter;
+//                 target <= 1.3
 #include "areacanvas.h"
+#include "desenhogrande.h"
 #include "formdiagrama.h"
 #include "formprincipal.h"
 #include "paintbox.h"
+#include "primitivas.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
 
@@ -22,6 +26,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstdio>
@@ -36,17 +42,25 @@ using namespace korvanta;
 
 struct Caso {
     const char* nome;
-    int papel;      // paper-list index
-    int zoomPassos;  // steps of 10 % above 100 %
+    int papel;         // paper-list index
+    bool retrato;      // portrait sheet
+    std::int16_t zoom;
 };
-constexpr Caso Casos[] = {{"A4_100", 2, 0}, {"A0_200", 6, 10}};
+constexpr Caso Casos[] = {{"A4_100", 2, true, 100}, {"A0_200", 6, false, 200}};
 
-// One main window per case, built on first use.
+// What the screen shows at one zoom: the visible page pixels and the
+// primitives of the objects and links whose drawing reaches into them.
+struct Vista {
+    QRect visivel;
+    std::vector<Primitiva> primitivas;
+};
+
 struct Cenario {
     std::unique_ptr<TFormPrincipal> janela;
     TFormDiagrama* form = nullptr;
     QPoint p1, p2;  // the two paint-box pixels the mouse alternates between
-    QRect regiao;   // union of the symbol's bounds at p1 and p2
+    QRect regiao;   // page pixels a frame changes: the symbol at p1 and at p2
+    Vista acima, abaixo;  // at the case's zoom and one step below it
 };
 
 std::map<int, Cenario>& cenarios() {
@@ -54,54 +68,106 @@ std::map<int, Cenario>& cenarios() {
     return todos;
 }
 
+void rolaAoMeio(Cenario& c) {
+    QScrollArea* area = c.janela->ScrollBox1;
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum() / 2);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+}
+
+QRect visivel(const Cenario& c) {
+    return c.janela->canvas_Diagrama->visibleRegion().boundingRect();
+}
+
+// Records what a bare QPainter needs to draw the records of the current page
+// that reach into the visible part, at the current zoom.
+Vista vista(Cenario& c) {
+    TFormDiagrama& f = *c.form;
+    Vista v;
+    v.visivel = visivel(c);
+    const TDadoPagina& pg = f.FnPagina();
+    const auto atual = static_cast<std::int16_t>(f.FnPaginaAtual());
+    const TEscala escala = TEscala::Tela(f.Estado.iZoom);
+    QImage medida = FnNovaImagemPagina(QSize(1, 1));
+    QPainter pintorMedida(&medida);
+    QPainterCanvas telaMedida(pintorMedida);
+    telaMedida.SetFont(QString::fromStdString(pg.FontName), escala.pontos(pg.FontSize));
+    QImage alvo = FnNovaImagemPagina(v.visivel.size());
+    GravaPrimitivas grava(&alvo, escala.pontos(pg.FontSize));
+    const auto& e = f.Estado;
+    for (const TDadoObjeto& o : f.Projeto.DadoObjeto) {
+        TAreaCanvas area(telaMedida);
+        FnDesenhaObjeto(o, area, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pg.PagGrade, false, atual,
+                        pg.TamanhoLinha);
+        if (area.area().intersects(v.visivel))
+            FnDesenhaObjeto(o, grava, e.sMargemHorizontal - v.visivel.x() / e.sZoom,
+                            e.sMargemVertical - v.visivel.y() / e.sZoom, e.sZoom, pg.PagGrade, false, atual,
+                            pg.TamanhoLinha);
+    }
+    for (const TDadoLink& l : f.Projeto.DadoLink) {
+        TAreaCanvas area(telaMedida);
+        FnDesenhaLink(l, area, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pg.PagGrade, false, atual,
+                      pg.TamanhoLinha);
+        if (area.area().intersects(v.visivel))
+            FnDesenhaLink(l, grava, e.sMargemHorizontal - v.visivel.x() / e.sZoom,
+                          e.sMargemVertical - v.visivel.y() / e.sZoom, e.sZoom, pg.PagGrade, false, atual,
+                          pg.TamanhoLinha);
+    }
+    v.primitivas = std::move(grava.lista);
+    return v;
+}
+
 Cenario& cenario(int indice) {
     Cenario& c = cenarios()[indice];
     if (c.janela) return c;
     const Caso& caso = Casos[indice];
     c.janela = std::make_unique<TFormPrincipal>();
+    c.janela->resize(1280, 800);
     c.janela->show();
     (void)QTest::qWaitForWindowExposed(c.janela.get());
     c.form = FormDiagrama;
     TFormDiagrama& f = *c.form;
+    FnDesenhoGrande(f.Projeto);
     TDadoDocumento& doc = f.Projeto.DadoDocumento[0];
     doc.TamanhoPapel = static_cast<std::int16_t>(caso.papel);
     doc.FolhaMaior = TamanhosPapel[caso.papel].FolhaMaior;
     doc.FolhaMenor = TamanhosPapel[caso.papel].FolhaMenor;
-    // 1,000 objects of every kind over the sheet, captions included.
-    static constexpr TObjeto tipos[] = {OCONNECTION, OEVENT, OTERMINATOR, OCIRCLE, OELLIPSE, OSIMPLE,
-                                        OCOMPLEX, ODECISION, OINOUT, OMANUALIN, ODISPLAY, ODATABASE,
-                                        ODOCUMENT, OCARD, ODELAY, OTRANSMISSION, OREFERENCE, OTEXT,
-                                        OCONTACTNA, OCONTACTNF, OCOILNA, OCOILNF, OCOMPUTER, OSERVER,
-                                        OTERMINAL, OCONTROLLER, OKorvProcess, OSENSORAMPLIFIER,
-                                        OVIBRATIONSENSOR, OENERGYSENSOR, OMACHINE, OMILLER,
-                                        ORUNNINGMACHINE, OBOILER, OWORKBENCH};
-    const int colunas = static_cast<int>(doc.FolhaMenor / 10) - 1;
-    for (int i = 0; i < 1000; ++i) {
-        TDadoObjeto o;
-        o.Ativo = true;
-        o.Objeto = tipos[i % std::size(tipos)];
-        o.PosX = static_cast<std::int16_t>(4 * (i % colunas));
-        o.PosY = static_cast<std::int16_t>(4 * (i / colunas) * 2 % 1000);
-        o.Tamanho = 1;
-        o.Visivel = true;
-        o.Texto1 = "T" + std::to_string(i);
-        o.FillColor = FnRGB(230, 240, 250);
-        f.Projeto.DadoObjeto.push_back(o);
+    f.FnPagina().PagOrientacao = caso.retrato;
+    // A second page holding a copy of the drawing, for the change of page.
+    f.Projeto.DadoPagina.push_back(f.Projeto.DadoPagina[0]);
+    doc.Paginas = 2;
+    const std::size_t n = f.Projeto.DadoObjeto.size(), nl = f.Projeto.DadoLink.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        f.Projeto.DadoObjeto.push_back(f.Projeto.DadoObjeto[i]);
+        f.Projeto.DadoObjeto.back().Pagina = 1;
+    }
+    for (std::size_t i = 0; i < nl; ++i) {
+        f.Projeto.DadoLink.push_back(f.Projeto.DadoLink[i]);
+        f.Projeto.DadoLink.back().Pagina = 1;
     }
     f.FnEscrevePagina(true, false);
-    for (int i = 0; i < caso.zoomPassos; ++i) f.evZoomClick(2);
+    f.Estado.iMouseWheelZoom = (caso.zoom - 10 - f.Estado.iZoom) / 10;
+    f.FnMouseWheelZoom();
+    rolaAoMeio(c);
+    c.abaixo = vista(c);
+    f.evZoomClick(2);
+    QApplication::processEvents();
+    c.acima = vista(c);
 
     f.FnAcao(QStringLiteral("AcDecision"))->trigger();
-    f.evSymbolSizeClick(2);
-    const auto pixel = [&f](int q) {
-        const double G = f.FnPagina().PagGrade;
-        return QPoint(int(std::nearbyint((G * 0.25 * q + f.Estado.sMargemHorizontal) * f.Estado.sZoom)),
-                      int(std::nearbyint((G * 0.25 * q + f.Estado.sMargemVertical) * f.Estado.sZoom)));
+    const QRect v = c.acima.visivel;
+    const auto pixel = [&f](QPoint alvo) {
+        // The paint-box pixel of the quarter point nearest `alvo`.
+        const double G = f.FnPagina().PagGrade, z = f.Estado.sZoom;
+        const auto q = [&](int px, double margem) { return std::nearbyint((px / z - margem) / (G * 0.25)); };
+        const double qx = q(alvo.x(), f.Estado.sMargemHorizontal), qy = q(alvo.y(), f.Estado.sMargemVertical);
+        return QPoint(int(std::nearbyint((G * 0.25 * qx + f.Estado.sMargemHorizontal) * z)),
+                      int(std::nearbyint((G * 0.25 * qy + f.Estado.sMargemVertical) * z)));
     };
-    c.p1 = pixel(12);
-    c.p2 = pixel(16);
-    // The region a frame refreshes: the symbol's bounds at both places.
-    QImage rascunho = FnNovaImagemPagina(f.PaintBmp_Diagrama.size());
+    c.p1 = pixel(v.center());
+    c.p2 = pixel(v.center() + QPoint(40, 30));
+    // The region a frame changes: the symbol's bounds at both places.
+    QImage rascunho = FnNovaImagemPagina(QSize(1, 1));
     for (const QPoint& p : {c.p1, c.p2}) {
         f.evPaintBoxMouseMove(Qt::NoModifier, p.x(), p.y());
         QPainter painter(&rascunho);
@@ -124,20 +190,19 @@ void BM_QuadroMovimento(benchmark::State& state) {
         c.form->evPaintBoxMouseMove(Qt::NoModifier, p.x(), p.y());
     }
     state.counters["region_px"] = c.regiao.width() * c.regiao.height();
-    state.counters["sheet_px"] = c.form->PaintBmp_Diagrama.width() * c.form->PaintBmp_Diagrama.height();
 }
 
-// The least any frame can do: put the region back from the page bitmap and
+// The least any frame can do: put the region back from the view bitmap and
 // copy it onto a surface the size of the window.
 void BM_CopiaRegiao(benchmark::State& state) {
     Cenario& c = cenario(static_cast<int>(state.range(0)));
-    const QImage& pagina = c.form->PaintBmp_Diagrama;
-    QImage rascunho = pagina.copy();
+    const QImage& vista = c.form->PaintBmp_Vista;
+    QImage rascunho = vista.copy();
     QImage superficie(c.janela->size(), QImage::Format_ARGB32_Premultiplied);
-    const QRect r = c.regiao & pagina.rect();
+    const QRect r = c.regiao.translated(-c.form->AreaVista.topLeft()) & vista.rect();
     for (auto _ : state) {
         for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(rascunho.scanLine(y) + r.left() * 4, pagina.constScanLine(y) + r.left() * 4,
+            std::memcpy(rascunho.scanLine(y) + r.left() * 4, vista.constScanLine(y) + r.left() * 4,
                         static_cast<std::size_t>(r.width()) * 4);
         QPainter p(&superficie);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -147,28 +212,47 @@ void BM_CopiaRegiao(benchmark::State& state) {
     }
 }
 
-void BM_CopiaPaginaInteira(benchmark::State& state) {
+// One zoom step, down and up in turn, as the spinner or the wheel asks for it.
+void BM_PassoZoom(benchmark::State& state) {
     Cenario& c = cenario(static_cast<int>(state.range(0)));
-    QImage rascunho = c.form->PaintBmp_Diagrama.copy();
-    const QImage& pagina = c.form->PaintBmp_Diagrama;
+    c.form->evFormKeyDown(Qt::Key_Escape, Qt::NoModifier);
+    bool desce = true;
     for (auto _ : state) {
-        std::memcpy(rascunho.bits(), pagina.constBits(), static_cast<std::size_t>(pagina.sizeInBytes()));
-        benchmark::DoNotOptimize(rascunho.constBits());
+        c.form->evZoomClick(desce ? 3 : 2);
+        desce = !desce;
+    }
+    if (!desce) c.form->evZoomClick(2);
+}
+
+// One change of page, to the other page and back in turn.
+void BM_MudaPagina(benchmark::State& state) {
+    Cenario& c = cenario(static_cast<int>(state.range(0)));
+    c.form->evFormKeyDown(Qt::Key_Escape, Qt::NoModifier);
+    TDadoDocumento& doc = c.form->Projeto.DadoDocumento[0];
+    for (auto _ : state) {
+        doc.Pagina = static_cast<std::int16_t>(1 - doc.Pagina);
+        c.form->FnEscrevePagina(true, false);
+    }
+    if (doc.Pagina != 0) {
+        doc.Pagina = 0;
+        c.form->FnEscrevePagina(true, false);
     }
 }
 
-void BM_Reconstrucao(benchmark::State& state) {
+// The limit of both: the visible objects drawn by a bare QPainter onto a
+// white bitmap of the visible size, at the two zooms in turn.
+void BM_DesenhoNu(benchmark::State& state) {
     Cenario& c = cenario(static_cast<int>(state.range(0)));
-    for (auto _ : state) c.form->FnEscrevePagina(true, false);
-}
-
-void BM_DesenhaPagina(benchmark::State& state) {
-    Cenario& c = cenario(static_cast<int>(state.range(0)));
-    QImage img = c.form->PaintBmp_Diagrama.copy();
+    QImage imagens[2] = {FnNovaImagemPagina(c.abaixo.visivel.size()), FnNovaImagemPagina(c.acima.visivel.size())};
+    const Vista* vistas[2] = {&c.abaixo, &c.acima};
+    int i = 0;
     for (auto _ : state) {
-        QPainter p(&img);
-        FnDesenhaPagina(p, c.form->Projeto, 0, TEscala::Tela(c.form->Estado.iZoom));
+        imagens[i].fill(Qt::white);
+        reproduz(vistas[i]->primitivas, imagens[i]);
+        benchmark::DoNotOptimize(imagens[i].constBits());
+        i = 1 - i;
     }
+    state.counters["primitives"] = static_cast<double>(c.acima.primitivas.size());
 }
 
 void argumentos(benchmark::internal::Benchmark* b) {
@@ -178,9 +262,9 @@ void argumentos(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_QuadroMovimento)->Apply(argumentos);
 BENCHMARK(BM_CopiaRegiao)->Apply(argumentos);
-BENCHMARK(BM_CopiaPaginaInteira)->Apply(argumentos);
-BENCHMARK(BM_Reconstrucao)->Apply(argumentos)->Iterations(5);
-BENCHMARK(BM_DesenhaPagina)->Apply(argumentos)->Iterations(5);
+BENCHMARK(BM_PassoZoom)->Apply(argumentos)->MinTime(1.0);
+BENCHMARK(BM_MudaPagina)->Apply(argumentos)->MinTime(1.0);
+BENCHMARK(BM_DesenhoNu)->Apply(argumentos)->MinTime(1.0);
 
 // Keeps each result's time per iteration so the ratios can be printed.
 class Relator : public benchmark::ConsoleReporter {
@@ -206,13 +290,15 @@ int main(int argc, char** argv) {
             const auto it = relator.tempos.find(std::string(b) + n + sufixo);
             return it == relator.tempos.end() ? 0.0 : it->second;
         };
+        const auto razao = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         const double quadro = t("BM_QuadroMovimento"), copia = t("BM_CopiaRegiao");
-        const double reconstrucao = t("BM_Reconstrucao", "/iterations:5");
-        const double desenho = t("BM_DesenhaPagina", "/iterations:5");
-        std::printf("%s: move frame %.1f us, region copy %.1f us, move ratio %.2f (target <= 2); "
-                    "whole-page copy %.1f us; rebuild %.1f ms vs drawing %.1f ms, ratio %.2f\n",
-                    Casos[i].nome, quadro, copia, copia > 0 ? quadro / copia : 0.0, t("BM_CopiaPaginaInteira"),
-                    reconstrucao / 1000, desenho / 1000, desenho > 0 ? reconstrucao / desenho : 0.0);
+        const double zoom = t("BM_PassoZoom", "/min_time:1.000"), pagina = t("BM_MudaPagina", "/min_time:1.000");
+        const double nu = t("BM_DesenhoNu", "/min_time:1.000");
+        std::printf("%s: move frame %.1f us vs region copy %.1f us, ratio %.2f (target <= 2); "
+                    "zoom step %.2f ms, page change %.2f ms vs bare drawing of the visible objects %.2f ms, "
+                    "ratios %.2f and %.2f (target <= 1.3)\n",
+                    Casos[i].nome, quadro, copia, razao(quadro, copia), zoom / 1000, pagina / 1000, nu / 1000,
+                    razao(zoom, nu), razao(pagina, nu));
     }
     // The windows must go before the application object does.
     cenarios().clear();

@@ -278,7 +278,7 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
         }
         return gravaComo(N);
     }
-    const bool ok = N.endsWith(kBmp) ? FnExportaImagem(PaintBmp_Diagrama, N, "BMP", Estado.iZoom)
+    const bool ok = N.endsWith(kBmp) ? FnExportaImagem(FnPaginaInteira(), N, "BMP", Estado.iZoom)
                                      : FnExportaPdf(Projeto, [&] {
                                            std::vector<int> todas;
                                            for (int i = 0; i < Projeto.DadoDocumento[0].Paginas; ++i)

@@ -7,6 +7,7 @@
 // the object editor; the page is shown in the main window.
 #pragma once
 
+#include "drawindex.h"
 #include "history.h"
 #include "model.h"
 #include "pagina.h"
@@ -15,12 +16,14 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -49,6 +52,7 @@ class TBancoDados;
 class TColorButton;
 class TPaintBox;
 class TStatusBar;
+class TextWidthCache;
 
 // A drawing tool: its action, the caption key and the kind it creates (ONULO
 // for the pointer).
@@ -77,10 +81,15 @@ public:
     TFonte FontDialog1;
     TFonte fdTitulo{"Arial", 22, 0, fsBold | fsItalic};  // 29 pixels at 96 dpi
 
-    // Page bitmap (the reference copy), scratch bitmap (page plus the item
-    // following the mouse) and the object editor's preview.
-    QImage PaintBmp_Diagrama;
-    QImage PaintBmp_Rasc;
+    // The part of the page around what the paint box shows (page pixels
+    // `AreaVista`), and the same part with the item that follows the mouse.
+    // Only the visible part and a margin for scrolling are kept, so a large
+    // sheet at a high zoom costs no more memory than a small one; the parts
+    // that come into view are drawn as they do.
+    QImage PaintBmp_Vista;
+    QImage PaintBmp_RascVista;
+    QRect AreaVista;
+    // The object editor's preview.
     QImage PaintBmp_Editor;
     QTimer* TimerTela = nullptr;
 
@@ -167,6 +176,12 @@ public:
     void FnNovaPagina();
     // Sheet of the current page (portrait shows the shorter side as width).
     void FnRegraFolha();
+    // Size in pixels of the whole current page at the current zoom, which is
+    // the size of the paint box.
+    QSize FnTamanhoPagina() const { return tamanhoPagina_; }
+    // The whole current page as the view shows it, drawn when asked for
+    // (bitmap export, clipboard).
+    QImage FnPaginaInteira() const;
     void FnMouseWheelZoom();
     // Sets the zoom at once (within its limits), keeping the middle of the view in place.
     void FnZoomPara(std::int16_t iZoom);
@@ -431,7 +446,7 @@ private:
     std::shared_ptr<CopiaRecuperacao> recuperacao_;
     void criaAcoes();
     QAction* novaAcao(const char* nome, const char* chave);
-    QRect desenhaMovel(QImage& alvo);
+    QRect desenhaMovel(QImage& alvo, const QPoint& origem);
     // Where the wheel zoom was asked, in the view's pixels: the page point
     // under it stays there; without it the middle of the view stays.
     std::optional<QPoint> ancoraZoom_;
@@ -440,7 +455,31 @@ private:
     // that the anchored point keeps its place; `antes` is the previous zoom.
     void FnRolaParaZoom(double antes);
 
-    bool rascunhoValido_ = false;  // the scratch bitmap equals the page outside `sujo_`
+    // --- Drawing of the part of the page on view ---------------------------
+    // Page pixels the paint box shows.
+    QRect areaVisivel() const;
+    // Makes the view bitmap hold `precisa`, moving it around the visible
+    // part when `precisa` lies outside it; returns what had to be drawn.
+    QRegion garanteVista(const QRect& precisa);
+    void moveVista(const QRect& nova);
+    void desenhaVista(const QRect& regiao);
+    // Brings the scratch bitmap in line with the view and draws the moving
+    // item on it; returns the page pixels that changed.
+    QRect compoeRascunho();
+    // Draws a piece of the margin that is still missing, between events.
+    void preencheMargem();
+    QSize tamanhoPagina_;
+    QRegion validaVista_;  // page pixels of the view bitmap that are drawn
+    DrawIndex indiceDesenho_;
+    // History revision and array sizes the index was last brought in line
+    // with, and whether the redraw under way is only a zoom.
+    std::uint64_t revisaoIndice_ = ~std::uint64_t{0};
+    std::pair<std::size_t, std::size_t> tamanhosIndice_;
+    bool soZoom_ = false;
+    std::unique_ptr<TextWidthCache> larguras_;
+    QTimer* timerMargem_ = nullptr;
+
+    bool rascunhoValido_ = false;  // the scratch bitmap equals the view outside `sujo_`
     QRect sujo_;                   // where the scratch bitmap holds the moving item
     // The symbol that follows the mouse, drawn once and then copied to each
     // new place: its shape does not depend on where it lies.
@@ -448,7 +487,14 @@ private:
     QPoint spriteOrigem_;  // sprite's top-left relative to the symbol's centre
     TDadoObjeto spriteObjeto_;
     bool spriteValido_ = false;
-    QRect desenhaSprite(QImage& alvo);
+    // Runs of opaque pixels of the sprite (row, first column, length), when
+    // it has no pixel that is neither opaque nor untouched.
+    struct Trecho {
+        int y, x, n;
+    };
+    std::vector<Trecho> spriteTrechos_;
+    bool spriteOpaco_ = false;
+    QRect desenhaSprite(QImage& alvo, const QPoint& origem);
     QToolBar* tbPropriedades_ = nullptr;  // the property bar, refitted after a language change
     std::uint64_t revisaoVista_ = ~std::uint64_t{0};  // history revision the widgets show
     // Where Paste puts the symbol: the point the pop-up menu opened at, or

@@ -1,4 +1,4 @@
-// The page view: creating the editor form, the page and scratch bitmaps, the
+// The page view: creating the editor form, the view and scratch bitmaps, the
 // paint handler, zoom and the sheet of the current page.
 #include "formdiagrama.h"
 
@@ -51,6 +51,11 @@ TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt:
     connect(TimerTela, &QTimer::timeout, this, [this] { evTimerTela(); });
 
     PaintBmp_Editor = FnNovaImagemPagina(QSize(190, 190));
+    larguras_ = std::make_unique<TextWidthCache>();
+    timerMargem_ = new QTimer(this);
+    timerMargem_->setSingleShot(true);
+    timerMargem_->setInterval(0);
+    connect(timerMargem_, &QTimer::timeout, this, [this] { preencheMargem(); });
 
     // Pages of the settings dialogs and of the object editor; their tabs are never shown.
     pcDiagrama = new QStackedWidget(this);
@@ -129,17 +134,109 @@ void TFormDiagrama::FnCriaGrade() {
     FnAtualizaMargem();
     TLayoutPagina layout{Estado.sWidth, Estado.sHeight, Estado.sMargemHorizontal,
                          Estado.sMargemVertical};
-    const QSize tamanho = FnTamanhoBitmap(layout, Estado.sZoom);
-    // The bitmap is reused while its size holds; the drawing covers all of it.
-    if (PaintBmp_Diagrama.size() != tamanho) PaintBmp_Diagrama = FnNovaImagemPagina(tamanho);
-    QPainter painter(&PaintBmp_Diagrama);
-    FnDesenhaPagina(painter, Projeto, FnPaginaAtual(), TEscala::Tela(Estado.iZoom));
+    tamanhoPagina_ = FnTamanhoBitmap(layout, Estado.sZoom);
+    // Whatever the view held belongs to the page as it was.
+    validaVista_ = QRegion();
     // The orientation button shows the sheet of the page on view.
     const char* icone = FnPagina().PagOrientacao ? "iconeRetrato" : "iconePaisagem";
     if (AcOrientation->property("iconeAtual").toByteArray() != icone) {
         AcOrientation->setIcon(AcOrientation->property(icone).value<QIcon>());
         AcOrientation->setProperty("iconeAtual", QByteArray(icone));
     }
+}
+
+QImage TFormDiagrama::FnPaginaInteira() const {
+    if (!FnPaginaValida()) return {};
+    const TEscala escala = TEscala::Tela(Estado.iZoom);
+    QImage imagem = FnNovaImagemPagina(FnTamanhoBitmap(FnLayoutPagina(Projeto, FnPaginaAtual()), escala.sZoom));
+    QPainter painter(&imagem);
+    FnDesenhaPagina(painter, Projeto, FnPaginaAtual(), escala);
+    return imagem;
+}
+
+namespace {
+
+// Pixels kept around the visible part of the page on every side, so that
+// scrolling shows pixels already drawn.
+constexpr int kMargemVista = 256;
+
+// A bitmap of the view: 96 dpi like every page bitmap, its pixels left as
+// they come, since only drawn parts are ever shown.
+QImage novaImagemVista(QSize tamanho) {
+    QImage imagem(tamanho, QImage::Format_RGB32);
+    imagem.setDotsPerMeterX(3780);
+    imagem.setDotsPerMeterY(3780);
+    return imagem;
+}
+
+// Copies the page pixels `r` from one bitmap of a part of the page to another.
+void copiaPixels(const QImage& de, const QPoint& origemDe, QImage& para, const QPoint& origemPara, const QRect& r) {
+    const int bytes = r.width() * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(para.scanLine(y - origemPara.y()) + (r.left() - origemPara.x()) * 4,
+                    de.constScanLine(y - origemDe.y()) + (r.left() - origemDe.x()) * 4, static_cast<std::size_t>(bytes));
+}
+
+// Whether `regiao` covers all of `r`.
+bool cobre(const QRegion& regiao, const QRect& r) {
+    if (regiao.rectCount() == 1) return regiao.boundingRect().contains(r);
+    return (QRegion(r) - regiao).isEmpty();
+}
+
+}  // namespace
+
+QRect TFormDiagrama::areaVisivel() const {
+    if (!PaintBox_Diagrama || !PaintBox_Diagrama->isVisible()) return {};
+    return PaintBox_Diagrama->visibleRegion().boundingRect() & QRect(QPoint(0, 0), tamanhoPagina_);
+}
+
+void TFormDiagrama::moveVista(const QRect& nova) {
+    if (nova == AreaVista && PaintBmp_Vista.size() == nova.size()) return;
+    QImage imagem = PaintBmp_Vista.size() == nova.size() && validaVista_.isEmpty() ? std::move(PaintBmp_Vista)
+                                                                                   : novaImagemVista(nova.size());
+    validaVista_ &= nova;
+    for (const QRect& r : validaVista_) copiaPixels(PaintBmp_Vista, AreaVista.topLeft(), imagem, nova.topLeft(), r);
+    PaintBmp_Vista = std::move(imagem);
+    AreaVista = nova;
+    rascunhoValido_ = false;
+    sujo_ = QRect();
+}
+
+void TFormDiagrama::desenhaVista(const QRect& regiao) {
+    {
+        QPainter painter(&PaintBmp_Vista);
+        painter.translate(regiao.topLeft() - AreaVista.topLeft());
+        FnDesenhaRegiao(painter, Projeto, FnPaginaAtual(), TEscala::Tela(Estado.iZoom), regiao, indiceDesenho_,
+                        larguras_.get());
+    }
+    validaVista_ |= regiao;
+    // The scratch bitmap follows, unless the moving item lies there too.
+    if (rascunhoValido_) {
+        if (regiao.intersects(sujo_)) rascunhoValido_ = false;
+        else copiaPixels(PaintBmp_Vista, AreaVista.topLeft(), PaintBmp_RascVista, AreaVista.topLeft(), regiao);
+    }
+}
+
+QRegion TFormDiagrama::garanteVista(const QRect& precisa) {
+    const QRect r = precisa & QRect(QPoint(0, 0), tamanhoPagina_);
+    if (r.isEmpty()) return {};
+    if (!AreaVista.contains(r) || PaintBmp_Vista.size() != AreaVista.size())
+        moveVista((areaVisivel() | r).adjusted(-kMargemVista, -kMargemVista, kMargemVista, kMargemVista) &
+                  QRect(QPoint(0, 0), tamanhoPagina_));
+    if (cobre(validaVista_, r)) return {};
+    const QRegion falta = QRegion(r) - validaVista_;
+    for (const QRect& f : falta) desenhaVista(f);
+    if (!cobre(validaVista_, AreaVista)) timerMargem_->start();
+    return falta;
+}
+
+void TFormDiagrama::preencheMargem() {
+    if (!FnPaginaValida() || PaintBmp_Vista.size() != AreaVista.size()) return;
+    const QRegion falta = QRegion(AreaVista) - validaVista_;
+    if (falta.isEmpty()) return;
+    // One piece at a time, so that input waiting meanwhile is not held up.
+    desenhaVista(*falta.begin());
+    if (falta.rectCount() > 1) timerMargem_->start();
 }
 
 namespace {
@@ -160,7 +257,7 @@ bool semTexto(const TDadoObjeto& o) {
 
 // Copies the moving symbol to its place, drawing it first when its look
 // changed; returns the pixels touched.
-QRect TFormDiagrama::desenhaSprite(QImage& alvo) {
+QRect TFormDiagrama::desenhaSprite(QImage& alvo, const QPoint& origem) {
     const TDadoPagina& pagina = FnPagina();
     const TDadoObjeto& o = Estado.ObjetoMovel;
     const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
@@ -188,28 +285,64 @@ QRect TFormDiagrama::desenhaSprite(QImage& alvo) {
         tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
         FnDesenhaObjeto(o, tela, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
                         pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+        painter.end();
         spriteOrigem_ = limites.topLeft() - centro;
         spriteObjeto_ = o;
         spriteValido_ = true;
+        // Shapes are drawn without anti-aliasing, so each pixel of the sprite
+        // is either untouched or opaque, and an opaque pixel is the page's
+        // pixel as it stands: the runs of opaque pixels are copied as they
+        // are. A sprite with any pixel in between is blended instead.
+        spriteTrechos_.clear();
+        spriteOpaco_ = true;
+        for (int y = 0; y < sprite_.height() && spriteOpaco_; ++y) {
+            const auto* linha = reinterpret_cast<const QRgb*>(sprite_.constScanLine(y));
+            for (int x = 0; x < sprite_.width();) {
+                const int a = qAlpha(linha[x]);
+                if (a != 0 && a != 255) {
+                    spriteOpaco_ = false;
+                    break;
+                }
+                int fim = x;
+                while (fim < sprite_.width() && qAlpha(linha[fim]) == a) ++fim;
+                if (a == 255) spriteTrechos_.push_back({y, x, fim - x});
+                x = fim;
+            }
+        }
     }
     const QRect destino(centro + spriteOrigem_, sprite_.size());
-    QPainter painter(&alvo);
-    painter.drawImage(destino.topLeft(), sprite_);
+    if (!spriteOpaco_) {
+        QPainter painter(&alvo);
+        painter.drawImage(destino.topLeft() - origem, sprite_);
+        return destino;
+    }
+    const QPoint canto = destino.topLeft() - origem;
+    for (const Trecho& t : spriteTrechos_) {
+        const int y = canto.y() + t.y;
+        if (y < 0 || y >= alvo.height()) continue;
+        const int x0 = std::max(0, canto.x() + t.x), x1 = std::min(alvo.width(), canto.x() + t.x + t.n);
+        if (x0 >= x1) continue;
+        std::memcpy(alvo.scanLine(y) + x0 * 4, sprite_.constScanLine(t.y) + (x0 - canto.x()) * 4,
+                    static_cast<std::size_t>(x1 - x0) * 4);
+    }
     return destino;
 }
 
-// Draws the object and the segment that follow the mouse; returns the pixels touched.
-QRect TFormDiagrama::desenhaMovel(QImage& alvo) {
+// Draws the object and the segment that follow the mouse on a bitmap of the
+// page part whose top-left is page pixel `origem`; returns the page pixels
+// touched.
+QRect TFormDiagrama::desenhaMovel(QImage& alvo, const QPoint& origem) {
     const TDadoPagina& pagina = FnPagina();
     const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
     const TDadoObjeto& o = Estado.ObjetoMovel;
     QRect tocado;
     const bool objetoVisivel = o.Ativo && o.Pagina == atual;
     const bool copiaSimbolo = objetoVisivel && semTexto(o);
-    if (copiaSimbolo) tocado = desenhaSprite(alvo);
+    if (copiaSimbolo) tocado = desenhaSprite(alvo, origem);
     const bool linkVisivel = Estado.LinkMovel.Ativo && Estado.LinkMovel.Pagina == atual;
     if ((objetoVisivel && !copiaSimbolo) || linkVisivel) {
         QPainter painter(&alvo);
+        painter.translate(-origem);
         QPainterCanvas tela(painter);
         tela.SetFont(QString::fromStdString(pagina.FontName),
                      TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
@@ -224,45 +357,75 @@ QRect TFormDiagrama::desenhaMovel(QImage& alvo) {
     return tocado;
 }
 
+QRect TFormDiagrama::compoeRascunho() {
+    QRect area;
+    if (!rascunhoValido_ || PaintBmp_RascVista.size() != PaintBmp_Vista.size()) {
+        // Copied whole after a rebuild or when the view moved; between them
+        // only the pixels the item covered are put back before it is drawn
+        // again.
+        if (PaintBmp_RascVista.size() != PaintBmp_Vista.size()) PaintBmp_RascVista = novaImagemVista(PaintBmp_Vista.size());
+        for (const QRect& r : validaVista_)
+            copiaPixels(PaintBmp_Vista, AreaVista.topLeft(), PaintBmp_RascVista, AreaVista.topLeft(), r);
+        rascunhoValido_ = true;
+        area = AreaVista;
+    } else if (!sujo_.isEmpty()) {
+        copiaPixels(PaintBmp_Vista, AreaVista.topLeft(), PaintBmp_RascVista, AreaVista.topLeft(), sujo_);
+        area |= sujo_;
+    }
+    sujo_ = desenhaMovel(PaintBmp_RascVista, AreaVista.topLeft()) & AreaVista;
+    area |= sujo_;
+    return area;
+}
+
 void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
     if (!FnPaginaValida()) return;
     QRect area;
     if (Total) {
         FnCriaGrade();
+        // A zoom leaves the project as it was; captions change only through
+        // recorded edits.
+        const std::pair tamanhos(Projeto.DadoObjeto.size(), Projeto.DadoLink.size());
+        if (!soZoom_ || tamanhos != tamanhosIndice_) {
+            indiceDesenho_.atualiza(Projeto, Historico.revision() != revisaoIndice_);
+            revisaoIndice_ = Historico.revision();
+            tamanhosIndice_ = tamanhos;
+        }
         rascunhoValido_ = false;
         spriteValido_ = false;
         Estado.bPaintRascunho = false;
-        area = PaintBmp_Diagrama.rect();
+        area = QRect(QPoint(0, 0), tamanhoPagina_);
+        if (PaintBox_Diagrama && PaintBox_Diagrama->size() != tamanhoPagina_) PaintBox_Diagrama->resize(tamanhoPagina_);
+        // Only what is on view is drawn now: the view is centred on it and
+        // its margin follows between events.
+        const QRect visivel = areaVisivel();
+        if (!visivel.isEmpty()) {
+            moveVista(visivel.adjusted(-kMargemVista, -kMargemVista, kMargemVista, kMargemVista) &
+                      QRect(QPoint(0, 0), tamanhoPagina_));
+            garanteVista(visivel);
+        }
     }
     if (Movimento) {
-        // The scratch bitmap is the page plus the moving item. After a rebuild
-        // it is copied whole; between rebuilds only the pixels the item
-        // covered are put back from the page before it is drawn again.
-        if (!rascunhoValido_ || PaintBmp_Rasc.size() != PaintBmp_Diagrama.size() ||
-            PaintBmp_Rasc.format() != PaintBmp_Diagrama.format()) {
-            PaintBmp_Rasc = PaintBmp_Diagrama.copy();
-            rascunhoValido_ = true;
-            area = PaintBmp_Rasc.rect();
-        } else if (!sujo_.isEmpty()) {
-            const int bytes = sujo_.width() * 4;
-            for (int y = sujo_.top(); y <= sujo_.bottom(); ++y)
-                std::memcpy(PaintBmp_Rasc.scanLine(y) + sujo_.left() * 4,
-                            PaintBmp_Diagrama.constScanLine(y) + sujo_.left() * 4, bytes);
+        const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
+        const bool haMovel = (Estado.ObjetoMovel.Ativo && Estado.ObjetoMovel.Pagina == atual) ||
+                             (Estado.LinkMovel.Ativo && Estado.LinkMovel.Pagina == atual);
+        if (haMovel) {
+            if (PaintBmp_Vista.size() == AreaVista.size() && !AreaVista.isEmpty()) area |= compoeRascunho();
+            Estado.bPaintRascunho = true;
+        } else {
+            // Nothing follows the mouse: the view itself is shown, also where
+            // the scratch bitmap last held an item.
             area |= sujo_;
         }
-        sujo_ = desenhaMovel(PaintBmp_Rasc) & PaintBmp_Rasc.rect();
-        area |= sujo_;
-        Estado.bPaintRascunho = true;
     }
-    if (area.isEmpty()) area = PaintBmp_Diagrama.rect();
+    if (area.isEmpty()) area = QRect(QPoint(0, 0), tamanhoPagina_);
 
     if (!PaintBox_Diagrama) {
         Estado.bAtualizando = false;
         return;
     }
-    if (PaintBox_Diagrama->size() != PaintBmp_Diagrama.size()) {
-        PaintBox_Diagrama->resize(PaintBmp_Diagrama.size());
-        area = PaintBmp_Diagrama.rect();
+    if (PaintBox_Diagrama->size() != tamanhoPagina_) {
+        PaintBox_Diagrama->resize(tamanhoPagina_);
+        area = QRect(QPoint(0, 0), tamanhoPagina_);
     }
     if (PaintBox_Diagrama->isVisible() && PaintBox_Diagrama->updatesEnabled()) {
         PaintBox_Diagrama->repaint(area);
@@ -274,21 +437,28 @@ void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
 }
 
 void TFormDiagrama::evPaintBoxPaint(QPainter& painter, const QRect& area) {
-    if (PaintBox_Diagrama->width() != PaintBmp_Diagrama.width()) {
-        PaintBox_Diagrama->resize(PaintBmp_Diagrama.width(), PaintBox_Diagrama->height());
+    if (PaintBox_Diagrama->width() != tamanhoPagina_.width()) {
+        PaintBox_Diagrama->resize(tamanhoPagina_.width(), PaintBox_Diagrama->height());
         return;
     }
-    if (PaintBox_Diagrama->height() != PaintBmp_Diagrama.height()) {
-        PaintBox_Diagrama->resize(PaintBox_Diagrama->width(), PaintBmp_Diagrama.height());
+    if (PaintBox_Diagrama->height() != tamanhoPagina_.height()) {
+        PaintBox_Diagrama->resize(PaintBox_Diagrama->width(), tamanhoPagina_.height());
         return;
     }
-    const QImage& origem = Estado.bPaintRascunho ? PaintBmp_Rasc : PaintBmp_Diagrama;
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(area.topLeft(), origem, area);
+    // Parts scrolled into view are drawn now; a scratch bitmap on show
+    // takes them too.
+    const QRect r = area & QRect(QPoint(0, 0), tamanhoPagina_);
+    if (!r.isEmpty()) {
+        garanteVista(r);
+        if (Estado.bPaintRascunho && !rascunhoValido_) compoeRascunho();
+        const QImage& origem = Estado.bPaintRascunho ? PaintBmp_RascVista : PaintBmp_Vista;
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(r.topLeft(), origem, r.translated(-AreaVista.topLeft()));
+    }
     FnDesenhaSobreposicao(painter, area);
     Estado.bPaintRascunho = false;
     Estado.bAtualizando = false;
-    TimerTela->start();
+    if (!TimerTela->isActive()) TimerTela->start();
 }
 
 void TFormDiagrama::evPaintBoxMouseWheel(QWheelEvent* event) {
@@ -325,7 +495,9 @@ void TFormDiagrama::FnMouseWheelZoom() {
     const double antes = Estado.sZoom;
     Estado.sZoom = Estado.iZoom / 100.0 * PixelsPorMilimetro;
     FnRolaParaZoom(antes);
+    soZoom_ = true;
     FnEscrevePagina(true, true);
+    soZoom_ = false;
 }
 
 void TFormDiagrama::FnZoomPara(std::int16_t iZoom) {
@@ -338,7 +510,9 @@ void TFormDiagrama::FnZoomPara(std::int16_t iZoom) {
     Estado.sZoom = Estado.iZoom / 100.0 * PixelsPorMilimetro;
     ancoraZoom_.reset();
     FnRolaParaZoom(antes);
+    soZoom_ = true;
     FnEscrevePagina(true, true);
+    soZoom_ = false;
 }
 
 void TFormDiagrama::AcZoomWholePageExecute() {

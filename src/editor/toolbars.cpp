@@ -643,6 +643,6 @@ void TFormDiagrama::AcGridExecute() {
     FnEscrevePagina(true, false);
 }
 
-void TFormDiagrama::AcCopyToClipboardExecute() { QApplication::clipboard()->setImage(PaintBmp_Diagrama); }
+void TFormDiagrama::AcCopyToClipboardExecute() { QApplication::clipboard()->setImage(FnPaginaInteira()); }
 
 }  // namespace korvanta

@@ -84,19 +84,19 @@ TEST_F(EditCommandsTest, UndoAndRedoRetraceEachKindOfEdit) {
         {"RemovePage", [&] { form->evStarPageClick(ssLeftBtn); }},
     };
     std::vector<TProjeto> estados{form->Projeto};
-    std::vector<QSize> folhas{form->PaintBmp_Diagrama.size()};
+    std::vector<QSize> folhas{form->FnTamanhoPagina()};
     for (const Edicao& e : edicoes) {
         e.faz();
         EXPECT_EQ(form->AcUndo->text(), comando("Undo", e.passo));
         ASSERT_NE(form->Projeto, estados.back()) << e.passo;
         estados.push_back(form->Projeto);
-        folhas.push_back(form->PaintBmp_Diagrama.size());
+        folhas.push_back(form->FnTamanhoPagina());
     }
     EXPECT_EQ(form->Historico.count(), edicoes.size());
     for (std::size_t i = edicoes.size(); i-- > 0;) {
         form->AcUndo->trigger();
         EXPECT_EQ(form->Projeto, estados[i]) << "undo " << edicoes[i].passo;
-        EXPECT_EQ(form->PaintBmp_Diagrama.size(), folhas[i]) << "the page shows the sheet it had";
+        EXPECT_EQ(form->FnTamanhoPagina(), folhas[i]) << "the page shows the sheet it had";
         EXPECT_EQ(form->AcRedo->text(), comando("Redo", edicoes[i].passo));
     }
     EXPECT_FALSE(form->AcUndo->isEnabled());

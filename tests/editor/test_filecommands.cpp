@@ -182,7 +182,7 @@ TEST_F(FileCommands, OpensTheProjectNamedOnTheCommandLine) {
     EXPECT_EQ(form->Estado.sFileName, plan.toStdString());
     EXPECT_TRUE(form->BDArquivo);
     EXPECT_EQ(form->FnPaginaAtual(), 1);
-    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1158, 819));  // the current page is landscape
+    EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 819));  // the current page is landscape
     EXPECT_EQ(form->FontDialog1.Tamanho, 14);
     EXPECT_FALSE(form->FnAlterado());
 }
@@ -227,7 +227,7 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenProjectAndSaysWhy) {
         EXPECT_EQ(form->Estado.sFileName, plan.toStdString()) << c.motivo;
         EXPECT_EQ(form->BDArquivo.get(), banco) << c.motivo;
         EXPECT_TRUE(form->FnAlterado()) << c.motivo;
-        EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1158, 819)) << c.motivo;
+        EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 819)) << c.motivo;
     }
     EXPECT_EQ(QFileInfo(vazio).size(), 0) << "an empty file is left untouched";
     // The project still saves into its own file.
@@ -294,7 +294,7 @@ TEST_F(FileCommands, SaveAsExportsAndCompletesNames) {
     ASSERT_TRUE(form->FnOpenFile(plan));
     const QString bmp = dir.filePath(QStringLiteral("page.bmp"));
     EXPECT_TRUE(form->FnSalvaComoArquivo(bmp, QStringLiteral("Bitmap Files (*.bmp)")));
-    EXPECT_EQ(QImage(bmp).convertToFormat(QImage::Format_RGB32), form->PaintBmp_Diagrama);
+    EXPECT_EQ(QImage(bmp).convertToFormat(QImage::Format_RGB32), form->FnPaginaInteira());
     EXPECT_EQ(form->Estado.sFileName, plan.toStdString());  // the project stays with its file
 
     EXPECT_TRUE(form->FnSalvaComoArquivo(dir.filePath(QStringLiteral("book")), QStringLiteral("PDF Files (*.pdf)")));

@@ -121,11 +121,11 @@ TEST_F(ObjectEditorTest, ColourChangeWhileOpenRecoloursPageAndPreview) {
     coloca("AcCircle", 6, 6);
     ASSERT_TRUE(editorAberto());
     const QPoint centro = pixel(6, 6);
-    EXPECT_EQ(form->PaintBmp_Diagrama.pixel(centro), qRgb(255, 255, 255));
+    EXPECT_EQ(naVista(centro), qRgb(255, 255, 255));
     form->txtEntrada1->setText(QStringLiteral("not confirmed"));
     form->cbFillColor->SetButtonColor(QColor(0, 0, 220));
     EXPECT_EQ(objetos()[0].FillColor, FnRGB(0, 0, 220));
-    EXPECT_EQ(form->PaintBmp_Diagrama.pixel(centro), qRgb(0, 0, 220));
+    EXPECT_EQ(naVista(centro), qRgb(0, 0, 220));
     EXPECT_EQ(corPreview(), qRgb(0, 0, 220));
     EXPECT_TRUE(editorAberto());
     EXPECT_EQ(form->txtEntrada1->text(), QString()) << "the editor reloads the stored captions";

@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -55,8 +57,9 @@ TEST_F(EditorTest, NewProjectShowsA4SheetWithTwentyByTwentyNineGrid) {
     EXPECT_GT(RevisaoAtual, 0);
     EXPECT_EQ(janela->windowHandle()->title(), QStringLiteral("Korvanta V1.%1").arg(RevisaoAtual));
     EXPECT_TRUE(janela->isEnabled());
-    const QImage& img = form->PaintBmp_Diagrama;
+    const QImage img = form->FnPaginaInteira();
     EXPECT_EQ(img.size(), QSize(819, 1158));
+    EXPECT_EQ(form->FnTamanhoPagina(), QSize(819, 1158));
     EXPECT_EQ(janela->canvas_Diagrama->size(), QSize(819, 1158));
     EXPECT_DOUBLE_EQ(form->Estado.sMargemHorizontal, 5.0);
     EXPECT_DOUBLE_EQ(form->Estado.sMargemVertical, 3.5);
@@ -75,7 +78,7 @@ TEST_F(EditorTest, CtrlWheelZoomStopsAtTheLimitsWithNothingPending) {
     EXPECT_EQ(form->Estado.iMouseWheelZoom, 0);
     EXPECT_FALSE(form->Estado.bAtualizando);
     EXPECT_DOUBLE_EQ(form->Estado.sZoom, 7.8);
-    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1638, 2317));
+    EXPECT_EQ(form->FnTamanhoPagina(), QSize(1638, 2317));
     EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[200%]"));
 
     rodaRoda(janela->canvas_Diagrama, -120, 20);
@@ -133,7 +136,7 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     form->Estado.bAtualizando = false;
     form->TimerTela->start();
     QTRY_COMPARE(form->Estado.iZoom, std::int16_t(200));
-    EXPECT_EQ(caixa->size(), form->PaintBmp_Diagrama.size());
+    EXPECT_EQ(caixa->size(), form->FnTamanhoPagina());
     // Half a pixel: the scroll position is a whole pixel.
     const double meioPixel = 0.5 / form->Estado.sZoom + 1e-9;
     EXPECT_NEAR(sobPonteiro().x(), antes.x(), meioPixel);
@@ -172,7 +175,7 @@ TEST_F(EditorTest, WholePageAndActualSizeZoom) {
         };
         EXPECT_TRUE(cabe(zoom) || zoom == 50) << zoom;
         EXPECT_TRUE(zoom == 200 || !cabe(zoom + 10)) << zoom;
-        EXPECT_EQ(form->PaintBmp_Diagrama.size(), janela->canvas_Diagrama->size());
+        EXPECT_EQ(form->FnTamanhoPagina(), janela->canvas_Diagrama->size());
         if (cabe(zoom)) {
             // The whole sheet is in view: nothing is left to scroll to.
             EXPECT_EQ(area->verticalScrollBar()->value(), 0);
@@ -181,16 +184,16 @@ TEST_F(EditorTest, WholePageAndActualSizeZoom) {
         QTest::keyClick(janela.get(), Qt::Key_1, Qt::ControlModifier);
         EXPECT_EQ(form->Estado.iZoom, 100);
         EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
-        EXPECT_EQ(form->PaintBmp_Diagrama.size(),
+        EXPECT_EQ(form->FnTamanhoPagina(),
                   FnTamanhoBitmap(FnLayoutPagina(form->Projeto, form->FnPaginaAtual()), PixelsPorMilimetro));
     }
 }
 
 TEST_F(EditorTest, TitleTakesTheFirstGridRow) {
-    const QImage sem = form->PaintBmp_Diagrama.copy();
+    const QImage sem = form->FnPaginaInteira();
     pagina().Titulo = "Plant overview";
     form->FnEscrevePagina(true, false);
-    const QImage& com = form->PaintBmp_Diagrama;
+    const QImage com = form->FnPaginaInteira();
     // Without a title the first row line lies at round(3.5 × 3.9) = 14; with
     // one the grid starts a step lower, at round(13.5 × 3.9) = 53.
     const auto linhaCinza = [](const QImage& img, int y) {
@@ -222,31 +225,112 @@ TEST_F(EditorTest, SmallSheetWithWideBordersAndCoarseGridDrawsNoGrid) {
     }
     EXPECT_EQ(pagina().PagBordaHorizontal, 5);
     EXPECT_EQ(pagina().PagBordaVertical, 5);
-    const QImage& img = form->PaintBmp_Diagrama;
+    const QImage img = form->FnPaginaInteira();
     EXPECT_EQ(img.size(), QSize(577, 410));
     EXPECT_EQ(colunasDaGrade(img, 5, img.height() - 5), 0);
     EXPECT_EQ(linhasDaGrade(img, 5, img.width() - 5), 0);
 }
 
 TEST_F(EditorTest, OrientationToggledTwiceRestoresSheetAndMargins) {
-    const QSize antes = form->PaintBmp_Diagrama.size();
+    const QSize antes = form->FnTamanhoPagina();
     const double mh = form->Estado.sMargemHorizontal, mv = form->Estado.sMargemVertical;
     form->AcOrientation->trigger();
-    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1158, 819));
+    EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 819));
     form->AcOrientation->trigger();
-    EXPECT_EQ(form->PaintBmp_Diagrama.size(), antes);
+    EXPECT_EQ(form->FnTamanhoPagina(), antes);
     EXPECT_DOUBLE_EQ(form->Estado.sMargemHorizontal, mh);
     EXPECT_DOUBLE_EQ(form->Estado.sMargemVertical, mv);
 }
 
+// The view keeps only the part of the page around what is shown: the
+// visible part is drawn at a rebuild, what scrolls into view as it comes,
+// the margin between events. Whatever the pieces, the pixels must be those
+// of the same part of the whole page drawn at once, also for symbols cut by
+// the edge of a piece and for captions wider than their symbols.
+TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
+    documento().FolhaMaior = 420;  // A3, so that even 50 % scrolls
+    documento().FolhaMenor = 297;
+    documento().TamanhoPapel = 3;
+    static constexpr TObjeto tipos[] = {OSIMPLE,  ODECISION, OTERMINATOR, OCIRCLE,    ODATABASE, ODOCUMENT,
+                                        OTEXT,    OCONTACTNA, OCOILNF,    OCOMPUTER, OBOILER,   OWORKBENCH};
+    int n = 0;
+    for (std::int16_t y = 2; y < 160; y += 7)
+        for (std::int16_t x = 1 + (y % 2) * 3; x < 112; x += 9, ++n) {
+            TDadoObjeto o;
+            o.Ativo = true;
+            o.Objeto = tipos[n % std::size(tipos)];
+            o.PosX = x;
+            o.PosY = y;
+            o.Tamanho = static_cast<std::int16_t>(1 + n % 2);
+            o.Texto1 = "Overhanging caption " + std::to_string(n);
+            if (n % 3 == 0) o.Texto2 = "second line";
+            if (n % 4 == 0) o.Texto3 = "TAG-" + std::to_string(n);
+            o.FontStyles = n % 5 == 0 ? fsBold | fsItalic : 0;
+            o.FillColor = FnRGB(200, 220, static_cast<std::uint8_t>(n * 37 % 256));
+            objetos().push_back(o);
+            TDadoLink l;
+            l.Ativo = true;
+            l.Objeto = n % 3 == 0 ? OLINE : n % 3 == 1 ? OLINK : OKorvLink;
+            l.PosX = x;
+            l.PosY = y;
+            l.PosX2 = static_cast<std::int16_t>(x + 9);
+            l.PosY2 = static_cast<std::int16_t>(y + (n % 2 ? 7 : -3));
+            l.FillColor = FnRGB(0, 0, 0);
+            links().push_back(l);
+        }
+    pagina().Titulo = "Overview";
+    form->FnEscrevePagina(true, false);
+
+    QScrollBar* h = janela->ScrollBox1->horizontalScrollBar();
+    QScrollBar* v = janela->ScrollBox1->verticalScrollBar();
+    struct Rolagem {
+        double x, y;  // fractions of the scroll ranges
+    };
+    const struct {
+        std::int16_t zoom;
+        std::vector<Rolagem> rolagens;
+    } casos[] = {
+        {50, {{0, 0}, {1, 1}, {0.3, 0.6}}},
+        {100, {{0, 0}, {0.13, 0.07}, {0.14, 0.09}, {0.5, 0.31}, {1, 1}, {0.02, 0.95}}},
+        {160, {{0.5, 0.5}, {0.51, 0.5}, {0.51, 0.53}, {0.9, 0.1}, {0, 0}}},
+        {200, {{0.37, 0.61}, {0.39, 0.6}, {0.7, 0.2}, {1, 0}, {0.2, 0.2}}},
+    };
+    const auto visivel = [&] { return janela->canvas_Diagrama->visibleRegion().boundingRect(); };
+    for (const auto& caso : casos) {
+        form->Estado.iMouseWheelZoom = (caso.zoom - form->Estado.iZoom) / 10;
+        form->FnMouseWheelZoom();
+        ASSERT_EQ(form->Estado.iZoom, caso.zoom);
+        const QImage inteira = form->FnPaginaInteira();
+        ASSERT_EQ(inteira.size(), form->FnTamanhoPagina());
+        const std::string zoom = std::to_string(caso.zoom) + " %";
+        // Right after the rebuild, before any margin is drawn.
+        QImage tela = janela->canvas_Diagrama->grab(visivel()).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(tela, inteira.copy(visivel())) << zoom;
+        for (const Rolagem& r : caso.rolagens) {
+            h->setValue(int(r.x * h->maximum()));
+            v->setValue(int(r.y * v->maximum()));
+            QApplication::processEvents();
+            const QRect area = visivel();
+            tela = janela->canvas_Diagrama->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(tela, inteira.copy(area)) << zoom << " scrolled to " << area.x() << "," << area.y();
+        }
+        // Once the margin is drawn, all the view holds is right too.
+        QTRY_VERIFY_WITH_TIMEOUT(form->PaintBmp_Vista == inteira.copy(form->AreaVista), 5000);
+        if (caso.zoom >= 160) {
+            EXPECT_LT(form->PaintBmp_Vista.sizeInBytes(), inteira.sizeInBytes() / 2) << zoom;
+        }
+    }
+}
+
 // The scratch bitmap is refreshed only where the moving item was and is, and
 // a symbol is drawn once and copied to each new place, so after any path of
-// the mouse it must equal the page with the item drawn there directly.
+// the mouse what it shows must equal the whole page with the item drawn
+// there directly.
 class ScratchTest : public EditorTest {
 protected:
     void confere(const QPoint& p, const std::string& caso) {
         move(p.x(), p.y());
-        QImage ref = form->PaintBmp_Diagrama.copy();
+        QImage ref = form->FnPaginaInteira();
         {
             QPainter painter(&ref);
             QPainterCanvas tela(painter);
@@ -257,7 +341,12 @@ protected:
             FnDesenhaLink(e.LinkMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
                           pagina().PagGrade, false, 0, pagina().TamanhoLinha);
         }
-        ASSERT_EQ(form->PaintBmp_Rasc, ref) << caso << " at " << p.x() << "," << p.y();
+        // What the paint box shows of the scratch bitmap.
+        const QRect visivel = janela->canvas_Diagrama->visibleRegion().boundingRect();
+        ASSERT_FALSE(visivel.isEmpty());
+        ASSERT_TRUE(form->AreaVista.contains(visivel));
+        ASSERT_EQ(form->PaintBmp_RascVista.copy(visivel.translated(-form->AreaVista.topLeft())), ref.copy(visivel))
+            << caso << " at " << p.x() << "," << p.y();
     }
 };
 

@@ -188,20 +188,20 @@ TEST_F(SettingsPagesTest, NewProjectClosesAnOpenPage) {
 
 TEST_F(SettingsPagesTest, A3ConfirmedShowsTheLargerSheet) {
     form->AcSaveFile->setEnabled(false);
-    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(819, 1158));
+    EXPECT_EQ(form->FnTamanhoPagina(), QSize(819, 1158));
     form->AcConfiguration->trigger();
     form->cbPaperSize->setCurrentIndex(3);
     QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
     EXPECT_EQ(documento().TamanhoPapel, 3);
     EXPECT_EQ(documento().FolhaMaior, 420);
     EXPECT_EQ(documento().FolhaMenor, 297);
-    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1158, 1638));
+    EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 1638));
     EXPECT_EQ(janela->canvas_Diagrama->size(), QSize(1158, 1638));
     EXPECT_TRUE(form->AcSaveFile->isEnabled());
 
     // Landscape pages show the sheet on its side.
     form->AcOrientation->trigger();
-    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(1638, 1158));
+    EXPECT_EQ(form->FnTamanhoPagina(), QSize(1638, 1158));
 }
 
 TEST_F(SettingsPagesTest, NewProjectIsA4WhateverTheLastConfiguration) {
@@ -402,7 +402,7 @@ bool linhaSuperior(const TFormDiagrama& f) {
     const int y = int(std::nearbyint(e.sMargemVertical * e.sZoom));
     const int x0 = int(std::nearbyint(e.sMargemHorizontal * e.sZoom));
     for (int x = x0 + 1; x < x0 + 200; ++x)
-        if (f.PaintBmp_Diagrama.pixel(x, y) == qRgb(128, 128, 128)) return true;
+        if (f.PaintBmp_Vista.pixel(QPoint(x, y) - f.AreaVista.topLeft()) == qRgb(128, 128, 128)) return true;
     return false;
 }
 

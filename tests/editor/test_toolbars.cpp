@@ -229,7 +229,7 @@ TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
     objetos().push_back(o);
     const auto vermelhoNoCentro = [&] {
         form->FnEscrevePagina(true, false);
-        return form->PaintBmp_Diagrama.pixel(pixel(8, 8)) == qRgb(255, 0, 0);
+        return naVista(pixel(8, 8)) == qRgb(255, 0, 0);
     };
     EXPECT_TRUE(vermelhoNoCentro());
     {
@@ -358,7 +358,7 @@ TEST_F(EditorTest, NewStartsAnEmptyProjectAtOneHundredPercent) {
     EXPECT_EQ(form->Estado.iSymbolSize, 1);
     EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
     EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[1/1]"));
-    EXPECT_EQ(form->PaintBmp_Diagrama.size(), QSize(819, 1158));
+    EXPECT_EQ(form->FnTamanhoPagina(), QSize(819, 1158));
     EXPECT_TRUE(form->AcSaveFile->isEnabled());
 }
 

@@ -34,6 +34,12 @@ protected:
     std::vector<TDadoLink>& links() { return form->Projeto.DadoLink; }
     std::vector<TDadoObjeto>& objetos() { return form->Projeto.DadoObjeto; }
 
+    // A pixel of the page as the view holds it; the pixel must be on view.
+    QRgb naVista(const QPoint& p) const {
+        EXPECT_TRUE(form->AreaVista.contains(p)) << p.x() << "," << p.y();
+        return form->PaintBmp_Vista.pixel(p - form->AreaVista.topLeft());
+    }
+
     std::unique_ptr<TFormPrincipal> janela;
     TFormDiagrama* form = nullptr;
 };

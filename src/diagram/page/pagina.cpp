@@ -1,15 +1,20 @@
 #include "pagina.h"
 
+#include "drawindex.h"
+
 #include "qpaintercanvas.h"
 #include "renderer.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QRect>
 #include <QSize>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace korvanta {
 
@@ -87,10 +92,14 @@ double TEscala::caneta() const {
     return dpi == 96 ? 1.0 : std::max(1.0, sZoom / PixelsPorMilimetro);
 }
 
-void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
-                     TextWidthCache* larguras) {
-    if (projeto.DadoDocumento.empty() || indice < 0 || indice >= static_cast<int>(projeto.DadoPagina.size()))
-        return;
+namespace {
+
+// The one page drawing: sheet, frame, title and grid, then the listed
+// objects and, over them, the listed segments, each list in array order.
+// With a region, grid lines that cannot reach it are left out; whatever is
+// drawn, the painter's clip decides which pixels change.
+void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala, TextWidthCache* larguras,
+             const std::vector<std::uint32_t>& objetos, const std::vector<std::uint32_t>& links, const QRect* regiao) {
     const TDadoDocumento& documento = projeto.DadoDocumento[0];
     const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
     const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
@@ -127,18 +136,47 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
     if (pagina.PagUsaGrade && G > 0) {
         const bool titulo = !pagina.Titulo.empty();
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(QColor(128, 128, 128), std::max(1L, std::lround(escala.caneta())), Qt::DotLine));
+        const int largura = std::max(1L, std::lround(escala.caneta()));
+        painter.setPen(QPen(QColor(128, 128, 128), largura, Qt::DotLine));
+        // A line whose pixels all lie outside the region changes none of it.
+        const QRect alcance = regiao ? regiao->adjusted(-largura, -largura, largura, largura) : QRect();
         const double mh = layout.sMargemHorizontal, mv = layout.sMargemVertical;
+        const int x0 = R(mh), x1 = R(layout.sWidth - mh);
+        const double topo = titulo ? G + mv : mv;
+        const int y0 = R(topo), y1 = R(layout.sHeight - mv);
+        // The dots of a line cut by the region's edge would restart there:
+        // in a region every line is a copy of one drawn whole, so its dots
+        // fall where they do on the whole page.
+        const bool copias = regiao && largura == 1 && x1 >= x0 && y1 >= y0;
+        QImage linhaH, linhaV;
+        if (copias) {
+            const auto modelo = [&](QSize tamanho, QPoint fim) {
+                QImage img(tamanho.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+                img.fill(Qt::transparent);
+                QPainter p(&img);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setPen(painter.pen());
+                p.drawLine(QPoint(0, 0), fim);
+                return img;
+            };
+            linhaH = modelo(QSize(x1 - x0 + 1, 1), QPoint(x1 - x0, 0));
+            linhaV = modelo(QSize(1, y1 - y0 + 1), QPoint(0, y1 - y0));
+        }
         for (int i = titulo ? 1 : 0; i <= kLimiteLinhasGrade; ++i) {
             if (layout.sHeight < i * G + 2 * mv) break;
             const int y = R(i * G + mv);
-            painter.drawLine(R(mh), y, R(layout.sWidth - mh), y);
+            if (regiao && (y < alcance.top() || y > alcance.bottom() || x1 < alcance.left() || x0 > alcance.right()))
+                continue;
+            if (copias) painter.drawImage(QPoint(x0, y), linhaH);
+            else painter.drawLine(x0, y, x1, y);
         }
-        const double topo = titulo ? G + mv : mv;
         for (int i = 0; i <= kLimiteLinhasGrade; ++i) {
             if (layout.sWidth < i * G + 2 * mh) break;
             const int x = R(i * G + mh);
-            painter.drawLine(x, R(topo), x, R(layout.sHeight - mv));
+            if (regiao && (x < alcance.left() || x > alcance.right() || y1 < alcance.top() || y0 > alcance.bottom()))
+                continue;
+            if (copias) painter.drawImage(QPoint(x, y0), linhaV);
+            else painter.drawLine(x, y0, x, y1);
         }
     }
 
@@ -149,13 +187,44 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
         tela.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
                      escala.pontos(pagina.FontSize));
         const auto atual = static_cast<std::int16_t>(indice);
-        for (const TDadoObjeto& objeto : projeto.DadoObjeto)
-            FnDesenhaObjeto(objeto, tela, layout.sMargemHorizontal, layout.sMargemVertical, z, pagina.PagGrade,
-                            false, atual, pagina.TamanhoLinha);
-        for (const TDadoLink& link : projeto.DadoLink)
-            FnDesenhaLink(link, tela, layout.sMargemHorizontal, layout.sMargemVertical, z, pagina.PagGrade, false,
-                          atual, pagina.TamanhoLinha);
+        for (std::uint32_t i : objetos)
+            FnDesenhaObjeto(projeto.DadoObjeto[i], tela, layout.sMargemHorizontal, layout.sMargemVertical, z,
+                            pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+        for (std::uint32_t i : links)
+            FnDesenhaLink(projeto.DadoLink[i], tela, layout.sMargemHorizontal, layout.sMargemVertical, z,
+                          pagina.PagGrade, false, atual, pagina.TamanhoLinha);
     }
+    painter.restore();
+}
+
+bool paginaValida(const TProjeto& projeto, int indice) {
+    return !projeto.DadoDocumento.empty() && indice >= 0 && indice < static_cast<int>(projeto.DadoPagina.size());
+}
+
+}  // namespace
+
+void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
+                     TextWidthCache* larguras) {
+    if (!paginaValida(projeto, indice)) return;
+    // Only the records of this page are drawn.
+    std::vector<std::uint32_t> objetos, links;
+    const auto atual = static_cast<std::int16_t>(indice);
+    for (std::uint32_t i = 0; i < projeto.DadoObjeto.size(); ++i)
+        if (projeto.DadoObjeto[i].Pagina == atual) objetos.push_back(i);
+    for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i)
+        if (projeto.DadoLink[i].Pagina == atual) links.push_back(i);
+    desenha(painter, projeto, indice, escala, larguras, objetos, links, nullptr);
+}
+
+void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
+                     const QRect& regiao, const DrawIndex& indiceDesenho, TextWidthCache* larguras) {
+    if (!paginaValida(projeto, indice) || regiao.isEmpty()) return;
+    std::vector<std::uint32_t> objetos, links;
+    indiceDesenho.consulta(projeto, indice, escala, regiao, objetos, links);
+    painter.save();
+    painter.translate(-regiao.topLeft());
+    painter.setClipRect(regiao, Qt::IntersectClip);
+    desenha(painter, projeto, indice, escala, larguras, objetos, links, &regiao);
     painter.restore();
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 class QPainter;
+class QRect;
 class QSize;
 
 namespace korvanta {
@@ -55,5 +56,15 @@ class TextWidthCache;
 // one `larguras` across calls so captions are measured once.
 void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
                      TextWidthCache* larguras = nullptr);
+
+class DrawIndex;
+
+// Draws the part `regiao` of page `indice` (pixels of the whole page at the
+// screen scale `escala`) with the region's top-left at the painter's origin,
+// touching no pixel outside it: the pixels are those of the same part of the
+// whole-page drawing. Only the records the index finds there are visited;
+// the index must be up to date with the project.
+void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
+                     const QRect& regiao, const DrawIndex& indiceDesenho, TextWidthCache* larguras = nullptr);
 
 }  // namespace korvanta
