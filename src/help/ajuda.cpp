@@ -227,14 +227,19 @@ void TFormAjuda::FnCreateMenuHelp(QMenu* MenuHelp, QStatusBar*, TBancoDados* bdC
 }
 
 void TFormAjuda::FnAjustaIdioma() {
-    setWindowTitle(FnNomeVersao());
+    const bool formulario = pcAjuda->currentIndex() == 1 && tituloForm_;
+    setWindowTitle(formulario ? texto(tituloForm_) : FnNomeVersao());
     Label1->setText(texto("Company") + QStringLiteral(": Tesmira"));
     Label2->setText(texto("Developer") + QStringLiteral(": ") + ajuste("About/Developer"));
     Label4->setText(texto("Website") + QStringLiteral(": ") + ajuste("About/Website"));
     Label3->setText(texto("Contact") + QStringLiteral(": ") + ajuste("About/Contact"));
-    leWriteYourSuggestionLabel->setText(texto("WriteYourSuggestion"));
+    leWriteYourSuggestionLabel->setText(texto(promptForm_));
     btnSend->setText(texto("Send"));
     leCompanyLabel->setText(texto("Company") + QLatin1Char('*'));
+    // The fields say what they take when the pointer rests on them.
+    leWriteYourSuggestion->setToolTip(leWriteYourSuggestionLabel->text());
+    leCompany->setToolTip(texto("Company") + QStringLiteral(" (") + texto("OptionalFilling") + QLatin1Char(')'));
+    btnSend->setToolTip(btnSend->text());
     lbOptionalFilling->setText(QStringLiteral("* ") + texto("OptionalFilling"));
     lSending->setText(texto("Sending") + QStringLiteral("..."));
     lSending->adjustSize();
@@ -293,6 +298,7 @@ void TFormAjuda::AcAboutExecute() {
     bordas(true);
     show();
     raise();
+    FnAjustaIdioma();  // the title of a form that was open gives way to the program's
 }
 
 QString TFormAjuda::FnEnderecoManual() const {
@@ -329,6 +335,8 @@ void TFormAjuda::abreFormulario(TFormulario Tipo, const char* Titulo, const char
     }
     const bool guarda = naoEnviado_ == Tipo;
     Formulario = Tipo;
+    tituloForm_ = Titulo;
+    promptForm_ = Prompt;
     pcAjuda->setCurrentIndex(1);
     bordas(true);
     if (!guarda) {
@@ -338,8 +346,7 @@ void TFormAjuda::abreFormulario(TFormulario Tipo, const char* Titulo, const char
     }
     show();
     raise();
-    setWindowTitle(texto(Titulo));
-    leWriteYourSuggestionLabel->setText(texto(Prompt));
+    FnAjustaIdioma();
 }
 
 void TFormAjuda::AcReportABugExecute() { abreFormulario(fmReportBug, "ReportABug", "DescribeTheBug"); }

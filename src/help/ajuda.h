@@ -105,6 +105,9 @@ private:
     // The kind of form whose texts a failed send kept.
     std::optional<TFormulario> naoEnviado_;
     bool trocandoBordas_ = false;
+    // Keys of the open feedback form's title and prompt, kept for a change of language.
+    const char* tituloForm_ = nullptr;
+    const char* promptForm_ = "WriteYourSuggestion";
 };
 
 // The help form of the running program, null before start-up made it.

@@ -175,6 +175,25 @@ TEST_F(AjudaTest, FailedSendKeepsTheTextsAndSaysSoBlockedOneIsSilent) {
     EXPECT_TRUE(linhas("Bugs", "Dado").empty());
 }
 
+// A change of language keeps the open form's own title and prompt, and its
+// fields say what they take.
+TEST_F(AjudaTest, AnOpenFormKeepsItsPromptAcrossALanguageSwitch) {
+    f->AcReportABug->trigger();
+    const QString antes = sIdioma;
+    sIdioma = QStringLiteral("Deutsch");
+    f->FnAjustaIdioma();
+    const QString prompt = FnReadLanguage(QStringLiteral("DescribeTheBug"));
+    EXPECT_NE(prompt, QStringLiteral("Describe the bug"));
+    EXPECT_EQ(f->windowTitle(), FnReadLanguage(QStringLiteral("ReportABug")));
+    EXPECT_EQ(f->leWriteYourSuggestionLabel->text(), prompt);
+    EXPECT_EQ(f->leWriteYourSuggestion->toolTip(), prompt);
+    EXPECT_TRUE(f->leCompany->toolTip().startsWith(FnReadLanguage(QStringLiteral("Company"))));
+    EXPECT_EQ(f->btnSend->toolTip(), FnReadLanguage(QStringLiteral("Send")));
+    sIdioma = antes;
+    f->AcAbout->trigger();
+    EXPECT_EQ(f->windowTitle(), f->lProgram->text());
+}
+
 TEST_F(AjudaTest, DonationPageClosesWhenItsTimerFires) {
     settings::setValue("Links/Doacao", "https://example.org/donate");
     f->FnAjustaIdioma();
