@@ -118,7 +118,7 @@ double recoveryMinutes() {
 }
 
 std::string recoveryFolder() {
-    // Only an absolute path counts, as the base directory specification asks.
+    // Only an absolute path counts; a relative one is ignored as if unset.
     QString base = QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME"));
     if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/state");
     return withSlash(base + QStringLiteral("/korvanta/recovery"));

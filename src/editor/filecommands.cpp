@@ -1,6 +1,7 @@
 // File commands of the editor: New lives with the page view; these open, save
 // and print projects and export the page.
 #include "formdiagrama.h"
+#include "perguntas.h"
 
 #include "arquivo.h"
 #include "bancodados.h"
@@ -212,15 +213,9 @@ bool TFormDiagrama::FnSalvaProjeto() {
     if (arquivoMudouNoDisco()) {
         // Someone else wrote or replaced the file: writing into it would mix
         // two projects or go to a file that is no longer there.
-        QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Save")) + ':',
-                          FnReadLanguage(QStringLiteral("TheFileWasChangedOnDiskOverwriteIt?")),
-                          QMessageBox::NoButton, janela(this));
-        QPushButton* sim = caixa.addButton(FnReadLanguage(QStringLiteral("Yes")), QMessageBox::YesRole);
-        QPushButton* nao = caixa.addButton(FnReadLanguage(QStringLiteral("No")), QMessageBox::NoRole);
-        caixa.setDefaultButton(nao);
-        caixa.setEscapeButton(nao);
-        caixa.exec();
-        if (caixa.clickedButton() != sim) return false;
+        if (!FnPerguntaSimNao(janela(this), FnReadLanguage(QStringLiteral("Save")) + ':',
+                              FnReadLanguage(QStringLiteral("TheFileWasChangedOnDiskOverwriteIt?"))))
+            return false;
         return gravaComo(QString::fromStdString(Estado.sFileName));
     }
     AcSaveFile->setEnabled(false);
@@ -266,15 +261,9 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
     if (N.endsWith(kKvt)) {
         FnTerminaEdicaoEmCurso();
         if (QFileInfo::exists(N)) {
-            QMessageBox caixa(QMessageBox::NoIcon, FnReadLanguage(QStringLiteral("SaveAs")) + ':',
-                              FnReadLanguage(QStringLiteral("DoYouWantToOverwriteFile?")), QMessageBox::NoButton,
-                              janela(this));
-            QPushButton* sim = caixa.addButton(FnReadLanguage(QStringLiteral("Yes")), QMessageBox::YesRole);
-            QPushButton* nao = caixa.addButton(FnReadLanguage(QStringLiteral("No")), QMessageBox::NoRole);
-            caixa.setDefaultButton(nao);
-            caixa.setEscapeButton(nao);
-            caixa.exec();
-            if (caixa.clickedButton() != sim) return false;
+            if (!FnPerguntaSimNao(janela(this), FnReadLanguage(QStringLiteral("SaveAs")) + ':',
+                                  FnReadLanguage(QStringLiteral("DoYouWantToOverwriteFile?")), false, false))
+                return false;
         }
         return gravaComo(N);
     }
@@ -383,17 +372,12 @@ void TFormDiagrama::FnAtualizaRecentes() {
 
 void TFormDiagrama::FnAbreRecente(const QString& Arquivo) {
     if (!QFileInfo::exists(Arquivo)) {
-        QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("RecentProjects")),
-                          FnReadLanguage(QStringLiteral("FileNotFound")) + QStringLiteral(":\n") +
-                              QDir::toNativeSeparators(Arquivo) + QStringLiteral("\n\n") +
-                              FnReadLanguage(QStringLiteral("RemoveItFromTheRecentProjects?")),
-                          QMessageBox::NoButton, janela(this));
-        QPushButton* sim = caixa.addButton(FnReadLanguage(QStringLiteral("Yes")), QMessageBox::YesRole);
-        QPushButton* nao = caixa.addButton(FnReadLanguage(QStringLiteral("No")), QMessageBox::NoRole);
-        caixa.setDefaultButton(sim);
-        caixa.setEscapeButton(nao);
-        caixa.exec();
-        if (caixa.clickedButton() != sim) return;
+        if (!FnPerguntaSimNao(janela(this), FnReadLanguage(QStringLiteral("RecentProjects")),
+                              FnReadLanguage(QStringLiteral("FileNotFound")) + QStringLiteral(":\n") +
+                                  QDir::toNativeSeparators(Arquivo) + QStringLiteral("\n\n") +
+                                  FnReadLanguage(QStringLiteral("RemoveItFromTheRecentProjects?")),
+                              true))
+            return;
         std::vector<std::string> recentes = settings::recentProjects();
         std::erase(recentes, Arquivo.toStdString());
         settings::setRecentProjects(recentes);

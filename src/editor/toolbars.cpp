@@ -1,6 +1,7 @@
 // The editor's actions, the property bar, the palettes, the File and Edit
 // menus, and the handlers of the spin and colour buttons.
 #include "formdiagrama.h"
+#include "perguntas.h"
 
 #include "colorbutton.h"
 #include "greyedmenu.h"
@@ -19,8 +20,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -549,15 +548,9 @@ bool FnPaginaTemDesenhos(const TProjeto& projeto, int pagina) {
 }  // namespace
 
 bool TFormDiagrama::FnConfirmaRemocaoPagina() {
-    QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("RemovePage")),
-                      FnReadLanguage(QStringLiteral("RemoveLastPageWithDrawings?")), QMessageBox::NoButton,
-                      PaintBox_Diagrama ? PaintBox_Diagrama->window() : this);
-    QPushButton* sim = caixa.addButton(FnReadLanguage(QStringLiteral("Yes")), QMessageBox::YesRole);
-    QPushButton* nao = caixa.addButton(FnReadLanguage(QStringLiteral("No")), QMessageBox::NoRole);
-    caixa.setDefaultButton(nao);
-    caixa.setEscapeButton(nao);
-    caixa.exec();
-    return caixa.clickedButton() == sim;
+    return FnPerguntaSimNao(PaintBox_Diagrama ? PaintBox_Diagrama->window() : this,
+                            FnReadLanguage(QStringLiteral("RemovePage")),
+                            FnReadLanguage(QStringLiteral("RemoveLastPageWithDrawings?")));
 }
 
 void TFormDiagrama::evStarPageClick(int State) {
