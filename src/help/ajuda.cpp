@@ -295,10 +295,11 @@ void TFormAjuda::bordas(bool MenuSistema) {
 
 void TFormAjuda::AcAboutExecute() {
     pcAjuda->setCurrentIndex(0);
+    const bool visivel = isVisible();
     bordas(true);
     show();
     raise();
-    FnAjustaIdioma();  // the title of a form that was open gives way to the program's
+    if (visivel) FnAjustaIdioma();  // the title of a form on screen gives way to the program's
 }
 
 QString TFormAjuda::FnEnderecoManual() const {
@@ -338,6 +339,7 @@ void TFormAjuda::abreFormulario(TFormulario Tipo, const char* Titulo, const char
     tituloForm_ = Titulo;
     promptForm_ = Prompt;
     pcAjuda->setCurrentIndex(1);
+    const bool visivel = isVisible();
     bordas(true);
     if (!guarda) {
         leCompany->clear();
@@ -346,7 +348,9 @@ void TFormAjuda::abreFormulario(TFormulario Tipo, const char* Titulo, const char
     }
     show();
     raise();
-    FnAjustaIdioma();
+    // Showing a hidden form refreshes its texts already; one on screen
+    // takes the new page's title and prompt here.
+    if (visivel) FnAjustaIdioma();
 }
 
 void TFormAjuda::AcReportABugExecute() { abreFormulario(fmReportBug, "ReportABug", "DescribeTheBug"); }
