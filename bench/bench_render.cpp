@@ -73,7 +73,7 @@ Pagina montaPagina(int iZoom) {
     return p;
 }
 
-void desenhaPagina(const Pagina& p, QImage& imagem, TextWidthCache* larguras) {
+void desenhaPagina(const Pagina& p, QImage& imagem, DrawingCache* larguras) {
     QPainter painter(&imagem);
     QPainterCanvas tela(painter, larguras);
     tela.SetFont("Liberation Sans", p.pontosFonte);
@@ -109,7 +109,7 @@ void BM_Page_Renderers(benchmark::State& state) {
     QImage imagem = FnNovaImagemPagina(p.tamanho);
     // The page view keeps its width cache across rebuilds; after the first
     // rebuild it and the glyph caches are warm.
-    TextWidthCache larguras;
+    DrawingCache larguras;
     desenhaPagina(p, imagem, &larguras);
     for (auto _ : state) {
         imagem.fill(Qt::white);

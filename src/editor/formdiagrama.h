@@ -52,7 +52,7 @@ class TBancoDados;
 class TColorButton;
 class TPaintBox;
 class TStatusBar;
-class TextWidthCache;
+class DrawingCache;
 
 // A drawing tool: its action, the caption key and the kind it creates (ONULO
 // for the pointer).
@@ -476,7 +476,7 @@ private:
     std::uint64_t revisaoIndice_ = ~std::uint64_t{0};
     std::pair<std::size_t, std::size_t> tamanhosIndice_;
     bool soZoom_ = false;
-    std::unique_ptr<TextWidthCache> larguras_;
+    std::unique_ptr<DrawingCache> cacheDesenho_;
     QTimer* timerMargem_ = nullptr;
 
     bool rascunhoValido_ = false;  // the scratch bitmap equals the view outside `sujo_`

@@ -51,7 +51,7 @@ TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt:
     connect(TimerTela, &QTimer::timeout, this, [this] { evTimerTela(); });
 
     PaintBmp_Editor = FnNovaImagemPagina(QSize(190, 190));
-    larguras_ = std::make_unique<TextWidthCache>();
+    cacheDesenho_ = std::make_unique<DrawingCache>();
     timerMargem_ = new QTimer(this);
     timerMargem_->setSingleShot(true);
     timerMargem_->setInterval(0);
@@ -207,7 +207,7 @@ void TFormDiagrama::desenhaVista(const QRect& regiao) {
         QPainter painter(&PaintBmp_Vista);
         painter.translate(regiao.topLeft() - AreaVista.topLeft());
         FnDesenhaRegiao(painter, Projeto, FnPaginaAtual(), TEscala::Tela(Estado.iZoom), regiao, indiceDesenho_,
-                        larguras_.get());
+                        cacheDesenho_.get());
     }
     validaVista_ |= regiao;
     // The scratch bitmap follows, unless the moving item lies there too.

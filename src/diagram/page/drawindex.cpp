@@ -143,7 +143,7 @@ private:
 // Measures symbols of one page at the measuring zoom.
 class Medidor {
 public:
-    explicit Medidor(TextWidthCache& larguras) : imagem_(FnNovaImagemPagina(QSize(1, 1))), painter_(&imagem_), tela_(painter_, &larguras) {}
+    explicit Medidor(DrawingCache& larguras) : imagem_(FnNovaImagemPagina(QSize(1, 1))), painter_(&imagem_), tela_(painter_, &larguras) {}
 
     void pagina(const TDadoPagina& p, std::int16_t iZoom = kZoomMedida) {
         pagina_ = &p;
@@ -207,7 +207,7 @@ struct DrawIndex::Dados {
     // Per page, cell → records whose box reaches into it.
     std::unordered_map<std::int16_t, std::unordered_map<std::int64_t, std::vector<std::uint32_t>>> celulasObjetos;
     std::unordered_map<std::int16_t, std::unordered_map<std::int64_t, std::vector<std::uint32_t>>> celulasLinks;
-    mutable TextWidthCache larguras;
+    mutable DrawingCache larguras;
     // Marks of the records already listed by a query.
     mutable std::vector<std::uint32_t> marcaObjetos, marcaLinks;
     mutable std::uint32_t marca = 0;

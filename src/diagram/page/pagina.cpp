@@ -98,7 +98,7 @@ namespace {
 // objects and, over them, the listed segments, each list in array order.
 // With a region, grid lines that cannot reach it are left out; whatever is
 // drawn, the painter's clip decides which pixels change.
-void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala, TextWidthCache* larguras,
+void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala, DrawingCache* cache,
              const std::vector<std::uint32_t>& objetos, const std::vector<std::uint32_t>& links, const QRect* regiao) {
     const TDadoDocumento& documento = projeto.DadoDocumento[0];
     const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
@@ -181,7 +181,7 @@ void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEsca
     }
 
     {
-        QPainterCanvas tela(painter, larguras);
+        QPainterCanvas tela(painter, cache);
         tela.SetEscalaCaneta(escala.caneta());
         tela.SetPenColor(kPreto);
         tela.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
@@ -204,7 +204,7 @@ bool paginaValida(const TProjeto& projeto, int indice) {
 }  // namespace
 
 void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
-                     TextWidthCache* larguras) {
+                     DrawingCache* cache) {
     if (!paginaValida(projeto, indice)) return;
     // Only the records of this page are drawn.
     std::vector<std::uint32_t> objetos, links;
@@ -213,18 +213,18 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
         if (projeto.DadoObjeto[i].Pagina == atual) objetos.push_back(i);
     for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i)
         if (projeto.DadoLink[i].Pagina == atual) links.push_back(i);
-    desenha(painter, projeto, indice, escala, larguras, objetos, links, nullptr);
+    desenha(painter, projeto, indice, escala, cache, objetos, links, nullptr);
 }
 
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
-                     const QRect& regiao, const DrawIndex& indiceDesenho, TextWidthCache* larguras) {
+                     const QRect& regiao, const DrawIndex& indiceDesenho, DrawingCache* cache) {
     if (!paginaValida(projeto, indice) || regiao.isEmpty()) return;
     std::vector<std::uint32_t> objetos, links;
     indiceDesenho.consulta(projeto, indice, escala, regiao, objetos, links);
     painter.save();
     painter.translate(-regiao.topLeft());
     painter.setClipRect(regiao, Qt::IntersectClip);
-    desenha(painter, projeto, indice, escala, larguras, objetos, links, &regiao);
+    desenha(painter, projeto, indice, escala, cache, objetos, links, &regiao);
     painter.restore();
 }
 

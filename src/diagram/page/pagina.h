@@ -47,15 +47,16 @@ struct TEscala {
     double caneta() const;          // pen width factor: 1 on screens
 };
 
-class TextWidthCache;
+class DrawingCache;
 
 // Draws page `indice`: white sheet with its grey frame over the whole
 // round(zoom × sheet) area, the title in the first grid row, the dotted grid,
 // then the page's objects and, over them, its links. The painter must be
 // active on a device at least that large. A caller that redraws often keeps
-// one `larguras` across calls so captions are measured once.
+// one `cache` across calls, so captions are measured once and repeated shapes
+// are stamped.
 void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
-                     TextWidthCache* larguras = nullptr);
+                     DrawingCache* cache = nullptr);
 
 class DrawIndex;
 
@@ -65,6 +66,6 @@ class DrawIndex;
 // whole-page drawing. Only the records the index finds there are visited;
 // the index must be up to date with the project.
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
-                     const QRect& regiao, const DrawIndex& indiceDesenho, TextWidthCache* larguras = nullptr);
+                     const QRect& regiao, const DrawIndex& indiceDesenho, DrawingCache* cache = nullptr);
 
 }  // namespace korvanta

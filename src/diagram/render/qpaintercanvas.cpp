@@ -9,8 +9,12 @@
 #include <QRect>
 #include <QVarLengthArray>
 
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace korvanta {
 
@@ -24,14 +28,59 @@ QImage FnNovaImagemPagina(QSize tamanho) {
     return imagem;
 }
 
-std::unordered_map<std::string, int>& TextWidthCache::tabela(const std::string& chave) {
+namespace {
+
+// Stamps wider or taller than this are not kept: few shapes that large
+// repeat, and copying one would cost about what drawing it does.
+constexpr int kLadoMaximoCarimbo = 320;
+// Shapes remembered, seen once or stamped, before all are forgotten.
+constexpr std::size_t kEntradasMaximas = 20000;
+
+enum class TipoForma : std::int32_t { Poligono = 1, Linha, Elipse, Arco };
+
+struct HashChave {
+    std::size_t operator()(const std::vector<std::int32_t>& v) const noexcept {
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        for (std::int32_t x : v) h = (h ^ static_cast<std::uint32_t>(x)) * 0x100000001b3ull;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+}  // namespace
+
+struct DrawingCache::Carimbos {
+    struct Entrada {
+        QImage imagem;        // null until the shape is seen a second time
+        QPoint canto;         // the stamp's top-left relative to the shape's corner
+        bool direto = false;  // a shape no stamp holds whole: always drawn
+    };
+    // Shape kind, pen, brush and the points relative to the shape's corner.
+    std::unordered_map<std::vector<std::int32_t>, Entrada, HashChave> entradas;
+    std::vector<std::int32_t> chave;  // the key being looked up, kept to spare allocations
+    std::size_t bytes = 0;
+    std::size_t imagens = 0;
+
+    void esquece() {
+        entradas.clear();
+        bytes = 0;
+        imagens = 0;
+    }
+};
+
+DrawingCache::DrawingCache() : carimbos_(std::make_unique<Carimbos>()) {}
+DrawingCache::~DrawingCache() = default;
+
+std::unordered_map<std::string, int>& DrawingCache::tabela(const std::string& chave) {
     auto& t = tabelas_[chave];
     if (t.size() > 50000) t.clear();
     return t;
 }
 
-QPainterCanvas::QPainterCanvas(QPainter& painter, TextWidthCache* larguras)
-    : painter_(painter), fonte_(painter.font()), cache_(larguras) {
+std::size_t DrawingCache::carimbos() const { return carimbos_->imagens; }
+std::size_t DrawingCache::bytesCarimbos() const { return carimbos_->bytes; }
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, DrawingCache* cache)
+    : painter_(painter), fonte_(painter.font()), cache_(cache) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -83,14 +132,17 @@ void QPainterCanvas::SetFontStyle(TFontStyles estilos) {
     fonteAplicada_ = false;
 }
 
-void QPainterCanvas::aplicaCaneta() {
-    if (canetaAplicada_) return;
+QPen QPainterCanvas::caneta() const {
     // A one-pixel pen with square caps paints both end pixels of a line; wider
     // pens get round caps and joins so that chains of segments meet cleanly.
     const int largura = std::max(1, static_cast<int>(std::lround(larguraCaneta_ * escalaCaneta_)));
-    QPen caneta(corCaneta_, largura, Qt::SolidLine, largura > 1 ? Qt::RoundCap : Qt::SquareCap,
+    return QPen(corCaneta_, largura, Qt::SolidLine, largura > 1 ? Qt::RoundCap : Qt::SquareCap,
                 largura > 1 ? Qt::RoundJoin : Qt::MiterJoin);
-    painter_.setPen(caneta);
+}
+
+void QPainterCanvas::aplicaCaneta() {
+    if (canetaAplicada_) return;
+    painter_.setPen(caneta());
     canetaAplicada_ = true;
 }
 
@@ -98,6 +150,90 @@ void QPainterCanvas::aplicaPincel() {
     if (pincelAplicado_) return;
     painter_.setBrush(pincelSolido_ ? QBrush(corPincel_) : QBrush(Qt::NoBrush));
     pincelAplicado_ = true;
+}
+
+bool QPainterCanvas::carimbavel() const {
+    if (!cache_) return false;
+    // Only where a copy moved by whole pixels paints what drawing would: the
+    // raster engine on a bitmap of one pixel per unit, shapes aliased,
+    // pixels painted over, and no scaling between the shape and the bitmap.
+    const QPaintDevice* dispositivo = painter_.device();
+    if (!dispositivo || dispositivo->devType() != QInternal::Image) return false;
+    const auto* imagem = static_cast<const QImage*>(dispositivo);
+    if (imagem->format() != QImage::Format_RGB32 && imagem->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (imagem->devicePixelRatio() != 1.0) return false;
+    if (painter_.testRenderHint(QPainter::Antialiasing) || painter_.opacity() != 1.0 ||
+        painter_.compositionMode() != QPainter::CompositionMode_SourceOver || painter_.viewTransformEnabled())
+        return false;
+    const QTransform& t = painter_.worldTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) &&
+           std::abs(t.dx()) < 1e9 && std::abs(t.dy()) < 1e9;
+}
+
+template <class Desenho>
+bool QPainterCanvas::carimba(QPoint origem, QSize tamanho, bool comPincel, Desenho&& desenho) {
+    DrawingCache::Carimbos& c = *cache_->carimbos_;
+    auto it = c.entradas.find(c.chave);
+    if (it == c.entradas.end()) {
+        // Seen once: drawn directly, and remembered.
+        if (c.entradas.size() >= kEntradasMaximas) c.esquece();
+        c.entradas.emplace(c.chave, DrawingCache::Carimbos::Entrada{});
+        return false;
+    }
+    DrawingCache::Carimbos::Entrada& e = it->second;
+    if (e.direto) return false;
+    if (e.imagem.isNull()) {
+        // Seen again: painted once on a transparent stamp with room for the
+        // pen on every side, then cut to the pixels it painted. A stamp whose
+        // paint reaches its edge may have lost some: that shape is drawn.
+        const int m = caneta().width() + 3;
+        QImage imagem(tamanho.width() + 2 * m + 1, tamanho.height() + 2 * m + 1, QImage::Format_ARGB32_Premultiplied);
+        imagem.fill(Qt::transparent);
+        {
+            QPainter p(&imagem);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.translate(m, m);
+            p.setPen(caneta());
+            p.setBrush(comPincel && pincelSolido_ ? QBrush(corPincel_) : QBrush(Qt::NoBrush));
+            desenho(p);
+        }
+        int x0 = imagem.width(), y0 = imagem.height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < imagem.height(); ++y) {
+            const auto* linha = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+            for (int x = 0; x < imagem.width(); ++x) {
+                const int a = qAlpha(linha[x]);
+                if (a == 0) continue;
+                if (a != 255) {
+                    e.direto = true;
+                    return false;
+                }
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+        if (x1 < 0 || x0 == 0 || y0 == 0 || x1 == imagem.width() - 1 || y1 == imagem.height() - 1) {
+            e.direto = true;
+            return false;
+        }
+        e.imagem = imagem.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+        e.canto = QPoint(x0 - m, y0 - m);
+        c.bytes += static_cast<std::size_t>(e.imagem.sizeInBytes());
+        ++c.imagens;
+        if (c.bytes > DrawingCache::LimiteBytesCarimbos) {
+            // Past the bound everything goes; shapes still in use come back
+            // as they recur.
+            const QImage guardada = e.imagem;
+            const QPoint canto = e.canto;
+            c.esquece();
+            painter_.drawImage(origem + canto, guardada);
+            return true;
+        }
+    }
+    painter_.drawImage(origem + e.canto, e.imagem);
+    return true;
 }
 
 const QFontMetrics& QPainterCanvas::metricas() {
@@ -120,7 +256,40 @@ int QPainterCanvas::largura(const std::string& texto, const QString& qtexto) {
     return it->second;
 }
 
+std::vector<std::int32_t>& QPainterCanvas::iniciaChave(int tipo, bool comPincel) {
+    std::vector<std::int32_t>& k = cache_->carimbos_->chave;
+    k.clear();
+    k.push_back(tipo);
+    k.push_back(static_cast<std::int32_t>(corCaneta_.rgb()));
+    k.push_back(std::max(1, static_cast<int>(std::lround(larguraCaneta_ * escalaCaneta_))));
+    k.push_back(comPincel && pincelSolido_ ? 1 : 0);
+    k.push_back(comPincel && pincelSolido_ ? static_cast<std::int32_t>(corPincel_.rgb()) : 0);
+    return k;
+}
+
 void QPainterCanvas::Polygon(std::span<const Point> pontos) {
+    if (!pontos.empty() && carimbavel()) {
+        int x0 = pontos[0].x, y0 = pontos[0].y, x1 = x0, y1 = y0;
+        for (const Point& p : pontos) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        if (x1 - x0 <= kLadoMaximoCarimbo && y1 - y0 <= kLadoMaximoCarimbo) {
+            std::vector<std::int32_t>& k = iniciaChave(int(TipoForma::Poligono), true);
+            for (const Point& p : pontos) {
+                k.push_back(p.x - x0);
+                k.push_back(p.y - y0);
+            }
+            const auto desenho = [&](QPainter& p) {
+                QVarLengthArray<QPoint, 20> relativos;
+                for (const Point& q : pontos) relativos.append(QPoint(q.x - x0, q.y - y0));
+                p.drawPolygon(relativos.constData(), int(relativos.size()), Qt::WindingFill);
+            };
+            if (carimba(QPoint(x0, y0), QSize(x1 - x0, y1 - y0), true, desenho)) return;
+        }
+    }
     aplicaCaneta();
     aplicaPincel();
     QVarLengthArray<QPoint, 20> qpontos;
@@ -143,6 +312,15 @@ void QPainterCanvas::Polygon(std::span<const Point> pontos) {
 }
 
 void QPainterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    if (carimbavel() && std::abs(x2 - x1) <= kLadoMaximoCarimbo && std::abs(y2 - y1) <= kLadoMaximoCarimbo) {
+        const int x0 = std::min(x1, x2), y0 = std::min(y1, y2);
+        // The direction stays in the key: a line may not paint the same
+        // pixels drawn from its other end.
+        std::vector<std::int32_t>& k = iniciaChave(int(TipoForma::Linha), false);
+        k.insert(k.end(), {x1 - x0, y1 - y0, x2 - x0, y2 - y0});
+        const auto desenho = [&](QPainter& p) { p.drawLine(x1 - x0, y1 - y0, x2 - x0, y2 - y0); };
+        if (carimba(QPoint(x0, y0), QSize(std::abs(x2 - x1), std::abs(y2 - y1)), false, desenho)) return;
+    }
     aplicaCaneta();
     painter_.drawLine(x1, y1, x2, y2);
 }
@@ -158,15 +336,29 @@ static QRect caixa(std::int32_t left, std::int32_t top, std::int32_t right, std:
 
 void QPainterCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
                              std::int32_t bottom) {
+    const QRect c = caixa(left, top, right, bottom);
+    if (carimbavel() && c.width() <= kLadoMaximoCarimbo && c.height() <= kLadoMaximoCarimbo) {
+        std::vector<std::int32_t>& k = iniciaChave(int(TipoForma::Elipse), true);
+        k.insert(k.end(), {c.width(), c.height()});
+        const auto desenho = [&](QPainter& p) { p.drawEllipse(c.translated(-c.topLeft())); };
+        if (carimba(c.topLeft(), c.size(), true, desenho)) return;
+    }
     aplicaCaneta();
     aplicaPincel();
-    painter_.drawEllipse(caixa(left, top, right, bottom));
+    painter_.drawEllipse(c);
 }
 
 void QPainterCanvas::Arc(std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom, std::int32_t inicio, std::int32_t varredura) {
+    const QRect c = caixa(left, top, right, bottom);
+    if (carimbavel() && c.width() <= kLadoMaximoCarimbo && c.height() <= kLadoMaximoCarimbo) {
+        std::vector<std::int32_t>& k = iniciaChave(int(TipoForma::Arco), false);
+        k.insert(k.end(), {c.width(), c.height(), inicio, varredura});
+        const auto desenho = [&](QPainter& p) { p.drawArc(c.translated(-c.topLeft()), inicio, varredura); };
+        if (carimba(c.topLeft(), c.size(), false, desenho)) return;
+    }
     aplicaCaneta();
-    painter_.drawArc(caixa(left, top, right, bottom), inicio, varredura);
+    painter_.drawArc(c, inicio, varredura);
 }
 
 void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& texto) {

@@ -8,29 +8,64 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
+class QPen;
 
 namespace korvanta {
 
-// Widths of texts measured once per font, device resolution and text. Shaping
-// a caption costs more than drawing the shape around it, and captions rarely
-// change between two rebuilds of a page, so whoever rebuilds a page often
-// keeps one of these across its canvases.
-class TextWidthCache {
+// Drawing work that whoever redraws often keeps across its canvases. One
+// object serves one thread at a time; threads that draw at once each keep
+// their own.
+//
+// Widths of texts are measured once per font, device resolution and text:
+// shaping a caption costs more than drawing the shape around it, and captions
+// rarely change between two rebuilds of a page.
+//
+// Shapes are kept as stamps. Shapes are drawn without anti-aliasing from
+// integer points, so a shape with the same pen, brush and points relative to
+// its corner paints the same pixels wherever it lies, moved by whole pixels;
+// symbols of one kind and size repeat by the thousand on a page. A shape seen
+// a second time is painted once onto a transparent stamp whose pixels are
+// either untouched or opaque, and from then on the stamp is copied in its
+// place. Only bitmaps drawn by the raster engine at one device pixel per
+// unit and moved by whole pixels use stamps; printers, PDF and SVG get
+// vectors as always.
+class DrawingCache {
 public:
+    DrawingCache();
+    ~DrawingCache();
+    DrawingCache(const DrawingCache&) = delete;
+    DrawingCache& operator=(const DrawingCache&) = delete;
+
     // The table of one font on one device; emptied when it grows past a
     // bound, so a long session does not hoard texts it no longer shows.
     std::unordered_map<std::string, int>& tabela(const std::string& fonteEDispositivo);
 
+    // Stamps held and the bytes of their pixels; both stay within a bound,
+    // past which the stamps are dropped and made again as shapes recur.
+    std::size_t carimbos() const;
+    std::size_t bytesCarimbos() const;
+    static constexpr std::size_t LimiteBytesCarimbos = std::size_t{16} << 20;
+
 private:
+    friend class QPainterCanvas;
+    struct Carimbos;
     std::unordered_map<std::string, std::unordered_map<std::string, int>> tabelas_;
+    std::unique_ptr<Carimbos> carimbos_;
 };
+
+// The name the cache had while it held only text widths.
+using TextWidthCache = DrawingCache;
 
 // Pixel convention, the same for every operation: a coordinate names a pixel,
 // and every named pixel is painted. Polygon vertices and both ends of a line
@@ -45,8 +80,9 @@ class QPainterCanvas final : public Canvas {
 public:
     // The painter must be active; the canvas leaves its render hints set for
     // aliased shapes and drives its pen, brush and font from here on. The
-    // cache, when given, must outlive the canvas.
-    explicit QPainterCanvas(QPainter& painter, TextWidthCache* larguras = nullptr);
+    // cache, when given, must outlive the canvas; with it, texts are measured
+    // once and repeated shapes are stamped.
+    explicit QPainterCanvas(QPainter& painter, DrawingCache* cache = nullptr);
 
     // Font face and size in points, chosen by the caller before drawing (the
     // renderers set only colour and style). Sizes below 1 point draw at 1.
@@ -76,6 +112,16 @@ public:
 private:
     void aplicaCaneta();
     void aplicaPincel();
+    QPen caneta() const;
+    bool carimbavel() const;
+    // The key of a shape, started with its kind, pen and (for shapes that
+    // fill) brush; the shape's points follow.
+    std::vector<std::int32_t>& iniciaChave(int tipo, bool comPincel);
+    // Copies the stamp of the shape whose key the cache holds to `origem`;
+    // false when the shape is to be drawn directly. `desenho` paints the shape
+    // with its corner at (0, 0) on the stamp's painter.
+    template <class Desenho>
+    bool carimba(QPoint origem, QSize tamanho, bool comPincel, Desenho&& desenho);
     const QFontMetrics& metricas();
     int largura(const std::string& texto, const QString& qtexto);
 
@@ -88,7 +134,7 @@ private:
     QColor corFonte_{Qt::black};
     QFont fonte_;
     std::optional<QFontMetrics> metricas_;
-    TextWidthCache* cache_;
+    DrawingCache* cache_;
     std::unordered_map<std::string, int>* larguras_ = nullptr;
     bool canetaAplicada_ = false;
     bool pincelAplicado_ = false;

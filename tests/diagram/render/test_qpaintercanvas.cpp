@@ -148,7 +148,7 @@ TEST(QPainterCanvas, TextIsMeasuredAtTheBitmapsOwnResolution) {
 }
 
 TEST(QPainterCanvas, CachedWidthsFollowFontSizeAndStyle) {
-    TextWidthCache cache;
+    DrawingCache cache;
     QImage imagem = FnNovaImagemPagina(QSize(10, 10));
     QPainter p(&imagem);
     QPainterCanvas semCache(p);
