@@ -73,9 +73,9 @@ Pagina montaPagina(int iZoom) {
     return p;
 }
 
-void desenhaPagina(const Pagina& p, QImage& imagem, DrawingCache* larguras) {
+void desenhaPagina(const Pagina& p, QImage& imagem, DrawingCache* cache) {
     QPainter painter(&imagem);
-    QPainterCanvas tela(painter, larguras);
+    QPainterCanvas tela(painter, cache);
     tela.SetFont("Liberation Sans", p.pontosFonte);
     for (const TDadoObjeto& o : p.objetos)
         FnDesenhaObjeto(o, tela, p.margemH, p.margemV, p.zoom, p.grade, false, 0, 2);
@@ -93,10 +93,15 @@ std::vector<Primitiva> primitivas(const Pagina& p, QImage& imagem) {
 }
 
 // Both ways must paint the same pixels, or the limit measures other work.
+// The page is drawn as the timed runs draw it: with a cache that has seen it
+// once, so that repeated shapes come from stamps.
 int pixelsDiferentes(int iZoom) {
     const Pagina p = montaPagina(iZoom);
     QImage a = FnNovaImagemPagina(p.tamanho), b = FnNovaImagemPagina(p.tamanho);
-    desenhaPagina(p, a, nullptr);
+    DrawingCache cache;
+    desenhaPagina(p, a, &cache);
+    a.fill(Qt::white);
+    desenhaPagina(p, a, &cache);
     reproduz(primitivas(p, b), b);
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -107,13 +112,13 @@ int pixelsDiferentes(int iZoom) {
 void BM_Page_Renderers(benchmark::State& state) {
     const Pagina p = montaPagina(int(state.range(0)));
     QImage imagem = FnNovaImagemPagina(p.tamanho);
-    // The page view keeps its width cache across rebuilds; after the first
+    // The page view keeps its drawing cache across rebuilds; after the first
     // rebuild it and the glyph caches are warm.
-    DrawingCache larguras;
-    desenhaPagina(p, imagem, &larguras);
+    DrawingCache cache;
+    desenhaPagina(p, imagem, &cache);
     for (auto _ : state) {
         imagem.fill(Qt::white);
-        desenhaPagina(p, imagem, &larguras);
+        desenhaPagina(p, imagem, &cache);
         benchmark::DoNotOptimize(imagem.constBits());
     }
 }
