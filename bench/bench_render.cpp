@@ -124,6 +124,21 @@ void BM_Page_Renderers(benchmark::State& state) {
 }
 BENCHMARK(BM_Page_Renderers)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A page drawn once, as an export or the first view of a page draws it: the
+// cache starts empty, so stamps are made as shapes repeat.
+void BM_Page_RenderersFirstDraw(benchmark::State& state) {
+    const Pagina p = montaPagina(int(state.range(0)));
+    QImage imagem = FnNovaImagemPagina(p.tamanho);
+    desenhaPagina(p, imagem, nullptr);
+    for (auto _ : state) {
+        imagem.fill(Qt::white);
+        DrawingCache cache;
+        desenhaPagina(p, imagem, &cache);
+        benchmark::DoNotOptimize(imagem.constBits());
+    }
+}
+BENCHMARK(BM_Page_RenderersFirstDraw)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // The limit: the same primitives, already computed, drawn with a bare QPainter.
 void BM_Page_BareQPainter(benchmark::State& state) {
     const Pagina p = montaPagina(int(state.range(0)));

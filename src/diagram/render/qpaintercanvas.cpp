@@ -36,6 +36,11 @@ constexpr int kLadoMaximoCarimbo = 320;
 // Shapes remembered, seen once or stamped, before all are forgotten.
 constexpr std::size_t kEntradasMaximas = 20000;
 
+// Whether a shape spanning from `a` to `b` along one axis fits a stamp.
+bool cabe(std::int32_t a, std::int32_t b) {
+    return std::abs(std::int64_t{b} - a) <= kLadoMaximoCarimbo;
+}
+
 enum class TipoForma : std::int32_t { Poligono = 1, Linha, Elipse, Arco };
 
 struct HashChave {
@@ -276,7 +281,7 @@ void QPainterCanvas::Polygon(std::span<const Point> pontos) {
             y0 = std::min(y0, p.y);
             y1 = std::max(y1, p.y);
         }
-        if (x1 - x0 <= kLadoMaximoCarimbo && y1 - y0 <= kLadoMaximoCarimbo) {
+        if (cabe(x0, x1) && cabe(y0, y1)) {
             std::vector<std::int32_t>& k = iniciaChave(int(TipoForma::Poligono), true);
             for (const Point& p : pontos) {
                 k.push_back(p.x - x0);
@@ -312,7 +317,7 @@ void QPainterCanvas::Polygon(std::span<const Point> pontos) {
 }
 
 void QPainterCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    if (carimbavel() && std::abs(x2 - x1) <= kLadoMaximoCarimbo && std::abs(y2 - y1) <= kLadoMaximoCarimbo) {
+    if (carimbavel() && cabe(x1, x2) && cabe(y1, y2)) {
         const int x0 = std::min(x1, x2), y0 = std::min(y1, y2);
         // The direction stays in the key: a line may not paint the same
         // pixels drawn from its other end.
@@ -337,7 +342,7 @@ static QRect caixa(std::int32_t left, std::int32_t top, std::int32_t right, std:
 void QPainterCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t right,
                              std::int32_t bottom) {
     const QRect c = caixa(left, top, right, bottom);
-    if (carimbavel() && c.width() <= kLadoMaximoCarimbo && c.height() <= kLadoMaximoCarimbo) {
+    if (carimbavel() && cabe(left, right) && cabe(top, bottom)) {
         std::vector<std::int32_t>& k = iniciaChave(int(TipoForma::Elipse), true);
         k.insert(k.end(), {c.width(), c.height()});
         const auto desenho = [&](QPainter& p) { p.drawEllipse(c.translated(-c.topLeft())); };
@@ -351,7 +356,7 @@ void QPainterCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t r
 void QPainterCanvas::Arc(std::int32_t left, std::int32_t top, std::int32_t right,
                          std::int32_t bottom, std::int32_t inicio, std::int32_t varredura) {
     const QRect c = caixa(left, top, right, bottom);
-    if (carimbavel() && c.width() <= kLadoMaximoCarimbo && c.height() <= kLadoMaximoCarimbo) {
+    if (carimbavel() && cabe(left, right) && cabe(top, bottom)) {
         std::vector<std::int32_t>& k = iniciaChave(int(TipoForma::Arco), false);
         k.insert(k.end(), {c.width(), c.height(), inicio, varredura});
         const auto desenho = [&](QPainter& p) { p.drawArc(c.translated(-c.topLeft()), inicio, varredura); };
