@@ -33,8 +33,9 @@ namespace {
 // Stamps wider or taller than this are not kept: few shapes that large
 // repeat, and copying one would cost about what drawing it does.
 constexpr int kLadoMaximoCarimbo = 320;
-// Shapes remembered, seen once or stamped, before all are forgotten.
-constexpr std::size_t kEntradasMaximas = 20000;
+// What a remembered shape takes besides its key and its stamp's pixels: the
+// table's node and the stamp's header, roughly.
+constexpr std::size_t kBytesEntrada = 160;
 
 // Whether a shape spanning from `a` to `b` along one axis fits a stamp.
 bool cabe(std::int32_t a, std::int32_t b) {
@@ -182,8 +183,10 @@ bool QPainterCanvas::carimba(QPoint origem, QSize tamanho, bool comPincel, Desen
     auto it = c.entradas.find(c.chave);
     if (it == c.entradas.end()) {
         // Seen once: drawn directly, and remembered.
-        if (c.entradas.size() >= kEntradasMaximas) c.esquece();
+        const std::size_t bytes = kBytesEntrada + c.chave.size() * sizeof(std::int32_t);
+        if (c.bytes + bytes > DrawingCache::LimiteBytesCarimbos) c.esquece();
         c.entradas.emplace(c.chave, DrawingCache::Carimbos::Entrada{});
+        c.bytes += bytes;
         return false;
     }
     DrawingCache::Carimbos::Entrada& e = it->second;

@@ -51,8 +51,9 @@ public:
     // bound, so a long session does not hoard texts it no longer shows.
     std::unordered_map<std::string, int>& tabela(const std::string& fonteEDispositivo);
 
-    // Stamps held and the bytes of their pixels; both stay within a bound,
-    // past which the stamps are dropped and made again as shapes recur.
+    // Stamps held, and the memory of the shapes remembered: their keys and
+    // their stamps' pixels. The memory stays within a bound, past which
+    // everything is dropped and made again as shapes recur.
     std::size_t carimbos() const;
     std::size_t bytesCarimbos() const;
     static constexpr std::size_t LimiteBytesCarimbos = std::size_t{16} << 20;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace korvanta {
@@ -217,6 +218,30 @@ TEST(Stamps, PaintWhatTheShapeDrawnWholePaintsFarIntoThePageAndUnderAClip) {
             }
 }
 
+// Threads that draw at once, each with its own cache, as a banded export
+// does, paint what one drawing alone paints.
+TEST(Stamps, ThreadsWithTheirOwnCachesDrawAlike) {
+    const std::vector<Desenho> tabela = desenhos();
+    const Caso c{200, 2, false};
+    const auto pagina = [&](DrawingCache* cache) {
+        QImage imagem = fundo();
+        for (int vez = 0; vez < 3; ++vez)
+            for (const Desenho& d : tabela)
+                for (const Lugar& l : Lugares) pinta(imagem, cache, d, c, l);
+        return imagem;
+    };
+    const QImage esperada = pagina(nullptr);
+    std::vector<QImage> feitas(3);
+    std::vector<std::thread> linhas;
+    for (QImage& feita : feitas)
+        linhas.emplace_back([&pagina, &feita] {
+            DrawingCache cache;
+            feita = pagina(&cache);
+        });
+    for (std::thread& t : linhas) t.join();
+    for (const QImage& feita : feitas) EXPECT_TRUE(feita == esperada) << primeiraDiferenca(feita, esperada);
+}
+
 // Where a copy would not paint what drawing paints (scaled or blended
 // output, vectors, finer bitmaps), shapes are drawn as they always were.
 TEST(Stamps, AreNotUsedWhereACopyWouldNotMatch) {
@@ -272,8 +297,8 @@ TEST(Stamps, AreNotUsedWhereACopyWouldNotMatch) {
     }
 }
 
-// A long session meets shapes without end: the stamps' memory stays within
-// its bound, and stamps keep being made past it.
+// A long session meets shapes without end: the memory of stamps and of
+// shapes seen once stays within its bound, and stamps keep being made past it.
 TEST(Stamps, MemoryStaysWithinItsBound) {
     DrawingCache cache;
     QImage imagem = fundo();
@@ -288,6 +313,18 @@ TEST(Stamps, MemoryStaysWithinItsBound) {
     EXPECT_LE(maior, DrawingCache::LimiteBytesCarimbos);
     EXPECT_GT(maior, DrawingCache::LimiteBytesCarimbos / 2);
     EXPECT_GT(cache.carimbos(), 0u);
+
+    // Shapes seen once each, more than the bound holds.
+    DrawingCache vistas;
+    QPainterCanvas outra(painter, &vistas);
+    maior = 0;
+    for (int dx = 0; dx < 320; ++dx)
+        for (int dy = 0; dy < 320; ++dy) {
+            outra.Line(0, 0, dx, dy);
+            maior = std::max(maior, vistas.bytesCarimbos());
+        }
+    EXPECT_LE(maior, DrawingCache::LimiteBytesCarimbos);
+    EXPECT_GT(maior, DrawingCache::LimiteBytesCarimbos / 2);
 }
 
 }  // namespace
