@@ -7,9 +7,8 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
-#include <QVarLengthArray>
-
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>

@@ -118,9 +118,10 @@ private:
     // The key of a shape, started with its kind, pen and (for shapes that
     // fill) brush; the shape's points follow.
     std::vector<std::int32_t>& iniciaChave(int tipo, bool comPincel);
-    // Copies the stamp of the shape whose key the cache holds to `origem`;
-    // false when the shape is to be drawn directly. `desenho` paints the shape
-    // with its corner at (0, 0) on the stamp's painter.
+    // Copies to `origem` the stamp of the shape whose key was just built,
+    // making the stamp on the shape's second sighting; false when the shape
+    // is to be drawn directly. `desenho` paints the shape with its corner at
+    // (0, 0) on the stamp's painter; `tamanho` is the span of its points.
     template <class Desenho>
     bool carimba(QPoint origem, QSize tamanho, bool comPincel, Desenho&& desenho);
     const QFontMetrics& metricas();
