@@ -1,8 +1,10 @@
 #include "exporta.h"
 
+#include "gravapng.h"
 #include "model.h"
 #include "pagina.h"
 #include "qpaintercanvas.h"
+#include "renderer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -17,8 +19,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <sys/mman.h>
+#include <thread>
 
 namespace korvanta {
 
@@ -107,6 +113,310 @@ QImage comPaleta(const QImage& imagem) {
     return indexada;
 }
 
+// Threads a page is drawn and packed on: the machine's cores, at most four.
+std::size_t nucleos() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+
+// Runs `tarefa(i, t)` for every i below `n`, taking the i in order, on
+// nucleos() threads at most; t tells the thread (0 …) that runs it.
+void emParalelo(std::size_t n, const std::function<void(std::size_t, std::size_t)>& tarefa) {
+    std::atomic<std::size_t> proxima{0};
+    const auto trabalha = [&](std::size_t t) {
+        for (std::size_t i; (i = proxima.fetch_add(1)) < n;) tarefa(i, t);
+    };
+    std::vector<std::thread> ajudantes;
+    for (std::size_t t = 1; t < std::min(n, nucleos()); ++t) ajudantes.emplace_back(trabalha, t);
+    trabalha(0);
+    for (std::thread& t : ajudantes) t.join();
+}
+
+// The colours of one band in the order they first appear, up to 256.
+class PaletaFaixa {
+public:
+    QList<QRgb> cores;
+    // The index of `cor`, added when new; -1 once the band has too many.
+    int indice(QRgb cor) {
+        std::uint32_t h = (cor * 2654435761u) >> 22;
+        while (indices_[h] >= 0 && chaves_[h] != cor) h = (h + 1) & 1023;
+        if (indices_[h] < 0) {
+            if (cores.size() == 256) return -1;
+            chaves_[h] = cor;
+            indices_[h] = static_cast<int>(cores.size());
+            cores.append(cor);
+        }
+        return indices_[h];
+    }
+
+private:
+    // Open addressing over a table four times the largest palette.
+    std::array<QRgb, 1024> chaves_{};
+    std::array<int, 1024> indices_ = [] {
+        std::array<int, 1024> a;
+        a.fill(-1);
+        return a;
+    }();
+};
+
+// Rows `y0` … of `imagem` into a band of palette indices; false, with the
+// band left unfinished, when they hold more than 256 colours.
+bool indexaFaixa(const QImage& imagem, int linhas, PaletaFaixa& paleta, FaixaPng& faixa) {
+    const int largura = imagem.width();
+    faixa.linhas = linhas;
+    faixa.bytes.resize(std::size_t(linhas) * (std::size_t(largura) + 1));
+    std::uint8_t* destino = faixa.bytes.data();
+    QRgb ultima = 0;
+    int indiceUltima = -1;
+    for (int y = 0; y < linhas; ++y) {
+        const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+        *destino++ = 0;
+        for (int x = 0; x < largura; ++x) {
+            const QRgb cor = origem[x];
+            if (cor != ultima || indiceUltima < 0) {
+                indiceUltima = paleta.indice(cor);
+                if (indiceUltima < 0) return false;
+                ultima = cor;
+            }
+            *destino++ = static_cast<std::uint8_t>(indiceUltima);
+        }
+    }
+    return true;
+}
+
+// Rows of `imagem` as red, green and blue bytes.
+void faixaRgb(const QImage& imagem, int linhas, FaixaPng& faixa) {
+    const int largura = imagem.width();
+    faixa.linhas = linhas;
+    faixa.bytes.resize(std::size_t(linhas) * (std::size_t(largura) * 3 + 1));
+    std::uint8_t* destino = faixa.bytes.data();
+    for (int y = 0; y < linhas; ++y) {
+        const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+        *destino++ = 0;
+        for (int x = 0; x < largura; ++x) {
+            *destino++ = static_cast<std::uint8_t>(qRed(origem[x]));
+            *destino++ = static_cast<std::uint8_t>(qGreen(origem[x]));
+            *destino++ = static_cast<std::uint8_t>(qBlue(origem[x]));
+        }
+    }
+}
+
+// A band of indices into `cores` turned into red, green and blue bytes.
+void indicesParaRgb(const QList<QRgb>& cores, int largura, FaixaPng& faixa) {
+    std::vector<std::uint8_t> rgb(std::size_t(faixa.linhas) * (std::size_t(largura) * 3 + 1));
+    const std::uint8_t* origem = faixa.bytes.data();
+    std::uint8_t* destino = rgb.data();
+    for (int y = 0; y < faixa.linhas; ++y) {
+        *destino++ = *origem++;
+        for (int x = 0; x < largura; ++x) {
+            const QRgb cor = cores[*origem++];
+            *destino++ = static_cast<std::uint8_t>(qRed(cor));
+            *destino++ = static_cast<std::uint8_t>(qGreen(cor));
+            *destino++ = static_cast<std::uint8_t>(qBlue(cor));
+        }
+    }
+    faixa.bytes = std::move(rgb);
+}
+
+// A canvas that draws nothing and keeps the rows a record's drawing may
+// reach: a shape's widened by its pen and a text cell's by a quarter of its
+// height above and below (italic and bold glyphs and marks may leave the
+// cell). A caption's width moves it only sideways, so no text is measured
+// but for its height.
+class LinhasCanvas final : public Canvas {
+public:
+    explicit LinhasCanvas(QPainterCanvas& medida) : medida_(medida) {}
+    int topo = 0, base = -1;  // empty while base < topo
+
+    void SetBrushColor(TColor) override {}
+    void SetBrushStyle(TBrushStyle) override {}
+    void SetPenColor(TColor) override {}
+    void SetPenWidth(std::int32_t largura) override { caneta_ = std::max(1, largura); }
+    void SetFontColor(TColor) override {}
+    void SetFontStyle(TFontStyles estilos) override { medida_.SetFontStyle(estilos); }
+    void Polygon(std::span<const Point> pontos) override {
+        for (const Point& p : pontos) inclui(p.y, p.y, caneta_ / 2 + 2);
+    }
+    void Line(std::int32_t, std::int32_t y1, std::int32_t, std::int32_t y2) override { inclui(y1, y2, caneta_ / 2 + 2); }
+    void Ellipse(std::int32_t, std::int32_t t, std::int32_t, std::int32_t b) override { inclui(t, b, caneta_ / 2 + 2); }
+    void Arc(std::int32_t, std::int32_t t, std::int32_t, std::int32_t b, std::int32_t, std::int32_t) override {
+        inclui(t, b, caneta_ / 2 + 2);
+    }
+    void TextOut(std::int32_t, std::int32_t y, const std::string& texto) override {
+        if (texto.empty()) return;
+        const int h = medida_.TextHeight(texto);
+        inclui(y, y + h, h / 4 + 2);
+    }
+    std::int32_t TextWidth(const std::string&) override { return 0; }
+    std::int32_t TextHeight(const std::string& texto) override { return medida_.TextHeight(texto); }
+
+private:
+    void inclui(int a, int b, int margem) {
+        const int de = std::min(a, b) - margem, ate = std::max(a, b) + margem;
+        if (base < topo) {
+            topo = de;
+            base = ate;
+        } else {
+            topo = std::min(topo, de);
+            base = std::max(base, ate);
+        }
+    }
+    QPainterCanvas& medida_;
+    int caneta_ = 1;
+};
+
+// Measures on one thread the rows the records of one page reach, with the
+// page's font on a 96 dpi canvas, as the page draws them.
+class MedidorLinhas {
+public:
+    MedidorLinhas(const TDadoPagina& pagina, const TEscala& escala)
+        : imagem_(FnNovaImagemPagina(QSize(1, 1))), painter_(&imagem_), tela_(painter_) {
+        tela_.SetEscalaCaneta(escala.caneta());
+        tela_.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
+                      escala.pontos(pagina.FontSize));
+    }
+    template <class Registro, class Desenha>
+    std::pair<int, int> mede(const Registro& r, Desenha&& desenha) {
+        LinhasCanvas linhas(tela_);
+        desenha(r, linhas);
+        return {linhas.topo, linhas.base};
+    }
+
+private:
+    QImage imagem_;
+    QPainter painter_;
+    QPainterCanvas tela_;
+};
+
+// The page drawn band by band on several threads and written as a PNG: the
+// pixels of FnImagemPagina, without ever holding the whole sheet, whose
+// memory alone costs more than drawing a large page. Palette when the page
+// has at most 256 colours, RGB otherwise.
+bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom, QIODevice& saida) {
+    const TEscala escala = TEscala::Tela(iZoom);
+    const QSize tamanho = FnTamanhoBitmap(FnLayoutPagina(projeto, indice), escala.sZoom);
+    const int largura = tamanho.width(), altura = tamanho.height();
+    if (largura <= 0 || altura <= 0) return false;
+
+    // Bands of at most 512 rows, at least four for each core, so that the
+    // cores finish together and a band stays a few megabytes.
+    const int quantas = std::min(altura, std::max(static_cast<int>(nucleos()) * 4, (altura + 511) / 512));
+    const int alturaFaixa = (altura + quantas - 1) / quantas;
+    const int nFaixas = (altura + alturaFaixa - 1) / alturaFaixa;
+
+    // Each band lists the records whose drawing may reach into it, in the
+    // order they are drawn; the rows each reaches are measured first, a
+    // share of the records on each thread.
+    const TDadoPagina& dadosPagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
+    const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
+    const auto pagina = static_cast<std::int16_t>(indice);
+    std::vector<std::uint32_t> daPaginaObjetos, daPaginaLinks;
+    for (std::uint32_t i = 0; i < projeto.DadoObjeto.size(); ++i)
+        if (projeto.DadoObjeto[i].Pagina == pagina) daPaginaObjetos.push_back(i);
+    for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i)
+        if (projeto.DadoLink[i].Pagina == pagina) daPaginaLinks.push_back(i);
+    std::vector<std::pair<int, int>> linhasObjetos(daPaginaObjetos.size()), linhasLinks(daPaginaLinks.size());
+    const auto objeto = [&](const TDadoObjeto& o, Canvas& tela) {
+        FnDesenhaObjeto(o, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, dadosPagina.PagGrade,
+                        false, pagina, dadosPagina.TamanhoLinha);
+    };
+    const auto link = [&](const TDadoLink& l, Canvas& tela) {
+        FnDesenhaLink(l, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, dadosPagina.PagGrade,
+                      false, pagina, dadosPagina.TamanhoLinha);
+    };
+    {
+        constexpr std::size_t kLote = 512;
+        const std::size_t lotesObjetos = (daPaginaObjetos.size() + kLote - 1) / kLote;
+        const std::size_t lotes = lotesObjetos + (daPaginaLinks.size() + kLote - 1) / kLote;
+        std::vector<std::unique_ptr<MedidorLinhas>> medidores(nucleos());
+        emParalelo(lotes, [&](std::size_t lote, std::size_t t) {
+            if (!medidores[t]) medidores[t] = std::make_unique<MedidorLinhas>(dadosPagina, escala);
+            MedidorLinhas& m = *medidores[t];
+            if (lote < lotesObjetos) {
+                for (std::size_t k = lote * kLote; k < std::min(daPaginaObjetos.size(), (lote + 1) * kLote); ++k)
+                    linhasObjetos[k] = m.mede(projeto.DadoObjeto[daPaginaObjetos[k]], objeto);
+            } else {
+                lote -= lotesObjetos;
+                for (std::size_t k = lote * kLote; k < std::min(daPaginaLinks.size(), (lote + 1) * kLote); ++k)
+                    linhasLinks[k] = m.mede(projeto.DadoLink[daPaginaLinks[k]], link);
+            }
+        });
+    }
+    std::vector<std::vector<std::uint32_t>> objetos(static_cast<std::size_t>(nFaixas)),
+        links(static_cast<std::size_t>(nFaixas));
+    const auto reparte = [&](const std::vector<std::uint32_t>& indices, const std::vector<std::pair<int, int>>& linhas,
+                             std::vector<std::vector<std::uint32_t>>& listas) {
+        for (std::size_t k = 0; k < indices.size(); ++k) {
+            const auto [topo, base] = linhas[k];
+            if (base < topo || base < 0 || topo >= altura) continue;  // draws nothing on the sheet
+            for (int f = std::max(0, topo) / alturaFaixa; f <= std::min(altura - 1, base) / alturaFaixa; ++f)
+                listas[static_cast<std::size_t>(f)].push_back(indices[k]);
+        }
+    };
+    reparte(daPaginaObjetos, linhasObjetos, objetos);
+    reparte(daPaginaLinks, linhasLinks, links);
+
+    std::vector<FaixaPng> faixas(static_cast<std::size_t>(nFaixas));
+    std::vector<PaletaFaixa> paletas(static_cast<std::size_t>(nFaixas));
+    std::vector<char> rgb(std::size_t(nFaixas), 0);
+    std::atomic<bool> falhou{false};
+    // One band bitmap and one cache of text widths per thread.
+    std::vector<QImage> imagens(nucleos());
+    std::vector<TextWidthCache> caches(nucleos());
+    emParalelo(std::size_t(nFaixas), [&](std::size_t f, std::size_t t) {
+        if (falhou) return;
+        QImage* imagem = &imagens[t];
+        if (imagem->isNull()) *imagem = FnNovaImagemPagina(QSize(largura, alturaFaixa));
+        if (imagem->isNull()) {
+            falhou = true;
+            return;
+        }
+        const int y0 = static_cast<int>(f) * alturaFaixa, linhas = std::min(alturaFaixa, altura - y0);
+        imagem->fill(Qt::white);
+        {
+            QPainter painter(imagem);
+            FnDesenhaRegiao(painter, projeto, indice, escala, QRect(0, y0, largura, linhas), objetos[f], links[f],
+                            &caches[t]);
+        }
+        if (!indexaFaixa(*imagem, linhas, paletas[f], faixas[f])) {
+            faixaRgb(*imagem, linhas, faixas[f]);
+            rgb[f] = 1;
+        }
+    });
+    imagens.clear();
+    if (falhou) return false;
+
+    // One palette for the page, in the order the bands found their colours,
+    // so that the same page always gives the same file.
+    PaletaFaixa paleta;
+    bool indexada = std::find(rgb.begin(), rgb.end(), 1) == rgb.end();
+    std::vector<std::array<std::uint8_t, 256>> tabelas(static_cast<std::size_t>(nFaixas));
+    for (std::size_t f = 0; indexada && f < faixas.size(); ++f)
+        for (int i = 0; i < paletas[f].cores.size(); ++i) {
+            const int global = paleta.indice(paletas[f].cores[i]);
+            if (global < 0) {
+                indexada = false;
+                break;
+            }
+            tabelas[f][std::size_t(i)] = static_cast<std::uint8_t>(global);
+        }
+    emParalelo(faixas.size(), [&](std::size_t f, std::size_t) {
+        if (rgb[f]) return;
+        if (!indexada) {
+            indicesParaRgb(paletas[f].cores, largura, faixas[f]);
+            return;
+        }
+        const auto& t = tabelas[f];
+        bool identidade = true;
+        for (int i = 0; i < paletas[f].cores.size(); ++i) identidade = identidade && t[std::size_t(i)] == i;
+        if (identidade) return;
+        std::uint8_t* p = faixas[f].bytes.data();
+        for (int y = 0; y < faixas[f].linhas; ++y) {
+            ++p;
+            for (int x = 0; x < largura; ++x, ++p) *p = t[*p];
+        }
+    });
+    return FnEscrevePng(saida, largura, faixas, indexada ? paleta.cores : QList<QRgb>(),
+                        FnArredonda(escala.sZoom * 1000.0L));
+}
+
 QPageLayout layoutFolha(const TLayoutPagina& l) {
     // The sheet as drawn: its width and height as the page, no margins.
     const QPageSize tamanho(QSizeF(l.sWidth, l.sHeight), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
@@ -152,6 +462,15 @@ bool FnExportaImagem(QImage imagem, const QString& caminho, const char* formato,
 
 bool FnExportaPagina(const TProjeto& projeto, int indice, std::int16_t iZoom, const QString& caminho,
                      const char* formato) {
+    if (qstrcmp(formato, "PNG") == 0 && paginaValida(projeto, indice) && LimiteZoom.contem(iZoom)) {
+        QSaveFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::WriteOnly)) return false;
+        if (!exportaPngEmFaixas(projeto, indice, iZoom, arquivo)) {
+            arquivo.cancelWriting();
+            return false;
+        }
+        return arquivo.commit();
+    }
     // Handed over, so that recording its resolution copies nothing.
     return FnExportaImagem(FnImagemPagina(projeto, indice, iZoom), caminho, formato, iZoom);
 }

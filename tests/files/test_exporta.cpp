@@ -109,6 +109,94 @@ TEST(Export, BitmapsFollowTheZoom) {
     EXPECT_FALSE(FnExportaPagina(p, 0, 100, dir.filePath(QStringLiteral("missing/p.png")), "PNG"));
 }
 
+constexpr TObjeto kTiposSimbolo[] = {
+    OCONNECTION, OEVENT,      OTERMINATOR,  OCIRCLE,       OELLIPSE,         OSIMPLE,          OCOMPLEX,
+    ODECISION,   OINOUT,      OMANUALIN,    ODISPLAY,      ODATABASE,        ODOCUMENT,        OCARD,
+    ODELAY,      OTRANSMISSION, OREFERENCE, OTEXT,         OCONTACTNA,       OCONTACTNF,       OCOILNA,
+    OCOILNF,     OCOMPUTER,   OSERVER,      OTERMINAL,     OCONTROLLER,      OKorvProcess,     OSENSORAMPLIFIER,
+    OVIBRATIONSENSOR, OENERGYSENSOR, OMACHINE, OMILLER,    ORUNNINGMACHINE,  OBOILER,          OWORKBENCH};
+
+// A landscape A3 page crowded with every kind of symbol in every size, with
+// captions wider than their symbols (accents, CJK, bold italic underlined),
+// segments of every kind in every direction, some across the whole sheet, a
+// title, and a second page whose records must not show. With one colour
+// everything is black on white, which anti-aliased text keeps within 256
+// colours; with more, fills and lines take that many colours in turn.
+TProjeto paginaCheia(int cores) {
+    TProjeto p;
+    FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 3, TFonte{"Arial", 22, 0, fsBold}, TFonte{"Arial", 10, 0, 0});
+    p.DadoDocumento[0].FolhaMaior = TamanhosPapel[3].FolhaMaior;
+    p.DadoDocumento[0].FolhaMenor = TamanhosPapel[3].FolhaMenor;
+    p.DadoPagina[0].PagOrientacao = false;
+    p.DadoPagina[0].Titulo = "Crowded sheet";
+    p.DadoPagina[0].TamanhoLinha = 2;
+    FnNovaPagina(p, TFonte{});
+    const std::string legendas[] = {"A caption far wider than its symbol", "Åçcênts ÿ", "日本語のテキスト", "TAG-0042"};
+    int n = 0;
+    for (std::int16_t y = 6; y < 100; y += 9)
+        for (std::int16_t x = 4; x < 150; x += 7, ++n) {
+            TDadoObjeto o;
+            o.Ativo = true;
+            o.Objeto = kTiposSimbolo[std::size_t(n) % std::size(kTiposSimbolo)];
+            o.Tamanho = static_cast<std::int16_t>(1 + n % 5);
+            o.PosX = x;
+            o.PosY = y;
+            o.Pagina = static_cast<std::int16_t>(n % 11 == 10);
+            o.FillColor = cores > 1 ? FnRGB(n % cores * 50, 255 - n % cores * 20, 200) : FnRGB(255, 255, 255);
+            o.LineColor = cores > 1 ? FnRGB(0, 0, n % 3 * 100) : 0;
+            o.FontStyles = n % 4 == 1 ? fsBold | fsItalic | fsUnderline : 0;
+            o.Texto1 = legendas[std::size_t(n) % 4];
+            o.Texto2 = n % 2 ? "second line" : "";
+            o.Texto3 = n % 3 ? "" : "left";
+            o.Texto4 = "r";
+            o.Texto5 = n % 5 ? "" : "below";
+            p.DadoObjeto.push_back(o);
+        }
+    for (int i = 0; i < 60; ++i) {
+        TDadoLink l;
+        l.Ativo = true;
+        l.Objeto = i % 3 == 0 ? OLINE : i % 3 == 1 ? OLINK : OKorvLink;
+        l.PosX = static_cast<std::int16_t>(4 + i * 2);
+        l.PosY = static_cast<std::int16_t>(3 + i % 7 * 13);
+        l.PosX2 = static_cast<std::int16_t>(l.PosX + (i % 5 - 2) * 9);
+        l.PosY2 = static_cast<std::int16_t>(i % 4 == 0 ? 110 - l.PosY : l.PosY + (i % 7 - 3) * 4);
+        l.PosicaoTop = i % 2 == 0;
+        l.LineColor = cores > 1 ? FnRGB(i % 4 * 60, 0, 0) : 0;
+        p.DadoLink.push_back(l);
+    }
+    return p;
+}
+
+// A PNG export is the page as FnImagemPagina draws it, pixel for pixel, at
+// every zoom and whichever way it is written: with a palette when the page
+// has at most 256 colours, as RGB when it has more.
+TEST(Export, PngIsTheWholePageDrawing) {
+    QTemporaryDir dir;
+    struct Caso {
+        int cores;
+        std::int16_t zoom;
+        QImage::Format formato;
+    } casos[] = {{1, 50, QImage::Format_Indexed8},  {1, 100, QImage::Format_Indexed8},
+                 {1, 160, QImage::Format_Indexed8}, {1, 200, QImage::Format_Indexed8},
+                 {4, 100, QImage::Format_RGB32},    {4, 160, QImage::Format_RGB32}};
+    for (const Caso& c : casos) {
+        const TProjeto p = paginaCheia(c.cores);
+        const QString png = dir.filePath(QStringLiteral("c%1_%2.png").arg(c.cores).arg(c.zoom));
+        ASSERT_TRUE(FnExportaPagina(p, 0, c.zoom, png, "PNG"));
+        const QImage lida(png);
+        EXPECT_EQ(lida.format(), c.formato) << c.cores << " colours at " << c.zoom;
+        const QImage pagina = FnImagemPagina(p, 0, c.zoom);
+        EXPECT_EQ(lida.convertToFormat(QImage::Format_RGB32), pagina) << c.cores << " colours at " << c.zoom;
+    }
+    // The same page gives the same file, byte for byte.
+    const TProjeto p = paginaCheia(1);
+    const QString outra = dir.filePath(QStringLiteral("again.png"));
+    ASSERT_TRUE(FnExportaPagina(p, 0, 100, outra, "PNG"));
+    QFile a(dir.filePath(QStringLiteral("c1_100.png"))), b(outra);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
+
 TEST(Export, PdfAndPrintKeepEachPagesOrientation) {
     const TProjeto p = tresPaginas();
     QTemporaryDir dir;
