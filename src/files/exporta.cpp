@@ -200,7 +200,7 @@ void faixaRgb(const QImage& imagem, int linhas, FaixaPng& faixa) {
 
 // A band of indices into `cores` turned into red, green and blue bytes.
 void indicesParaRgb(const QList<QRgb>& cores, int largura, FaixaPng& faixa) {
-    std::vector<std::uint8_t> rgb(std::size_t(faixa.linhas) * (std::size_t(largura) * 3 + 1));
+    BytesPng rgb(std::size_t(faixa.linhas) * (std::size_t(largura) * 3 + 1));
     const std::uint8_t* origem = faixa.bytes.data();
     std::uint8_t* destino = rgb.data();
     for (int y = 0; y < faixa.linhas; ++y) {

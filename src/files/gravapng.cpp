@@ -29,14 +29,15 @@ bool escreveBloco(QIODevice& saida, const char tipo[4], const std::uint8_t* dado
     return escreve(cabeca.data(), cabeca.size()) && escreve(dados, tamanho) && escreve(cauda.data(), cauda.size());
 }
 
-bool escreveBloco(QIODevice& saida, const char tipo[4], const std::vector<std::uint8_t>& dados) {
+template <class Bytes>
+bool escreveBloco(QIODevice& saida, const char tipo[4], const Bytes& dados) {
     return escreveBloco(saida, tipo, dados.data(), dados.size());
 }
 
 // One band as raw deflate data that a following band's data may continue:
 // every band but the last ends on a byte boundary with no final block.
 struct Pacote {
-    std::vector<std::uint8_t> dados;
+    BytesPng dados;
     uLong adler = 1;
     bool ok = false;
 };
@@ -48,7 +49,9 @@ void empacota(const FaixaPng& faixa, bool ultima, Pacote& pacote) {
     if (deflateInit2(&z, 2, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
     z.next_in = const_cast<Bytef*>(faixa.bytes.data());
     z.avail_in = static_cast<uInt>(faixa.bytes.size());
-    pacote.dados.resize(deflateBound(&z, faixa.bytes.size()) + 64);
+    // A drawing packs to a few per cent of its rows: the buffer starts small
+    // and doubles while the band does not fit.
+    pacote.dados.resize(faixa.bytes.size() / 16 + 4096);
     int r = Z_OK;
     for (;;) {
         z.next_out = pacote.dados.data() + z.total_out;

@@ -1,6 +1,7 @@
 #include "arquivo.h"
 #include "bancodados.h"
 #include "exporta.h"
+#include "gravapng.h"
 #include "model.h"
 #include "pagina.h"
 #include "projeto.h"
@@ -22,6 +23,7 @@
 #include <QXmlStreamReader>
 
 #include <array>
+#include <numeric>
 #include <utility>
 
 using namespace korvanta;
@@ -195,6 +197,56 @@ TEST(Export, PngIsTheWholePageDrawing) {
     QFile a(dir.filePath(QStringLiteral("c1_100.png"))), b(outra);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// Bands that do not pack at all (noise) still make one PNG whose pixels are
+// those written, indexed or RGB, however the rows are cut into bands.
+TEST(Export, PngFromBandsOfNoise) {
+    constexpr int largura = 301;
+    std::uint32_t semente = 12345;
+    const auto aleatorio = [&] { return semente = semente * 1664525u + 1013904223u; };
+    QList<QRgb> paleta;
+    for (int i = 0; i < 256; ++i) paleta.append(qRgb(i, 255 - i, (i * 7) & 255));
+    for (const bool indexada : {true, false})
+        for (const std::vector<int>& cortes : {std::vector<int>{1}, std::vector<int>{7, 1, 90, 33}}) {
+            std::vector<FaixaPng> faixas;
+            QImage esperada(largura, std::accumulate(cortes.begin(), cortes.end(), 0), QImage::Format_RGB32);
+            int y0 = 0;
+            for (int linhas : cortes) {
+                FaixaPng f;
+                f.linhas = linhas;
+                for (int y = y0; y < y0 + linhas; ++y) {
+                    f.bytes.push_back(0);
+                    for (int x = 0; x < largura; ++x) {
+                        const std::uint32_t r = aleatorio() >> 8;
+                        const QRgb cor = indexada ? paleta[int(r & 255)] : qRgb(r & 255, (r >> 8) & 255, r >> 16);
+                        esperada.setPixel(x, y, cor);
+                        if (indexada) {
+                            f.bytes.push_back(static_cast<std::uint8_t>(r & 255));
+                        } else {
+                            f.bytes.insert(f.bytes.end(), {std::uint8_t(qRed(cor)), std::uint8_t(qGreen(cor)),
+                                                           std::uint8_t(qBlue(cor))});
+                        }
+                    }
+                }
+                y0 += linhas;
+                faixas.push_back(std::move(f));
+            }
+            QBuffer saida;
+            saida.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(FnEscrevePng(saida, largura, faixas, indexada ? paleta : QList<QRgb>(), 3900));
+            const QImage lida = QImage::fromData(saida.data(), "PNG");
+            ASSERT_FALSE(lida.isNull()) << indexada << " " << cortes.size();
+            EXPECT_EQ(lida.dotsPerMeterX(), 3900);
+            EXPECT_EQ(lida.convertToFormat(QImage::Format_RGB32), esperada) << indexada << " " << cortes.size();
+        }
+    // Rows of the wrong length are no picture.
+    std::vector<FaixaPng> torta(1);
+    torta[0].linhas = 2;
+    torta[0].bytes.assign(2 * (largura + 1) - 1, 0);
+    QBuffer saida;
+    saida.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(FnEscrevePng(saida, largura, torta, paleta, 0));
 }
 
 TEST(Export, PdfAndPrintKeepEachPagesOrientation) {
