@@ -71,66 +71,8 @@ QImage bitmapPagina(QSize tamanho) {
     return imagem;
 }
 
-// The picture with its own colours as a palette, when it has at most 256 of
-// them (a page drawn without anti-aliasing mostly does); a null picture
-// otherwise. The pixels stay exactly the same, and a third of the bytes go
-// through the PNG writer, which leaves palette rows unfiltered.
-QImage comPaleta(const QImage& imagem) {
-    if (imagem.format() != QImage::Format_RGB32) return {};
-    QImage indexada(imagem.size(), QImage::Format_Indexed8);
-    if (indexada.isNull()) return {};
-    QList<QRgb> cores;
-    // Open addressing over a table four times the largest palette.
-    std::array<QRgb, 1024> chaves{};
-    std::array<int, 1024> indices;
-    indices.fill(-1);
-    QRgb ultima = 0;
-    int indiceUltima = -1;
-    const int largura = imagem.width(), altura = imagem.height();
-    for (int y = 0; y < altura; ++y) {
-        const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
-        uchar* destino = indexada.scanLine(y);
-        for (int x = 0; x < largura; ++x) {
-            const QRgb cor = origem[x];
-            if (cor != ultima || indiceUltima < 0) {
-                std::uint32_t h = (cor * 2654435761u) >> 22;
-                while (indices[h] >= 0 && chaves[h] != cor) h = (h + 1) & 1023;
-                if (indices[h] < 0) {
-                    if (cores.size() == 256) return {};
-                    chaves[h] = cor;
-                    indices[h] = static_cast<int>(cores.size());
-                    cores.append(cor);
-                }
-                ultima = cor;
-                indiceUltima = indices[h];
-            }
-            destino[x] = static_cast<uchar>(indiceUltima);
-        }
-    }
-    indexada.setColorTable(cores);
-    indexada.setDotsPerMeterX(imagem.dotsPerMeterX());
-    indexada.setDotsPerMeterY(imagem.dotsPerMeterY());
-    return indexada;
-}
-
-// Threads a page is drawn and packed on: the machine's cores, at most four.
-std::size_t nucleos() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
-
-// Runs `tarefa(i, t)` for every i below `n`, taking the i in order, on
-// nucleos() threads at most; t tells the thread (0 …) that runs it.
-void emParalelo(std::size_t n, const std::function<void(std::size_t, std::size_t)>& tarefa) {
-    std::atomic<std::size_t> proxima{0};
-    const auto trabalha = [&](std::size_t t) {
-        for (std::size_t i; (i = proxima.fetch_add(1)) < n;) tarefa(i, t);
-    };
-    std::vector<std::thread> ajudantes;
-    for (std::size_t t = 1; t < std::min(n, nucleos()); ++t) ajudantes.emplace_back(trabalha, t);
-    trabalha(0);
-    for (std::thread& t : ajudantes) t.join();
-}
-
-// The colours of one band in the order they first appear, up to 256.
-class PaletaFaixa {
+// The colours of a picture in the order they first appear, up to 256.
+class PaletaCores {
 public:
     QList<QRgb> cores;
     // The index of `cor`, added when new; -1 once the band has too many.
@@ -156,9 +98,56 @@ private:
     }();
 };
 
+// The picture with its own colours as a palette, when it has at most 256 of
+// them (a page drawn without anti-aliasing mostly does); a null picture
+// otherwise. The pixels stay exactly the same, and a third of the bytes go
+// through the PNG writer, which leaves palette rows unfiltered.
+QImage comPaleta(const QImage& imagem) {
+    if (imagem.format() != QImage::Format_RGB32) return {};
+    QImage indexada(imagem.size(), QImage::Format_Indexed8);
+    if (indexada.isNull()) return {};
+    PaletaCores paleta;
+    QRgb ultima = 0;
+    int indiceUltima = -1;
+    const int largura = imagem.width(), altura = imagem.height();
+    for (int y = 0; y < altura; ++y) {
+        const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+        uchar* destino = indexada.scanLine(y);
+        for (int x = 0; x < largura; ++x) {
+            const QRgb cor = origem[x];
+            if (cor != ultima || indiceUltima < 0) {
+                indiceUltima = paleta.indice(cor);
+                if (indiceUltima < 0) return {};
+                ultima = cor;
+            }
+            destino[x] = static_cast<uchar>(indiceUltima);
+        }
+    }
+    indexada.setColorTable(paleta.cores);
+    indexada.setDotsPerMeterX(imagem.dotsPerMeterX());
+    indexada.setDotsPerMeterY(imagem.dotsPerMeterY());
+    return indexada;
+}
+
+// Threads a page is drawn and packed on: the machine's cores, at most four.
+std::size_t nucleos() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+
+// Runs `tarefa(i, t)` for every i below `n`, taking the i in order, on
+// nucleos() threads at most; t tells the thread (0 …) that runs it.
+void emParalelo(std::size_t n, const std::function<void(std::size_t, std::size_t)>& tarefa) {
+    std::atomic<std::size_t> proxima{0};
+    const auto trabalha = [&](std::size_t t) {
+        for (std::size_t i; (i = proxima.fetch_add(1)) < n;) tarefa(i, t);
+    };
+    std::vector<std::thread> ajudantes;
+    for (std::size_t t = 1; t < std::min(n, nucleos()); ++t) ajudantes.emplace_back(trabalha, t);
+    trabalha(0);
+    for (std::thread& t : ajudantes) t.join();
+}
+
 // Rows `y0` … of `imagem` into a band of palette indices; false, with the
 // band left unfinished, when they hold more than 256 colours.
-bool indexaFaixa(const QImage& imagem, int linhas, PaletaFaixa& paleta, FaixaPng& faixa) {
+bool indexaFaixa(const QImage& imagem, int linhas, PaletaCores& paleta, FaixaPng& faixa) {
     const int largura = imagem.width();
     faixa.linhas = linhas;
     faixa.bytes.resize(std::size_t(linhas) * (std::size_t(largura) + 1));
@@ -354,7 +343,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     reparte(daPaginaLinks, linhasLinks, links);
 
     std::vector<FaixaPng> faixas(static_cast<std::size_t>(nFaixas));
-    std::vector<PaletaFaixa> paletas(static_cast<std::size_t>(nFaixas));
+    std::vector<PaletaCores> paletas(static_cast<std::size_t>(nFaixas));
     std::vector<char> rgb(std::size_t(nFaixas), 0);
     std::atomic<bool> falhou{false};
     // One band bitmap and one cache of text widths per thread.
@@ -385,7 +374,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
 
     // One palette for the page, in the order the bands found their colours,
     // so that the same page always gives the same file.
-    PaletaFaixa paleta;
+    PaletaCores paleta;
     bool indexada = std::find(rgb.begin(), rgb.end(), 1) == rgb.end();
     std::vector<std::array<std::uint8_t, 256>> tabelas(static_cast<std::size_t>(nFaixas));
     for (std::size_t f = 0; indexada && f < faixas.size(); ++f)
