@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <sys/mman.h>
 #include <thread>
 
@@ -38,7 +40,7 @@ bool paginaValida(const TProjeto& projeto, int indice) {
     return !projeto.DadoDocumento.empty() && indice >= 0 && indice < static_cast<int>(projeto.DadoPagina.size());
 }
 
-// Memory of a bitmap laid out by the kernel: unmapped with the picture.
+// Memory laid out by the kernel, unmapped with whatever uses it.
 struct Mapeamento {
     void* inicio;
     std::size_t tamanho;
@@ -50,26 +52,57 @@ void liberaMapeamento(void* info) {
     delete m;
 }
 
-// A white page bitmap as FnNovaImagemPagina makes it, in memory asked to be
-// backed by huge pages: touching a large sheet page by page is most of the
-// time of a whole export, and where the system offers no huge pages it is no
-// slower than ordinary memory.
-QImage bitmapPagina(QSize tamanho) {
+// `bytes` of fresh memory asked to be backed by huge pages, its mapping in
+// `mapeamento`; null when the kernel gave none. Touching megabytes page by
+// page is a good part of the time of a whole export, and where the system
+// offers no huge pages this is no slower than ordinary memory.
+uchar* memoriaGrande(std::size_t bytes, Mapeamento*& mapeamento) {
     constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
-    const std::size_t bytes = std::size_t(tamanho.width()) * std::size_t(tamanho.height()) * 4;
     const std::size_t total = (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande + kPaginaGrande;
     void* inicio = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (inicio == MAP_FAILED) return FnNovaImagemPagina(tamanho);
+    if (inicio == MAP_FAILED) return nullptr;
     const auto alinhado = (reinterpret_cast<std::uintptr_t>(inicio) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
-    auto* dados = reinterpret_cast<uchar*>(alinhado);
-    madvise(dados, total - (alinhado - reinterpret_cast<std::uintptr_t>(inicio)), MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(alinhado), total - (alinhado - reinterpret_cast<std::uintptr_t>(inicio)),
+            MADV_HUGEPAGE);
+    mapeamento = new Mapeamento{inicio, total};
+    return reinterpret_cast<uchar*>(alinhado);
+}
+
+// A white page bitmap as FnNovaImagemPagina makes it, in huge pages.
+QImage bitmapPagina(QSize tamanho) {
+    Mapeamento* mapeamento = nullptr;
+    uchar* dados = memoriaGrande(std::size_t(tamanho.width()) * std::size_t(tamanho.height()) * 4, mapeamento);
+    if (!dados) return FnNovaImagemPagina(tamanho);
     QImage imagem(dados, tamanho.width(), tamanho.height(), tamanho.width() * 4, QImage::Format_RGB32,
-                  liberaMapeamento, new Mapeamento{inicio, total});
+                  liberaMapeamento, mapeamento);
     imagem.setDotsPerMeterX(3780);
     imagem.setDotsPerMeterY(3780);
     imagem.fill(Qt::white);
     return imagem;
 }
+
+// A block of memory for bytes written once, in huge pages where the kernel
+// gives them.
+class BlocoGrande {
+public:
+    explicit BlocoGrande(std::size_t bytes) : dados_(memoriaGrande(bytes, mapeamento_)) {
+        if (!dados_) {
+            reserva_.reset(new (std::nothrow) uchar[bytes]);
+            dados_ = reserva_.get();
+        }
+    }
+    ~BlocoGrande() {
+        if (mapeamento_) liberaMapeamento(mapeamento_);
+    }
+    BlocoGrande(const BlocoGrande&) = delete;
+    BlocoGrande& operator=(const BlocoGrande&) = delete;
+    uchar* dados() const { return dados_; }
+
+private:
+    Mapeamento* mapeamento_ = nullptr;
+    std::unique_ptr<uchar[]> reserva_;
+    uchar* dados_;
+};
 
 // The colours of a picture in the order they first appear, up to 256.
 class PaletaCores {
@@ -145,13 +178,11 @@ void emParalelo(std::size_t n, const std::function<void(std::size_t, std::size_t
     for (std::thread& t : ajudantes) t.join();
 }
 
-// Rows `y0` … of `imagem` into a band of palette indices; false, with the
-// band left unfinished, when they hold more than 256 colours.
-bool indexaFaixa(const QImage& imagem, int linhas, PaletaCores& paleta, FaixaPng& faixa) {
+// The first `linhas` rows of `imagem` as palette indices, each row after its
+// filter byte, from `destino` on; false, with the rows unfinished, when they
+// hold more than 256 colours.
+bool indexaFaixa(const QImage& imagem, int linhas, PaletaCores& paleta, std::uint8_t* destino) {
     const int largura = imagem.width();
-    faixa.linhas = linhas;
-    faixa.bytes.resize(std::size_t(linhas) * (std::size_t(largura) + 1));
-    std::uint8_t* destino = faixa.bytes.data();
     QRgb ultima = 0;
     int indiceUltima = -1;
     for (int y = 0; y < linhas; ++y) {
@@ -170,12 +201,9 @@ bool indexaFaixa(const QImage& imagem, int linhas, PaletaCores& paleta, FaixaPng
     return true;
 }
 
-// Rows of `imagem` as red, green and blue bytes.
-void faixaRgb(const QImage& imagem, int linhas, FaixaPng& faixa) {
+// The same rows as red, green and blue bytes.
+void faixaRgb(const QImage& imagem, int linhas, std::uint8_t* destino) {
     const int largura = imagem.width();
-    faixa.linhas = linhas;
-    faixa.bytes.resize(std::size_t(linhas) * (std::size_t(largura) * 3 + 1));
-    std::uint8_t* destino = faixa.bytes.data();
     for (int y = 0; y < linhas; ++y) {
         const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
         *destino++ = 0;
@@ -187,12 +215,10 @@ void faixaRgb(const QImage& imagem, int linhas, FaixaPng& faixa) {
     }
 }
 
-// A band of indices into `cores` turned into red, green and blue bytes.
-void indicesParaRgb(const QList<QRgb>& cores, int largura, FaixaPng& faixa) {
-    BytesPng rgb(std::size_t(faixa.linhas) * (std::size_t(largura) * 3 + 1));
-    const std::uint8_t* origem = faixa.bytes.data();
-    std::uint8_t* destino = rgb.data();
-    for (int y = 0; y < faixa.linhas; ++y) {
+// Rows of indices into `cores` as red, green and blue bytes.
+void indicesParaRgb(const QList<QRgb>& cores, int largura, int linhas, const std::uint8_t* origem,
+                    std::uint8_t* destino) {
+    for (int y = 0; y < linhas; ++y) {
         *destino++ = *origem++;
         for (int x = 0; x < largura; ++x) {
             const QRgb cor = cores[*origem++];
@@ -201,7 +227,6 @@ void indicesParaRgb(const QList<QRgb>& cores, int largura, FaixaPng& faixa) {
             *destino++ = static_cast<std::uint8_t>(qBlue(cor));
         }
     }
-    faixa.bytes = std::move(rgb);
 }
 
 // A canvas that draws nothing and keeps the rows a record's drawing may
@@ -342,32 +367,50 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     reparte(daPaginaObjetos, linhasObjetos, objetos);
     reparte(daPaginaLinks, linhasLinks, links);
 
+    // The rows of the page as indices, each band at its place; as RGB, made
+    // when a band is found with more than 256 colours.
+    const std::size_t linhaIndices = std::size_t(largura) + 1, linhaRgb = std::size_t(largura) * 3 + 1;
+    const BlocoGrande indices(std::size_t(altura) * linhaIndices);
+    if (!indices.dados()) return false;
+    std::unique_ptr<BlocoGrande> cores;
+    std::once_flag fazCores;
+    const auto blocoRgb = [&] {
+        std::call_once(fazCores, [&] { cores = std::make_unique<BlocoGrande>(std::size_t(altura) * linhaRgb); });
+        return cores->dados();
+    };
+    const auto primeiraLinha = [&](std::size_t f) { return std::size_t(f) * std::size_t(alturaFaixa); };
+
     std::vector<FaixaPng> faixas(static_cast<std::size_t>(nFaixas));
     std::vector<PaletaCores> paletas(static_cast<std::size_t>(nFaixas));
-    std::vector<char> rgb(std::size_t(nFaixas), 0);
+    std::vector<char> rgb(static_cast<std::size_t>(nFaixas), 0);
     std::atomic<bool> falhou{false};
-    // One band bitmap and one cache of text widths per thread.
+    // One band bitmap and one drawing cache per thread.
     std::vector<QImage> imagens(nucleos());
     std::vector<TextWidthCache> caches(nucleos());
-    emParalelo(std::size_t(nFaixas), [&](std::size_t f, std::size_t t) {
+    emParalelo(faixas.size(), [&](std::size_t f, std::size_t t) {
         if (falhou) return;
-        QImage* imagem = &imagens[t];
-        if (imagem->isNull()) *imagem = FnNovaImagemPagina(QSize(largura, alturaFaixa));
-        if (imagem->isNull()) {
+        QImage& imagem = imagens[t];
+        if (imagem.isNull()) imagem = bitmapPagina(QSize(largura, alturaFaixa));
+        else imagem.fill(Qt::white);
+        const int y0 = static_cast<int>(primeiraLinha(f)), linhas = std::min(alturaFaixa, altura - y0);
+        if (imagem.isNull()) {
             falhou = true;
             return;
         }
-        const int y0 = static_cast<int>(f) * alturaFaixa, linhas = std::min(alturaFaixa, altura - y0);
-        imagem->fill(Qt::white);
         {
-            QPainter painter(imagem);
+            QPainter painter(&imagem);
             FnDesenhaRegiao(painter, projeto, indice, escala, QRect(0, y0, largura, linhas), objetos[f], links[f],
                             &caches[t]);
         }
-        if (!indexaFaixa(*imagem, linhas, paletas[f], faixas[f])) {
-            faixaRgb(*imagem, linhas, faixas[f]);
-            rgb[f] = 1;
+        faixas[f].linhas = linhas;
+        if (indexaFaixa(imagem, linhas, paletas[f], indices.dados() + primeiraLinha(f) * linhaIndices)) return;
+        uchar* destino = blocoRgb();
+        if (!destino) {
+            falhou = true;
+            return;
         }
+        faixaRgb(imagem, linhas, destino + primeiraLinha(f) * linhaRgb);
+        rgb[f] = 1;
     });
     imagens.clear();
     if (falhou) return false;
@@ -376,7 +419,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     // so that the same page always gives the same file.
     PaletaCores paleta;
     bool indexada = std::find(rgb.begin(), rgb.end(), 1) == rgb.end();
-    std::vector<std::array<std::uint8_t, 256>> tabelas(static_cast<std::size_t>(nFaixas));
+    std::vector<std::array<std::uint8_t, 256>> tabelas(faixas.size());
     for (std::size_t f = 0; indexada && f < faixas.size(); ++f)
         for (int i = 0; i < paletas[f].cores.size(); ++i) {
             const int global = paleta.indice(paletas[f].cores[i]);
@@ -386,21 +429,28 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
             }
             tabelas[f][std::size_t(i)] = static_cast<std::uint8_t>(global);
         }
+    if (!indexada && !blocoRgb()) return false;
     emParalelo(faixas.size(), [&](std::size_t f, std::size_t) {
-        if (rgb[f]) return;
+        std::uint8_t* daFaixa = indices.dados() + primeiraLinha(f) * linhaIndices;
         if (!indexada) {
-            indicesParaRgb(paletas[f].cores, largura, faixas[f]);
+            if (!rgb[f])
+                indicesParaRgb(paletas[f].cores, largura, faixas[f].linhas, daFaixa,
+                               cores->dados() + primeiraLinha(f) * linhaRgb);
+            faixas[f].bytes = cores->dados() + primeiraLinha(f) * linhaRgb;
+            faixas[f].tamanho = std::size_t(faixas[f].linhas) * linhaRgb;
             return;
         }
+        faixas[f].bytes = daFaixa;
+        faixas[f].tamanho = std::size_t(faixas[f].linhas) * linhaIndices;
         const auto& t = tabelas[f];
         bool identidade = true;
         for (int i = 0; i < paletas[f].cores.size(); ++i) identidade = identidade && t[std::size_t(i)] == i;
         if (identidade) return;
-        std::uint8_t* p = faixas[f].bytes.data();
-        for (int y = 0; y < faixas[f].linhas; ++y) {
-            ++p;
-            for (int x = 0; x < largura; ++x, ++p) *p = t[*p];
-        }
+        for (int y = 0; y < faixas[f].linhas; ++y, ++daFaixa)
+            for (int x = 0; x < largura; ++x) {
+                ++daFaixa;
+                *daFaixa = t[*daFaixa];
+            }
     });
     return FnEscrevePng(saida, largura, faixas, indexada ? paleta.cores : QList<QRgb>(),
                         FnArredonda(escala.sZoom * 1000.0L));

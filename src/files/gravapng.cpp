@@ -4,12 +4,38 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <new>
 #include <thread>
+#include <utility>
 #include <zlib.h>
 
 namespace korvanta {
 
 namespace {
+
+// An allocator that leaves new elements uninitialised: packed bytes are
+// written right after they are made, and clearing them first costs as much.
+template <class T>
+struct SemValorInicial : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = SemValorInicial<U>;
+    };
+    SemValorInicial() = default;
+    template <class U>
+    SemValorInicial(const SemValorInicial<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+using Bytes = std::vector<std::uint8_t, SemValorInicial<std::uint8_t>>;
+
 
 void poe32(std::vector<std::uint8_t>& v, std::uint32_t n) {
     for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<std::uint8_t>(n >> s));
@@ -29,15 +55,15 @@ bool escreveBloco(QIODevice& saida, const char tipo[4], const std::uint8_t* dado
     return escreve(cabeca.data(), cabeca.size()) && escreve(dados, tamanho) && escreve(cauda.data(), cauda.size());
 }
 
-template <class Bytes>
-bool escreveBloco(QIODevice& saida, const char tipo[4], const Bytes& dados) {
+template <class Vetor>
+bool escreveBloco(QIODevice& saida, const char tipo[4], const Vetor& dados) {
     return escreveBloco(saida, tipo, dados.data(), dados.size());
 }
 
 // One band as raw deflate data that a following band's data may continue:
 // every band but the last ends on a byte boundary with no final block.
 struct Pacote {
-    BytesPng dados;
+    Bytes dados;
     uLong adler = 1;
     bool ok = false;
 };
@@ -47,11 +73,11 @@ void empacota(const FaixaPng& faixa, bool ultima, Pacote& pacote) {
     // Level 2 packs a drawing's long runs of paper tighter than level 1 and
     // in less time; higher levels only cost time.
     if (deflateInit2(&z, 2, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    z.next_in = const_cast<Bytef*>(faixa.bytes.data());
-    z.avail_in = static_cast<uInt>(faixa.bytes.size());
+    z.next_in = const_cast<Bytef*>(faixa.bytes);
+    z.avail_in = static_cast<uInt>(faixa.tamanho);
     // A drawing packs to a few per cent of its rows: the buffer starts small
     // and doubles while the band does not fit.
-    pacote.dados.resize(faixa.bytes.size() / 16 + 4096);
+    pacote.dados.resize(faixa.tamanho / 16 + 4096);
     int r = Z_OK;
     for (;;) {
         z.next_out = pacote.dados.data() + z.total_out;
@@ -64,7 +90,7 @@ void empacota(const FaixaPng& faixa, bool ultima, Pacote& pacote) {
     pacote.ok = (ultima ? r == Z_STREAM_END : r == Z_OK) && z.avail_in == 0;
     pacote.dados.resize(z.total_out);
     deflateEnd(&z);
-    pacote.adler = adler32_z(1, faixa.bytes.data(), faixa.bytes.size());
+    pacote.adler = adler32_z(1, faixa.bytes, faixa.tamanho);
 }
 
 }  // namespace
@@ -76,7 +102,7 @@ bool FnEscrevePng(QIODevice& saida, int largura, const std::vector<FaixaPng>& fa
     const std::size_t linha = std::size_t(largura) * (indexada ? 1 : 3) + 1;
     long long altura = 0;
     for (const FaixaPng& f : faixas) {
-        if (f.linhas <= 0 || f.bytes.size() != std::size_t(f.linhas) * linha) return false;
+        if (f.linhas <= 0 || !f.bytes || f.tamanho != std::size_t(f.linhas) * linha) return false;
         altura += f.linhas;
     }
     if (altura > 0x7fffffff) return false;
@@ -97,7 +123,7 @@ bool FnEscrevePng(QIODevice& saida, int largura, const std::vector<FaixaPng>& fa
     uLong adler = 1;
     for (std::size_t i = 0; i < pacotes.size(); ++i) {
         if (!pacotes[i].ok) return false;
-        adler = adler32_combine(adler, pacotes[i].adler, z_off_t(faixas[i].bytes.size()));
+        adler = adler32_combine(adler, pacotes[i].adler, z_off_t(faixas[i].tamanho));
     }
 
     static const std::uint8_t assinatura[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

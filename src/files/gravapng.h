@@ -6,44 +6,21 @@
 #include <QList>
 #include <QRgb>
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 class QIODevice;
 
 namespace korvanta {
 
-// An allocator that leaves new elements uninitialised: a band's bytes are
-// all written right after they are made, and clearing megabytes first costs
-// as much as writing them.
-template <class T>
-struct SemValorInicial : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = SemValorInicial<U>;
-    };
-    SemValorInicial() = default;
-    template <class U>
-    SemValorInicial(const SemValorInicial<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-};
-using BytesPng = std::vector<std::uint8_t, SemValorInicial<std::uint8_t>>;
-
 // Rows of one band, each a filter byte (0, none) and then `largura` pixels:
 // an index into the palette each, or red, green and blue without one.
+// The caller keeps the bytes until the picture is written.
 struct FaixaPng {
     int linhas = 0;
-    BytesPng bytes;
+    const std::uint8_t* bytes = nullptr;
+    std::size_t tamanho = 0;
 };
 
 // Writes the picture `largura` pixels wide made of `faixas` top to bottom,

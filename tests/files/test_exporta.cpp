@@ -123,7 +123,8 @@ constexpr TObjeto kTiposSimbolo[] = {
 // segments of every kind in every direction, some across the whole sheet, a
 // title, and a second page whose records must not show. With one colour
 // everything is black on white, which anti-aliased text keeps within 256
-// colours; with more, fills and lines take that many colours in turn.
+// colours; with more, each row of symbols takes the next fill and line
+// colour, so that bands may hold few colours and the page many.
 TProjeto paginaCheia(int cores) {
     TProjeto p;
     FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 3, TFonte{"Arial", 22, 0, fsBold}, TFonte{"Arial", 10, 0, 0});
@@ -144,8 +145,8 @@ TProjeto paginaCheia(int cores) {
             o.PosX = x;
             o.PosY = y;
             o.Pagina = static_cast<std::int16_t>(n % 11 == 10);
-            o.FillColor = cores > 1 ? FnRGB(n % cores * 50, 255 - n % cores * 20, 200) : FnRGB(255, 255, 255);
-            o.LineColor = cores > 1 ? FnRGB(0, 0, n % 3 * 100) : 0;
+            o.FillColor = cores > 1 ? FnRGB(y / 9 % cores * 50, 255 - y / 9 % cores * 20, 200) : FnRGB(255, 255, 255);
+            o.LineColor = cores > 1 ? FnRGB(0, 0, y / 9 % 3 * 100) : 0;
             o.FontStyles = n % 4 == 1 ? fsBold | fsItalic | fsUnderline : 0;
             o.Texto1 = legendas[std::size_t(n) % 4];
             o.Texto2 = n % 2 ? "second line" : "";
@@ -209,28 +210,26 @@ TEST(Export, PngFromBandsOfNoise) {
     for (int i = 0; i < 256; ++i) paleta.append(qRgb(i, 255 - i, (i * 7) & 255));
     for (const bool indexada : {true, false})
         for (const std::vector<int>& cortes : {std::vector<int>{1}, std::vector<int>{7, 1, 90, 33}}) {
+            std::vector<std::vector<std::uint8_t>> bytes;
             std::vector<FaixaPng> faixas;
             QImage esperada(largura, std::accumulate(cortes.begin(), cortes.end(), 0), QImage::Format_RGB32);
             int y0 = 0;
             for (int linhas : cortes) {
-                FaixaPng f;
-                f.linhas = linhas;
+                std::vector<std::uint8_t>& b = bytes.emplace_back();
                 for (int y = y0; y < y0 + linhas; ++y) {
-                    f.bytes.push_back(0);
+                    b.push_back(0);
                     for (int x = 0; x < largura; ++x) {
                         const std::uint32_t r = aleatorio() >> 8;
                         const QRgb cor = indexada ? paleta[int(r & 255)] : qRgb(r & 255, (r >> 8) & 255, r >> 16);
                         esperada.setPixel(x, y, cor);
-                        if (indexada) {
-                            f.bytes.push_back(static_cast<std::uint8_t>(r & 255));
-                        } else {
-                            f.bytes.insert(f.bytes.end(), {std::uint8_t(qRed(cor)), std::uint8_t(qGreen(cor)),
-                                                           std::uint8_t(qBlue(cor))});
-                        }
+                        if (indexada)
+                            b.push_back(static_cast<std::uint8_t>(r & 255));
+                        else
+                            b.insert(b.end(), {std::uint8_t(qRed(cor)), std::uint8_t(qGreen(cor)), std::uint8_t(qBlue(cor))});
                     }
                 }
                 y0 += linhas;
-                faixas.push_back(std::move(f));
+                faixas.push_back({linhas, b.data(), b.size()});
             }
             QBuffer saida;
             saida.open(QIODevice::WriteOnly);
@@ -241,9 +240,8 @@ TEST(Export, PngFromBandsOfNoise) {
             EXPECT_EQ(lida.convertToFormat(QImage::Format_RGB32), esperada) << indexada << " " << cortes.size();
         }
     // Rows of the wrong length are no picture.
-    std::vector<FaixaPng> torta(1);
-    torta[0].linhas = 2;
-    torta[0].bytes.assign(2 * (largura + 1) - 1, 0);
+    const std::vector<std::uint8_t> curta(2 * (largura + 1) - 1, 0);
+    const std::vector<FaixaPng> torta{{2, curta.data(), curta.size()}};
     QBuffer saida;
     saida.open(QIODevice::WriteOnly);
     EXPECT_FALSE(FnEscrevePng(saida, largura, torta, paleta, 0));
