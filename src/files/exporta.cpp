@@ -1,8 +1,10 @@
 #include "exporta.h"
 
+#include "gravapng.h"
 #include "model.h"
 #include "pagina.h"
 #include "qpaintercanvas.h"
+#include "renderer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -17,8 +19,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <sys/mman.h>
+#include <thread>
 
 namespace korvanta {
 
@@ -32,7 +40,7 @@ bool paginaValida(const TProjeto& projeto, int indice) {
     return !projeto.DadoDocumento.empty() && indice >= 0 && indice < static_cast<int>(projeto.DadoPagina.size());
 }
 
-// Memory of a bitmap laid out by the kernel: unmapped with the picture.
+// Memory laid out by the kernel, unmapped with whatever uses it.
 struct Mapeamento {
     void* inicio;
     std::size_t tamanho;
@@ -44,26 +52,84 @@ void liberaMapeamento(void* info) {
     delete m;
 }
 
-// A white page bitmap as FnNovaImagemPagina makes it, in memory asked to be
-// backed by huge pages: touching a large sheet page by page is most of the
-// time of a whole export, and where the system offers no huge pages it is no
-// slower than ordinary memory.
-QImage bitmapPagina(QSize tamanho) {
+// `bytes` of fresh memory asked to be backed by huge pages, its mapping in
+// `mapeamento`; null when the kernel gave none. Touching megabytes page by
+// page is a good part of the time of a whole export, and where the system
+// offers no huge pages this is no slower than ordinary memory.
+uchar* memoriaGrande(std::size_t bytes, Mapeamento*& mapeamento) {
     constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
-    const std::size_t bytes = std::size_t(tamanho.width()) * std::size_t(tamanho.height()) * 4;
     const std::size_t total = (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande + kPaginaGrande;
     void* inicio = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (inicio == MAP_FAILED) return FnNovaImagemPagina(tamanho);
+    if (inicio == MAP_FAILED) return nullptr;
     const auto alinhado = (reinterpret_cast<std::uintptr_t>(inicio) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
-    auto* dados = reinterpret_cast<uchar*>(alinhado);
-    madvise(dados, total - (alinhado - reinterpret_cast<std::uintptr_t>(inicio)), MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(alinhado), total - (alinhado - reinterpret_cast<std::uintptr_t>(inicio)),
+            MADV_HUGEPAGE);
+    mapeamento = new Mapeamento{inicio, total};
+    return reinterpret_cast<uchar*>(alinhado);
+}
+
+// A white page bitmap as FnNovaImagemPagina makes it, in huge pages.
+QImage bitmapPagina(QSize tamanho) {
+    Mapeamento* mapeamento = nullptr;
+    uchar* dados = memoriaGrande(std::size_t(tamanho.width()) * std::size_t(tamanho.height()) * 4, mapeamento);
+    if (!dados) return FnNovaImagemPagina(tamanho);
     QImage imagem(dados, tamanho.width(), tamanho.height(), tamanho.width() * 4, QImage::Format_RGB32,
-                  liberaMapeamento, new Mapeamento{inicio, total});
+                  liberaMapeamento, mapeamento);
     imagem.setDotsPerMeterX(3780);
     imagem.setDotsPerMeterY(3780);
     imagem.fill(Qt::white);
     return imagem;
 }
+
+// A block of memory for bytes written once, in huge pages where the kernel
+// gives them.
+class BlocoGrande {
+public:
+    explicit BlocoGrande(std::size_t bytes) : dados_(memoriaGrande(bytes, mapeamento_)) {
+        if (!dados_) {
+            reserva_.reset(new (std::nothrow) uchar[bytes]);
+            dados_ = reserva_.get();
+        }
+    }
+    ~BlocoGrande() {
+        if (mapeamento_) liberaMapeamento(mapeamento_);
+    }
+    BlocoGrande(const BlocoGrande&) = delete;
+    BlocoGrande& operator=(const BlocoGrande&) = delete;
+    uchar* dados() const { return dados_; }
+
+private:
+    Mapeamento* mapeamento_ = nullptr;
+    std::unique_ptr<uchar[]> reserva_;
+    uchar* dados_;
+};
+
+// The colours of a picture in the order they first appear, up to 256.
+class PaletaCores {
+public:
+    QList<QRgb> cores;
+    // The index of `cor`, added when new; -1 once the band has too many.
+    int indice(QRgb cor) {
+        std::uint32_t h = (cor * 2654435761u) >> 22;
+        while (indices_[h] >= 0 && chaves_[h] != cor) h = (h + 1) & 1023;
+        if (indices_[h] < 0) {
+            if (cores.size() == 256) return -1;
+            chaves_[h] = cor;
+            indices_[h] = static_cast<int>(cores.size());
+            cores.append(cor);
+        }
+        return indices_[h];
+    }
+
+private:
+    // Open addressing over a table four times the largest palette.
+    std::array<QRgb, 1024> chaves_{};
+    std::array<int, 1024> indices_ = [] {
+        std::array<int, 1024> a;
+        a.fill(-1);
+        return a;
+    }();
+};
 
 // The picture with its own colours as a palette, when it has at most 256 of
 // them (a page drawn without anti-aliasing mostly does); a null picture
@@ -73,11 +139,7 @@ QImage comPaleta(const QImage& imagem) {
     if (imagem.format() != QImage::Format_RGB32) return {};
     QImage indexada(imagem.size(), QImage::Format_Indexed8);
     if (indexada.isNull()) return {};
-    QList<QRgb> cores;
-    // Open addressing over a table four times the largest palette.
-    std::array<QRgb, 1024> chaves{};
-    std::array<int, 1024> indices;
-    indices.fill(-1);
+    PaletaCores paleta;
     QRgb ultima = 0;
     int indiceUltima = -1;
     const int largura = imagem.width(), altura = imagem.height();
@@ -87,24 +149,311 @@ QImage comPaleta(const QImage& imagem) {
         for (int x = 0; x < largura; ++x) {
             const QRgb cor = origem[x];
             if (cor != ultima || indiceUltima < 0) {
-                std::uint32_t h = (cor * 2654435761u) >> 22;
-                while (indices[h] >= 0 && chaves[h] != cor) h = (h + 1) & 1023;
-                if (indices[h] < 0) {
-                    if (cores.size() == 256) return {};
-                    chaves[h] = cor;
-                    indices[h] = static_cast<int>(cores.size());
-                    cores.append(cor);
-                }
+                indiceUltima = paleta.indice(cor);
+                if (indiceUltima < 0) return {};
                 ultima = cor;
-                indiceUltima = indices[h];
             }
             destino[x] = static_cast<uchar>(indiceUltima);
         }
     }
-    indexada.setColorTable(cores);
+    indexada.setColorTable(paleta.cores);
     indexada.setDotsPerMeterX(imagem.dotsPerMeterX());
     indexada.setDotsPerMeterY(imagem.dotsPerMeterY());
     return indexada;
+}
+
+// Threads a page is drawn and packed on: the machine's cores, at most four.
+std::size_t nucleos() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+
+// Runs `tarefa(i, t)` for every i below `n`, taking the i in order, on
+// nucleos() threads at most; t tells the thread (0 …) that runs it.
+void emParalelo(std::size_t n, const std::function<void(std::size_t, std::size_t)>& tarefa) {
+    std::atomic<std::size_t> proxima{0};
+    const auto trabalha = [&](std::size_t t) {
+        for (std::size_t i; (i = proxima.fetch_add(1)) < n;) tarefa(i, t);
+    };
+    std::vector<std::thread> ajudantes;
+    for (std::size_t t = 1; t < std::min(n, nucleos()); ++t) ajudantes.emplace_back(trabalha, t);
+    trabalha(0);
+    for (std::thread& t : ajudantes) t.join();
+}
+
+// The first `linhas` rows of `imagem` as palette indices, each row after its
+// filter byte, from `destino` on; false, with the rows unfinished, when they
+// hold more than 256 colours.
+bool indexaFaixa(const QImage& imagem, int linhas, PaletaCores& paleta, std::uint8_t* destino) {
+    const int largura = imagem.width();
+    QRgb ultima = 0;
+    int indiceUltima = -1;
+    for (int y = 0; y < linhas; ++y) {
+        const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+        *destino++ = 0;
+        for (int x = 0; x < largura; ++x) {
+            const QRgb cor = origem[x];
+            if (cor != ultima || indiceUltima < 0) {
+                indiceUltima = paleta.indice(cor);
+                if (indiceUltima < 0) return false;
+                ultima = cor;
+            }
+            *destino++ = static_cast<std::uint8_t>(indiceUltima);
+        }
+    }
+    return true;
+}
+
+// The same rows as red, green and blue bytes.
+void faixaRgb(const QImage& imagem, int linhas, std::uint8_t* destino) {
+    const int largura = imagem.width();
+    for (int y = 0; y < linhas; ++y) {
+        const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+        *destino++ = 0;
+        for (int x = 0; x < largura; ++x) {
+            *destino++ = static_cast<std::uint8_t>(qRed(origem[x]));
+            *destino++ = static_cast<std::uint8_t>(qGreen(origem[x]));
+            *destino++ = static_cast<std::uint8_t>(qBlue(origem[x]));
+        }
+    }
+}
+
+// Rows of indices into `cores` as red, green and blue bytes.
+void indicesParaRgb(const QList<QRgb>& cores, int largura, int linhas, const std::uint8_t* origem,
+                    std::uint8_t* destino) {
+    for (int y = 0; y < linhas; ++y) {
+        *destino++ = *origem++;
+        for (int x = 0; x < largura; ++x) {
+            const QRgb cor = cores[*origem++];
+            *destino++ = static_cast<std::uint8_t>(qRed(cor));
+            *destino++ = static_cast<std::uint8_t>(qGreen(cor));
+            *destino++ = static_cast<std::uint8_t>(qBlue(cor));
+        }
+    }
+}
+
+// A canvas that draws nothing and keeps the rows a record's drawing may
+// reach: a shape's widened by its pen and a text cell's by a quarter of its
+// height above and below (italic and bold glyphs and marks may leave the
+// cell). A caption's width moves it only sideways, so no text is measured
+// but for its height.
+class LinhasCanvas final : public Canvas {
+public:
+    explicit LinhasCanvas(QPainterCanvas& medida) : medida_(medida) {}
+    int topo = 0, base = -1;  // empty while base < topo
+
+    void SetBrushColor(TColor) override {}
+    void SetBrushStyle(TBrushStyle) override {}
+    void SetPenColor(TColor) override {}
+    void SetPenWidth(std::int32_t largura) override { caneta_ = std::max(1, largura); }
+    void SetFontColor(TColor) override {}
+    void SetFontStyle(TFontStyles estilos) override { medida_.SetFontStyle(estilos); }
+    void Polygon(std::span<const Point> pontos) override {
+        for (const Point& p : pontos) inclui(p.y, p.y, caneta_ / 2 + 2);
+    }
+    void Line(std::int32_t, std::int32_t y1, std::int32_t, std::int32_t y2) override { inclui(y1, y2, caneta_ / 2 + 2); }
+    void Ellipse(std::int32_t, std::int32_t t, std::int32_t, std::int32_t b) override { inclui(t, b, caneta_ / 2 + 2); }
+    void Arc(std::int32_t, std::int32_t t, std::int32_t, std::int32_t b, std::int32_t, std::int32_t) override {
+        inclui(t, b, caneta_ / 2 + 2);
+    }
+    void TextOut(std::int32_t, std::int32_t y, const std::string& texto) override {
+        if (texto.empty()) return;
+        const int h = medida_.TextHeight(texto);
+        inclui(y, y + h, h / 4 + 2);
+    }
+    std::int32_t TextWidth(const std::string&) override { return 0; }
+    std::int32_t TextHeight(const std::string& texto) override { return medida_.TextHeight(texto); }
+
+private:
+    void inclui(int a, int b, int margem) {
+        const int de = std::min(a, b) - margem, ate = std::max(a, b) + margem;
+        if (base < topo) {
+            topo = de;
+            base = ate;
+        } else {
+            topo = std::min(topo, de);
+            base = std::max(base, ate);
+        }
+    }
+    QPainterCanvas& medida_;
+    int caneta_ = 1;
+};
+
+// Measures on one thread the rows the records of one page reach, with the
+// page's font on a 96 dpi canvas, as the page draws them.
+class MedidorLinhas {
+public:
+    MedidorLinhas(const TDadoPagina& pagina, const TEscala& escala)
+        : imagem_(FnNovaImagemPagina(QSize(1, 1))), painter_(&imagem_), tela_(painter_) {
+        tela_.SetEscalaCaneta(escala.caneta());
+        tela_.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
+                      escala.pontos(pagina.FontSize));
+    }
+    template <class Registro, class Desenha>
+    std::pair<int, int> mede(const Registro& r, Desenha&& desenha) {
+        LinhasCanvas linhas(tela_);
+        desenha(r, linhas);
+        return {linhas.topo, linhas.base};
+    }
+
+private:
+    QImage imagem_;
+    QPainter painter_;
+    QPainterCanvas tela_;
+};
+
+// The page drawn band by band on several threads and written as a PNG: the
+// pixels of FnImagemPagina, without ever holding the whole sheet, whose
+// memory alone costs more than drawing a large page. Palette when the page
+// has at most 256 colours, RGB otherwise.
+bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom, QIODevice& saida) {
+    const TEscala escala = TEscala::Tela(iZoom);
+    const QSize tamanho = FnTamanhoBitmap(FnLayoutPagina(projeto, indice), escala.sZoom);
+    const int largura = tamanho.width(), altura = tamanho.height();
+    if (largura <= 0 || altura <= 0) return false;
+
+    // Bands of at most 512 rows, at least four for each core, so that the
+    // cores finish together and a band stays a few megabytes.
+    const int quantas = std::min(altura, std::max(static_cast<int>(nucleos()) * 4, (altura + 511) / 512));
+    const int alturaFaixa = (altura + quantas - 1) / quantas;
+    const int nFaixas = (altura + alturaFaixa - 1) / alturaFaixa;
+
+    // Each band lists the records whose drawing may reach into it, in the
+    // order they are drawn; the rows each reaches are measured first, a
+    // share of the records on each thread.
+    const TDadoPagina& dadosPagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
+    const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
+    const auto pagina = static_cast<std::int16_t>(indice);
+    std::vector<std::uint32_t> daPaginaObjetos, daPaginaLinks;
+    for (std::uint32_t i = 0; i < projeto.DadoObjeto.size(); ++i)
+        if (projeto.DadoObjeto[i].Pagina == pagina) daPaginaObjetos.push_back(i);
+    for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i)
+        if (projeto.DadoLink[i].Pagina == pagina) daPaginaLinks.push_back(i);
+    std::vector<std::pair<int, int>> linhasObjetos(daPaginaObjetos.size()), linhasLinks(daPaginaLinks.size());
+    const auto objeto = [&](const TDadoObjeto& o, Canvas& tela) {
+        FnDesenhaObjeto(o, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, dadosPagina.PagGrade,
+                        false, pagina, dadosPagina.TamanhoLinha);
+    };
+    const auto link = [&](const TDadoLink& l, Canvas& tela) {
+        FnDesenhaLink(l, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, dadosPagina.PagGrade,
+                      false, pagina, dadosPagina.TamanhoLinha);
+    };
+    {
+        constexpr std::size_t kLote = 512;
+        const std::size_t lotesObjetos = (daPaginaObjetos.size() + kLote - 1) / kLote;
+        const std::size_t lotes = lotesObjetos + (daPaginaLinks.size() + kLote - 1) / kLote;
+        std::vector<std::unique_ptr<MedidorLinhas>> medidores(nucleos());
+        emParalelo(lotes, [&](std::size_t lote, std::size_t t) {
+            if (!medidores[t]) medidores[t] = std::make_unique<MedidorLinhas>(dadosPagina, escala);
+            MedidorLinhas& m = *medidores[t];
+            if (lote < lotesObjetos) {
+                for (std::size_t k = lote * kLote; k < std::min(daPaginaObjetos.size(), (lote + 1) * kLote); ++k)
+                    linhasObjetos[k] = m.mede(projeto.DadoObjeto[daPaginaObjetos[k]], objeto);
+            } else {
+                lote -= lotesObjetos;
+                for (std::size_t k = lote * kLote; k < std::min(daPaginaLinks.size(), (lote + 1) * kLote); ++k)
+                    linhasLinks[k] = m.mede(projeto.DadoLink[daPaginaLinks[k]], link);
+            }
+        });
+    }
+    std::vector<std::vector<std::uint32_t>> objetos(static_cast<std::size_t>(nFaixas)),
+        links(static_cast<std::size_t>(nFaixas));
+    const auto reparte = [&](const std::vector<std::uint32_t>& indices, const std::vector<std::pair<int, int>>& linhas,
+                             std::vector<std::vector<std::uint32_t>>& listas) {
+        for (std::size_t k = 0; k < indices.size(); ++k) {
+            const auto [topo, base] = linhas[k];
+            if (base < topo || base < 0 || topo >= altura) continue;  // draws nothing on the sheet
+            for (int f = std::max(0, topo) / alturaFaixa; f <= std::min(altura - 1, base) / alturaFaixa; ++f)
+                listas[static_cast<std::size_t>(f)].push_back(indices[k]);
+        }
+    };
+    reparte(daPaginaObjetos, linhasObjetos, objetos);
+    reparte(daPaginaLinks, linhasLinks, links);
+
+    // The rows of the page as indices, each band at its place; as RGB, made
+    // when a band is found with more than 256 colours.
+    const std::size_t linhaIndices = std::size_t(largura) + 1, linhaRgb = std::size_t(largura) * 3 + 1;
+    const BlocoGrande indices(std::size_t(altura) * linhaIndices);
+    if (!indices.dados()) return false;
+    std::unique_ptr<BlocoGrande> cores;
+    std::once_flag fazCores;
+    const auto blocoRgb = [&] {
+        std::call_once(fazCores, [&] { cores = std::make_unique<BlocoGrande>(std::size_t(altura) * linhaRgb); });
+        return cores->dados();
+    };
+    const auto primeiraLinha = [&](std::size_t f) { return std::size_t(f) * std::size_t(alturaFaixa); };
+
+    std::vector<FaixaPng> faixas(static_cast<std::size_t>(nFaixas));
+    std::vector<PaletaCores> paletas(static_cast<std::size_t>(nFaixas));
+    std::vector<char> rgb(static_cast<std::size_t>(nFaixas), 0);
+    std::atomic<bool> falhou{false};
+    // One band bitmap and one drawing cache per thread.
+    std::vector<QImage> imagens(nucleos());
+    std::vector<TextWidthCache> caches(nucleos());
+    emParalelo(faixas.size(), [&](std::size_t f, std::size_t t) {
+        if (falhou) return;
+        QImage& imagem = imagens[t];
+        if (imagem.isNull()) imagem = bitmapPagina(QSize(largura, alturaFaixa));
+        else imagem.fill(Qt::white);
+        const int y0 = static_cast<int>(primeiraLinha(f)), linhas = std::min(alturaFaixa, altura - y0);
+        if (imagem.isNull()) {
+            falhou = true;
+            return;
+        }
+        {
+            QPainter painter(&imagem);
+            FnDesenhaRegiao(painter, projeto, indice, escala, QRect(0, y0, largura, linhas), objetos[f], links[f],
+                            &caches[t]);
+        }
+        faixas[f].linhas = linhas;
+        if (indexaFaixa(imagem, linhas, paletas[f], indices.dados() + primeiraLinha(f) * linhaIndices)) return;
+        uchar* destino = blocoRgb();
+        if (!destino) {
+            falhou = true;
+            return;
+        }
+        faixaRgb(imagem, linhas, destino + primeiraLinha(f) * linhaRgb);
+        rgb[f] = 1;
+    });
+    imagens.clear();
+    if (falhou) return false;
+
+    // One palette for the page, in the order the bands found their colours,
+    // so that the same page always gives the same file.
+    PaletaCores paleta;
+    bool indexada = std::find(rgb.begin(), rgb.end(), 1) == rgb.end();
+    std::vector<std::array<std::uint8_t, 256>> tabelas(faixas.size());
+    for (std::size_t f = 0; indexada && f < faixas.size(); ++f)
+        for (int i = 0; i < paletas[f].cores.size(); ++i) {
+            const int global = paleta.indice(paletas[f].cores[i]);
+            if (global < 0) {
+                indexada = false;
+                break;
+            }
+            tabelas[f][std::size_t(i)] = static_cast<std::uint8_t>(global);
+        }
+    if (!indexada && !blocoRgb()) return false;
+    emParalelo(faixas.size(), [&](std::size_t f, std::size_t) {
+        std::uint8_t* daFaixa = indices.dados() + primeiraLinha(f) * linhaIndices;
+        if (!indexada) {
+            if (!rgb[f])
+                indicesParaRgb(paletas[f].cores, largura, faixas[f].linhas, daFaixa,
+                               cores->dados() + primeiraLinha(f) * linhaRgb);
+            faixas[f].bytes = cores->dados() + primeiraLinha(f) * linhaRgb;
+            faixas[f].tamanho = std::size_t(faixas[f].linhas) * linhaRgb;
+            return;
+        }
+        faixas[f].bytes = daFaixa;
+        faixas[f].tamanho = std::size_t(faixas[f].linhas) * linhaIndices;
+        const auto& t = tabelas[f];
+        bool identidade = true;
+        for (int i = 0; i < paletas[f].cores.size(); ++i) identidade = identidade && t[std::size_t(i)] == i;
+        if (identidade) return;
+        for (int y = 0; y < faixas[f].linhas; ++y, ++daFaixa)
+            for (int x = 0; x < largura; ++x) {
+                ++daFaixa;
+                *daFaixa = t[*daFaixa];
+            }
+    });
+    return FnEscrevePng(saida, largura, faixas, indexada ? paleta.cores : QList<QRgb>(),
+                        FnArredonda(escala.sZoom * 1000.0L));
 }
 
 QPageLayout layoutFolha(const TLayoutPagina& l) {
@@ -152,6 +501,15 @@ bool FnExportaImagem(QImage imagem, const QString& caminho, const char* formato,
 
 bool FnExportaPagina(const TProjeto& projeto, int indice, std::int16_t iZoom, const QString& caminho,
                      const char* formato) {
+    if (qstrcmp(formato, "PNG") == 0 && paginaValida(projeto, indice) && LimiteZoom.contem(iZoom)) {
+        QSaveFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::WriteOnly)) return false;
+        if (!exportaPngEmFaixas(projeto, indice, iZoom, arquivo)) {
+            arquivo.cancelWriting();
+            return false;
+        }
+        return arquivo.commit();
+    }
     // Handed over, so that recording its resolution copies nothing.
     return FnExportaImagem(FnImagemPagina(projeto, indice, iZoom), caminho, formato, iZoom);
 }

@@ -1,6 +1,7 @@
 #include "arquivo.h"
 #include "bancodados.h"
 #include "exporta.h"
+#include "gravapng.h"
 #include "model.h"
 #include "pagina.h"
 #include "projeto.h"
@@ -22,6 +23,7 @@
 #include <QXmlStreamReader>
 
 #include <array>
+#include <numeric>
 #include <utility>
 
 using namespace korvanta;
@@ -107,6 +109,142 @@ TEST(Export, BitmapsFollowTheZoom) {
                            FnPosicaoDispositivo(10, 20, FnLayoutPagina(p, 0).sMargemVertical, 3.9)),
               QColor(255, 255, 0));
     EXPECT_FALSE(FnExportaPagina(p, 0, 100, dir.filePath(QStringLiteral("missing/p.png")), "PNG"));
+}
+
+constexpr TObjeto kTiposSimbolo[] = {
+    OCONNECTION, OEVENT,      OTERMINATOR,  OCIRCLE,       OELLIPSE,         OSIMPLE,          OCOMPLEX,
+    ODECISION,   OINOUT,      OMANUALIN,    ODISPLAY,      ODATABASE,        ODOCUMENT,        OCARD,
+    ODELAY,      OTRANSMISSION, OREFERENCE, OTEXT,         OCONTACTNA,       OCONTACTNF,       OCOILNA,
+    OCOILNF,     OCOMPUTER,   OSERVER,      OTERMINAL,     OCONTROLLER,      OKorvProcess,     OSENSORAMPLIFIER,
+    OVIBRATIONSENSOR, OENERGYSENSOR, OMACHINE, OMILLER,    ORUNNINGMACHINE,  OBOILER,          OWORKBENCH};
+
+// A landscape A3 page crowded with every kind of symbol in every size, with
+// captions wider than their symbols (accents, CJK, bold italic underlined),
+// segments of every kind in every direction, some across the whole sheet, a
+// title, and a second page whose records must not show. With one colour
+// everything is black on white, which anti-aliased text keeps within 256
+// colours; with more, each row of symbols takes the next fill and line
+// colour, so that bands may hold few colours and the page many.
+TProjeto paginaCheia(int cores) {
+    TProjeto p;
+    FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 3, TFonte{"Arial", 22, 0, fsBold}, TFonte{"Arial", 10, 0, 0});
+    p.DadoDocumento[0].FolhaMaior = TamanhosPapel[3].FolhaMaior;
+    p.DadoDocumento[0].FolhaMenor = TamanhosPapel[3].FolhaMenor;
+    p.DadoPagina[0].PagOrientacao = false;
+    p.DadoPagina[0].Titulo = "Crowded sheet";
+    p.DadoPagina[0].TamanhoLinha = 2;
+    FnNovaPagina(p, TFonte{});
+    const std::string legendas[] = {"A caption far wider than its symbol", "Åçcênts ÿ", "日本語のテキスト", "TAG-0042"};
+    int n = 0;
+    for (std::int16_t y = 6; y < 100; y += 9)
+        for (std::int16_t x = 4; x < 150; x += 7, ++n) {
+            TDadoObjeto o;
+            o.Ativo = true;
+            o.Objeto = kTiposSimbolo[std::size_t(n) % std::size(kTiposSimbolo)];
+            o.Tamanho = static_cast<std::int16_t>(1 + n % 5);
+            o.PosX = x;
+            o.PosY = y;
+            o.Pagina = static_cast<std::int16_t>(n % 11 == 10);
+            o.FillColor = cores > 1 ? FnRGB(y / 9 % cores * 50, 255 - y / 9 % cores * 20, 200) : FnRGB(255, 255, 255);
+            o.LineColor = cores > 1 ? FnRGB(0, 0, y / 9 % 3 * 100) : 0;
+            o.FontStyles = n % 4 == 1 ? fsBold | fsItalic | fsUnderline : 0;
+            o.Texto1 = legendas[std::size_t(n) % 4];
+            o.Texto2 = n % 2 ? "second line" : "";
+            o.Texto3 = n % 3 ? "" : "left";
+            o.Texto4 = "r";
+            o.Texto5 = n % 5 ? "" : "below";
+            p.DadoObjeto.push_back(o);
+        }
+    for (int i = 0; i < 60; ++i) {
+        TDadoLink l;
+        l.Ativo = true;
+        l.Objeto = i % 3 == 0 ? OLINE : i % 3 == 1 ? OLINK : OKorvLink;
+        l.PosX = static_cast<std::int16_t>(4 + i * 2);
+        l.PosY = static_cast<std::int16_t>(3 + i % 7 * 13);
+        l.PosX2 = static_cast<std::int16_t>(l.PosX + (i % 5 - 2) * 9);
+        l.PosY2 = static_cast<std::int16_t>(i % 4 == 0 ? 110 - l.PosY : l.PosY + (i % 7 - 3) * 4);
+        l.PosicaoTop = i % 2 == 0;
+        l.LineColor = cores > 1 ? FnRGB(i % 4 * 60, 0, 0) : 0;
+        p.DadoLink.push_back(l);
+    }
+    return p;
+}
+
+// A PNG export is the page as FnImagemPagina draws it, pixel for pixel, at
+// every zoom and whichever way it is written: with a palette when the page
+// has at most 256 colours, as RGB when it has more.
+TEST(Export, PngIsTheWholePageDrawing) {
+    QTemporaryDir dir;
+    struct Caso {
+        int cores;
+        std::int16_t zoom;
+        QImage::Format formato;
+    } casos[] = {{1, 50, QImage::Format_Indexed8},  {1, 100, QImage::Format_Indexed8},
+                 {1, 160, QImage::Format_Indexed8}, {1, 200, QImage::Format_Indexed8},
+                 {4, 100, QImage::Format_RGB32},    {4, 160, QImage::Format_RGB32}};
+    for (const Caso& c : casos) {
+        const TProjeto p = paginaCheia(c.cores);
+        const QString png = dir.filePath(QStringLiteral("c%1_%2.png").arg(c.cores).arg(c.zoom));
+        ASSERT_TRUE(FnExportaPagina(p, 0, c.zoom, png, "PNG"));
+        const QImage lida(png);
+        EXPECT_EQ(lida.format(), c.formato) << c.cores << " colours at " << c.zoom;
+        const QImage pagina = FnImagemPagina(p, 0, c.zoom);
+        EXPECT_EQ(lida.convertToFormat(QImage::Format_RGB32), pagina) << c.cores << " colours at " << c.zoom;
+    }
+    // The same page gives the same file, byte for byte.
+    const TProjeto p = paginaCheia(1);
+    const QString outra = dir.filePath(QStringLiteral("again.png"));
+    ASSERT_TRUE(FnExportaPagina(p, 0, 100, outra, "PNG"));
+    QFile a(dir.filePath(QStringLiteral("c1_100.png"))), b(outra);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// Bands that do not pack at all (noise) still make one PNG whose pixels are
+// those written, indexed or RGB, however the rows are cut into bands.
+TEST(Export, PngFromBandsOfNoise) {
+    constexpr int largura = 301;
+    std::uint32_t semente = 12345;
+    const auto aleatorio = [&] { return semente = semente * 1664525u + 1013904223u; };
+    QList<QRgb> paleta;
+    for (int i = 0; i < 256; ++i) paleta.append(qRgb(i, 255 - i, (i * 7) & 255));
+    for (const bool indexada : {true, false})
+        for (const std::vector<int>& cortes : {std::vector<int>{1}, std::vector<int>{7, 1, 90, 33}}) {
+            std::vector<std::vector<std::uint8_t>> bytes;
+            std::vector<FaixaPng> faixas;
+            QImage esperada(largura, std::accumulate(cortes.begin(), cortes.end(), 0), QImage::Format_RGB32);
+            int y0 = 0;
+            for (int linhas : cortes) {
+                std::vector<std::uint8_t>& b = bytes.emplace_back();
+                for (int y = y0; y < y0 + linhas; ++y) {
+                    b.push_back(0);
+                    for (int x = 0; x < largura; ++x) {
+                        const std::uint32_t r = aleatorio() >> 8;
+                        const QRgb cor = indexada ? paleta[int(r & 255)] : qRgb(r & 255, (r >> 8) & 255, r >> 16);
+                        esperada.setPixel(x, y, cor);
+                        if (indexada)
+                            b.push_back(static_cast<std::uint8_t>(r & 255));
+                        else
+                            b.insert(b.end(), {std::uint8_t(qRed(cor)), std::uint8_t(qGreen(cor)), std::uint8_t(qBlue(cor))});
+                    }
+                }
+                y0 += linhas;
+                faixas.push_back({linhas, b.data(), b.size()});
+            }
+            QBuffer saida;
+            saida.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(FnEscrevePng(saida, largura, faixas, indexada ? paleta : QList<QRgb>(), 3900));
+            const QImage lida = QImage::fromData(saida.data(), "PNG");
+            ASSERT_FALSE(lida.isNull()) << indexada << " " << cortes.size();
+            EXPECT_EQ(lida.dotsPerMeterX(), 3900);
+            EXPECT_EQ(lida.convertToFormat(QImage::Format_RGB32), esperada) << indexada << " " << cortes.size();
+        }
+    // Rows of the wrong length are no picture.
+    const std::vector<std::uint8_t> curta(2 * (largura + 1) - 1, 0);
+    const std::vector<FaixaPng> torta{{2, curta.data(), curta.size()}};
+    QBuffer saida;
+    saida.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(FnEscrevePng(saida, largura, torta, paleta, 0));
 }
 
 TEST(Export, PdfAndPrintKeepEachPagesOrientation) {

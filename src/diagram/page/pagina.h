@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QRect;
@@ -67,5 +68,13 @@ class DrawIndex;
 // the index must be up to date with the project.
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
                      const QRect& regiao, const DrawIndex& indiceDesenho, DrawingCache* cache = nullptr);
+
+// The same with the records chosen by the caller: indices of objects and of
+// links of page `indice`, each list in array order. A listed record that
+// draws nothing in the region costs its drawing and changes no pixel; one
+// left out that reaches into it is missing from the picture.
+void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
+                     const QRect& regiao, const std::vector<std::uint32_t>& objetos,
+                     const std::vector<std::uint32_t>& links, TextWidthCache* larguras = nullptr);
 
 }  // namespace korvanta
