@@ -68,8 +68,9 @@ uchar* memoriaGrande(std::size_t bytes, Mapeamento*& mapeamento) {
     return reinterpret_cast<uchar*>(alinhado);
 }
 
-// A white page bitmap as FnNovaImagemPagina makes it, in huge pages.
-QImage bitmapPagina(QSize tamanho) {
+// A white page bitmap as FnNovaImagemPagina makes it, in huge pages; one
+// left black for a caller that whitens it itself, part by part.
+QImage bitmapPagina(QSize tamanho, bool branco = true) {
     Mapeamento* mapeamento = nullptr;
     uchar* dados = memoriaGrande(std::size_t(tamanho.width()) * std::size_t(tamanho.height()) * 4, mapeamento);
     if (!dados) return FnNovaImagemPagina(tamanho);
@@ -77,7 +78,7 @@ QImage bitmapPagina(QSize tamanho) {
                   liberaMapeamento, mapeamento);
     imagem.setDotsPerMeterX(3780);
     imagem.setDotsPerMeterY(3780);
-    imagem.fill(Qt::white);
+    if (branco) imagem.fill(Qt::white);
     return imagem;
 }
 
@@ -178,14 +179,14 @@ void emParalelo(std::size_t n, const std::function<void(std::size_t, std::size_t
     for (std::thread& t : ajudantes) t.join();
 }
 
-// The first `linhas` rows of `imagem` as palette indices, each row after its
-// filter byte, from `destino` on; false, with the rows unfinished, when they
-// hold more than 256 colours.
-bool indexaFaixa(const QImage& imagem, int linhas, PaletaCores& paleta, std::uint8_t* destino) {
+// Rows `y0` … `y0 + linhas - 1` of `imagem` as palette indices, each row
+// after its filter byte, from `destino` on; false, with the rows unfinished,
+// when they hold more than 256 colours.
+bool indexaFaixa(const QImage& imagem, int y0, int linhas, PaletaCores& paleta, std::uint8_t* destino) {
     const int largura = imagem.width();
     QRgb ultima = 0;
     int indiceUltima = -1;
-    for (int y = 0; y < linhas; ++y) {
+    for (int y = y0; y < y0 + linhas; ++y) {
         const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
         *destino++ = 0;
         for (int x = 0; x < largura; ++x) {
@@ -202,9 +203,9 @@ bool indexaFaixa(const QImage& imagem, int linhas, PaletaCores& paleta, std::uin
 }
 
 // The same rows as red, green and blue bytes.
-void faixaRgb(const QImage& imagem, int linhas, std::uint8_t* destino) {
+void faixaRgb(const QImage& imagem, int y0, int linhas, std::uint8_t* destino) {
     const int largura = imagem.width();
-    for (int y = 0; y < linhas; ++y) {
+    for (int y = y0; y < y0 + linhas; ++y) {
         const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
         *destino++ = 0;
         for (int x = 0; x < largura; ++x) {
@@ -384,35 +385,47 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     std::vector<PaletaCores> paletas(static_cast<std::size_t>(nFaixas));
     std::vector<char> rgb(static_cast<std::size_t>(nFaixas), 0);
     std::atomic<bool> falhou{false};
-    // One band bitmap and one drawing cache per thread.
-    std::vector<QImage> imagens(nucleos());
-    std::vector<TextWidthCache> caches(nucleos());
+    // The page is drawn on one bitmap, each band by its own painter clipped
+    // to it: every painter sees the whole sheet as its device, so a line that
+    // leaves a band is drawn as on the whole page (Qt's thin lines take
+    // other pixels where a line is cut by the edge of the device itself).
+    // Each thread has its own view of the bitmap, as a bitmap takes one
+    // painter at a time, and its own drawing cache.
+    QImage folha = bitmapPagina(tamanho, false);
+    if (folha.isNull()) return false;
+    std::vector<QImage> vistas;
+    for (std::size_t t = 0; t < nucleos(); ++t) {
+        vistas.emplace_back(folha.bits(), largura, altura, folha.bytesPerLine(), folha.format());
+        vistas.back().setDotsPerMeterX(folha.dotsPerMeterX());
+        vistas.back().setDotsPerMeterY(folha.dotsPerMeterY());
+    }
+    std::vector<DrawingCache> caches(nucleos());
     emParalelo(faixas.size(), [&](std::size_t f, std::size_t t) {
         if (falhou) return;
-        QImage& imagem = imagens[t];
-        if (imagem.isNull()) imagem = bitmapPagina(QSize(largura, alturaFaixa));
-        else imagem.fill(Qt::white);
         const int y0 = static_cast<int>(primeiraLinha(f)), linhas = std::min(alturaFaixa, altura - y0);
-        if (imagem.isNull()) {
-            falhou = true;
-            return;
+        const QRect faixa(0, y0, largura, linhas);
+        for (int y = y0; y < y0 + linhas; ++y) {
+            auto* linha = reinterpret_cast<QRgb*>(vistas[t].scanLine(y));
+            std::fill(linha, linha + largura, qRgb(255, 255, 255));
         }
         {
-            QPainter painter(&imagem);
-            FnDesenhaRegiao(painter, projeto, indice, escala, QRect(0, y0, largura, linhas), objetos[f], links[f],
-                            &caches[t]);
+            QPainter painter(&vistas[t]);
+            // The region is drawn at the painter's origin: put it back in place.
+            painter.translate(faixa.topLeft());
+            FnDesenhaRegiao(painter, projeto, indice, escala, faixa, objetos[f], links[f], &caches[t]);
         }
         faixas[f].linhas = linhas;
-        if (indexaFaixa(imagem, linhas, paletas[f], indices.dados() + primeiraLinha(f) * linhaIndices)) return;
+        if (indexaFaixa(folha, y0, linhas, paletas[f], indices.dados() + primeiraLinha(f) * linhaIndices)) return;
         uchar* destino = blocoRgb();
         if (!destino) {
             falhou = true;
             return;
         }
-        faixaRgb(imagem, linhas, destino + primeiraLinha(f) * linhaRgb);
+        faixaRgb(folha, y0, linhas, destino + primeiraLinha(f) * linhaRgb);
         rgb[f] = 1;
     });
-    imagens.clear();
+    vistas.clear();
+    folha = QImage();
     if (falhou) return false;
 
     // One palette for the page, in the order the bands found their colours,

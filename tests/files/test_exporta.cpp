@@ -124,7 +124,8 @@ constexpr TObjeto kTiposSimbolo[] = {
 // title, and a second page whose records must not show. With one colour
 // everything is black on white, which anti-aliased text keeps within 256
 // colours; with more, each row of symbols takes the next fill and line
-// colour, so that bands may hold few colours and the page many.
+// colour, so that bands may hold few colours and the page many. Lines are
+// one pixel wide with one colour (Qt's thin lines) and two with more.
 TProjeto paginaCheia(int cores) {
     TProjeto p;
     FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 3, TFonte{"Arial", 22, 0, fsBold}, TFonte{"Arial", 10, 0, 0});
@@ -132,7 +133,7 @@ TProjeto paginaCheia(int cores) {
     p.DadoDocumento[0].FolhaMenor = TamanhosPapel[3].FolhaMenor;
     p.DadoPagina[0].PagOrientacao = false;
     p.DadoPagina[0].Titulo = "Crowded sheet";
-    p.DadoPagina[0].TamanhoLinha = 2;
+    p.DadoPagina[0].TamanhoLinha = cores > 1 ? 2 : 1;
     FnNovaPagina(p, TFonte{});
     const std::string legendas[] = {"A caption far wider than its symbol", "Åçcênts ÿ", "日本語のテキスト", "TAG-0042"};
     int n = 0;

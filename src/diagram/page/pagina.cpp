@@ -221,12 +221,12 @@ void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, con
     if (!paginaValida(projeto, indice) || regiao.isEmpty()) return;
     std::vector<std::uint32_t> objetos, links;
     indiceDesenho.consulta(projeto, indice, escala, regiao, objetos, links);
-    FnDesenhaRegiao(painter, projeto, indice, escala, regiao, objetos, links, larguras);
+    FnDesenhaRegiao(painter, projeto, indice, escala, regiao, objetos, links, cache);
 }
 
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
                      const QRect& regiao, const std::vector<std::uint32_t>& objetos,
-                     const std::vector<std::uint32_t>& links, TextWidthCache* larguras) {
+                     const std::vector<std::uint32_t>& links, DrawingCache* cache) {
     if (!paginaValida(projeto, indice) || regiao.isEmpty()) return;
     painter.save();
     painter.translate(-regiao.topLeft());

@@ -75,6 +75,6 @@ void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, con
 // left out that reaches into it is missing from the picture.
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
                      const QRect& regiao, const std::vector<std::uint32_t>& objetos,
-                     const std::vector<std::uint32_t>& links, TextWidthCache* larguras = nullptr);
+                     const std::vector<std::uint32_t>& links, DrawingCache* cache = nullptr);
 
 }  // namespace korvanta

@@ -65,9 +65,6 @@ private:
     std::unique_ptr<Carimbos> carimbos_;
 };
 
-// The name the cache had while it held only text widths.
-using TextWidthCache = DrawingCache;
-
 // Pixel convention, the same for every operation: a coordinate names a pixel,
 // and every named pixel is painted. Polygon vertices and both ends of a line
 // are drawn, and a box passed to Ellipse or Arc includes its right and bottom
