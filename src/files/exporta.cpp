@@ -235,17 +235,11 @@ void indicesParaRgb(const QList<QRgb>& cores, int largura, int linhas, const std
 // height above and below (italic and bold glyphs and marks may leave the
 // cell). A caption's width moves it only sideways, so no text is measured
 // but for its height.
-class LinhasCanvas final : public Canvas {
+class LinhasCanvas final : public CanvasMedida {
 public:
-    explicit LinhasCanvas(QPainterCanvas& medida) : medida_(medida) {}
+    using CanvasMedida::CanvasMedida;
     int topo = 0, base = -1;  // empty while base < topo
 
-    void SetBrushColor(TColor) override {}
-    void SetBrushStyle(TBrushStyle) override {}
-    void SetPenColor(TColor) override {}
-    void SetPenWidth(std::int32_t largura) override { caneta_ = std::max(1, largura); }
-    void SetFontColor(TColor) override {}
-    void SetFontStyle(TFontStyles estilos) override { medida_.SetFontStyle(estilos); }
     void Polygon(std::span<const Point> pontos) override {
         for (const Point& p : pontos) inclui(p.y, p.y, caneta_ / 2 + 2);
     }
@@ -260,7 +254,6 @@ public:
         inclui(y, y + h, h / 4 + 2);
     }
     std::int32_t TextWidth(const std::string&) override { return 0; }
-    std::int32_t TextHeight(const std::string& texto) override { return medida_.TextHeight(texto); }
 
 private:
     void inclui(int a, int b, int margem) {
@@ -273,8 +266,6 @@ private:
             base = std::max(base, ate);
         }
     }
-    QPainterCanvas& medida_;
-    int caneta_ = 1;
 };
 
 // Measures on one thread the rows the records of one page reach, with the

@@ -102,17 +102,11 @@ std::int64_t chaveCelula(int cx, int cy) {
 // shape widened by its pen, a text cell by a quarter of its height on every
 // side (italic and bold glyphs and marks above or below may leave the cell).
 // Text is measured on a real 96 dpi canvas, as the page is.
-class CaixaCanvas final : public Canvas {
+class CaixaCanvas final : public CanvasMedida {
 public:
-    explicit CaixaCanvas(QPainterCanvas& medida) : medida_(medida) {}
+    using CanvasMedida::CanvasMedida;
     QRect caixa() const { return caixa_; }
 
-    void SetBrushColor(TColor) override {}
-    void SetBrushStyle(TBrushStyle) override {}
-    void SetPenColor(TColor) override {}
-    void SetPenWidth(std::int32_t largura) override { caneta_ = std::max(1, largura); }
-    void SetFontColor(TColor) override {}
-    void SetFontStyle(TFontStyles estilos) override { medida_.SetFontStyle(estilos); }
     void Polygon(std::span<const Point> pontos) override {
         for (const Point& p : pontos) inclui(p.x, p.y, p.x, p.y);
     }
@@ -126,8 +120,6 @@ public:
         const int w = medida_.TextWidth(texto), h = medida_.TextHeight(texto);
         caixa_ |= QRect(x - h / 4 - 2, y - h / 4 - 2, w + h / 2 + 4, h + h / 2 + 4);
     }
-    std::int32_t TextWidth(const std::string& texto) override { return medida_.TextWidth(texto); }
-    std::int32_t TextHeight(const std::string& texto) override { return medida_.TextHeight(texto); }
 
 private:
     void inclui(int x1, int y1, int x2, int y2) {
@@ -135,9 +127,7 @@ private:
         caixa_ |= QRect(QPoint(std::min(x1, x2) - m, std::min(y1, y2) - m),
                         QPoint(std::max(x1, x2) + m, std::max(y1, y2) + m));
     }
-    QPainterCanvas& medida_;
     QRect caixa_;
-    int caneta_ = 1;
 };
 
 // Measures symbols of one page at the measuring zoom.

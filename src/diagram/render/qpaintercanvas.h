@@ -143,6 +143,27 @@ private:
 // Colour of a record (0x00BBGGRR) as a QColor; the only conversion point.
 QColor FnCorQt(TColor cor);
 
+// The base of canvases that paint nothing and find what a drawing would
+// cover: it keeps the pen width and measures text on a real canvas, as the
+// page measures it; colours and brushes change nothing.
+class CanvasMedida : public Canvas {
+public:
+    explicit CanvasMedida(QPainterCanvas& medida) : medida_(medida) {}
+
+    void SetBrushColor(TColor) override {}
+    void SetBrushStyle(TBrushStyle) override {}
+    void SetPenColor(TColor) override {}
+    void SetPenWidth(std::int32_t largura) override { caneta_ = largura > 1 ? largura : 1; }
+    void SetFontColor(TColor) override {}
+    void SetFontStyle(TFontStyles estilos) override { medida_.SetFontStyle(estilos); }
+    std::int32_t TextWidth(const std::string& texto) override { return medida_.TextWidth(texto); }
+    std::int32_t TextHeight(const std::string& texto) override { return medida_.TextHeight(texto); }
+
+protected:
+    QPainterCanvas& medida_;
+    int caneta_ = 1;
+};
+
 // A white page bitmap at a fixed 96 dpi, so text sizes never depend on the
 // screen the program runs on.
 QImage FnNovaImagemPagina(QSize tamanho);
