@@ -26,6 +26,7 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <system_error>
 #include <thread>
 
 namespace korvanta {
@@ -174,7 +175,14 @@ void emParalelo(std::size_t n, const std::function<void(std::size_t, std::size_t
         for (std::size_t i; (i = proxima.fetch_add(1)) < n;) tarefa(i, t);
     };
     std::vector<std::thread> ajudantes;
-    for (std::size_t t = 1; t < std::min(n, nucleos()); ++t) ajudantes.emplace_back(trabalha, t);
+    for (std::size_t t = 1; t < std::min(n, nucleos()); ++t) {
+        // A thread the system refuses leaves its share to the others.
+        try {
+            ajudantes.emplace_back(trabalha, t);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     trabalha(0);
     for (std::thread& t : ajudantes) t.join();
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <zlib.h>
@@ -116,7 +117,14 @@ bool FnEscrevePng(QIODevice& saida, int largura, const std::vector<FaixaPng>& fa
     const std::size_t ajudantes =
         std::min<std::size_t>(faixas.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < ajudantes; ++i) threads.emplace_back(trabalha);
+    for (std::size_t i = 0; i < ajudantes; ++i) {
+        // A thread the system refuses leaves its share to the others.
+        try {
+            threads.emplace_back(trabalha);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     trabalha();
     for (std::thread& t : threads) t.join();
 

@@ -17,12 +17,14 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <array>
+#include <unistd.h>
 #include <numeric>
 #include <utility>
 
@@ -426,6 +428,34 @@ TEST_F(CommandLine, ExportsEveryFormatWithoutADisplay) {
     ASSERT_TRUE(FnReadFile(*bd, lido));
     EXPECT_EQ(lido.DadoObjeto.size(), 3u);
     EXPECT_EQ(lido.DadoObjeto[2].ID, 3);
+}
+
+// A system that refuses the export any thread of its own still gets the
+// page, drawn and packed on the one thread it has. Run as an unprivileged
+// user whose process count is already at its limit of one.
+TEST_F(CommandLine, ExportsWithoutThreadsWhenTheSystemRefusesThem) {
+    if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+        GTEST_SKIP() << "needs root, setpriv and prlimit to run the program as a user limited to one process";
+    const QString pasta = dir.filePath(QStringLiteral("limited"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther);
+    QFile::setPermissions(pasta, QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
+                                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString copia = pasta + QStringLiteral("/plan.kvt"), png = pasta + QStringLiteral("/out.png");
+    ASSERT_TRUE(QFile::copy(projeto, copia));
+    QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::ReadOther);
+    QProcess proc;
+    proc.setProcessEnvironment(ambiente({QStringLiteral("HOME=") + pasta}));
+    proc.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                           QStringLiteral("--clear-groups"), QStringLiteral("prlimit"),
+                                           QStringLiteral("--nproc=1"), QStringLiteral(KORVANTA_BIN),
+                                           QStringLiteral("--export"), png, copia});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << proc.readAllStandardError().toStdString();
+    EXPECT_EQ(proc.exitCode(), 0);
+    TProjeto p = tresPaginas();
+    EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_RGB32), FnImagemPagina(p, 0, 100));
 }
 
 // The argument mistakes are in the table of WrongArgumentsAreRejectedWithTheirReason.
