@@ -22,12 +22,15 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <sys/mman.h>
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 namespace korvanta {
 
@@ -276,8 +279,8 @@ private:
     }
 };
 
-// Measures on one thread the rows the records of one page reach, with the
-// page's font on a 96 dpi canvas, as the page draws them.
+// Measures the rows that records of one page reach, with the page's font on
+// a 96 dpi canvas, as the page draws them.
 class MedidorLinhas {
 public:
     MedidorLinhas(const TDadoPagina& pagina, const TEscala& escala)
@@ -299,10 +302,9 @@ private:
     QPainterCanvas tela_;
 };
 
-// The page drawn band by band on several threads and written as a PNG: the
-// pixels of FnImagemPagina, without ever holding the whole sheet, whose
-// memory alone costs more than drawing a large page. Palette when the page
-// has at most 256 colours, RGB otherwise.
+// The page drawn band by band on several threads and written as a PNG, the
+// bands packed on several threads too: the pixels of FnImagemPagina, with a
+// palette when the page has at most 256 colours, as RGB otherwise.
 bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom, QIODevice& saida) {
     const TEscala escala = TEscala::Tela(iZoom);
     const QSize tamanho = FnTamanhoBitmap(FnLayoutPagina(projeto, indice), escala.sZoom);
@@ -316,42 +318,58 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     const int nFaixas = (altura + alturaFaixa - 1) / alturaFaixa;
 
     // Each band lists the records whose drawing may reach into it, in the
-    // order they are drawn; the rows each reaches are measured first, a
-    // share of the records on each thread.
+    // order they are drawn. A symbol hangs from its centre row by rows that
+    // depend only on its kind, size, text style and which captions it has (a
+    // caption's width moves it only sideways); a segment, from its start row
+    // by its kind and the pixels between its ends. Each such shape is
+    // measured once, and two rows more on each side cover the rounding of
+    // halves at other places.
     const TDadoPagina& dadosPagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
     const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
     const auto pagina = static_cast<std::int16_t>(indice);
+    const std::int16_t G = dadosPagina.PagGrade;
+    const auto linhaDe = [&](std::int16_t pos, double margem) {
+        return FnPosicaoDispositivo(G, pos, margem, escala.sZoom);
+    };
+    std::optional<MedidorLinhas> medidor;
+    const auto mede = [&](const auto& registro, auto&& desenha, int linhaBase) {
+        if (!medidor) medidor.emplace(dadosPagina, escala);
+        const auto [topo, base] = medidor->mede(registro, desenha);
+        return base < topo ? std::pair(0, -1) : std::pair(topo - linhaBase - 2, base - linhaBase + 2);
+    };
+    std::map<std::tuple<bool, int, int, std::uint32_t, int>, std::pair<int, int>> formasObjetos;
+    std::map<std::tuple<bool, int, int, int>, std::pair<int, int>> formasLinks;
     std::vector<std::uint32_t> daPaginaObjetos, daPaginaLinks;
-    for (std::uint32_t i = 0; i < projeto.DadoObjeto.size(); ++i)
-        if (projeto.DadoObjeto[i].Pagina == pagina) daPaginaObjetos.push_back(i);
-    for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i)
-        if (projeto.DadoLink[i].Pagina == pagina) daPaginaLinks.push_back(i);
-    std::vector<std::pair<int, int>> linhasObjetos(daPaginaObjetos.size()), linhasLinks(daPaginaLinks.size());
-    const auto objeto = [&](const TDadoObjeto& o, Canvas& tela) {
-        FnDesenhaObjeto(o, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, dadosPagina.PagGrade,
-                        false, pagina, dadosPagina.TamanhoLinha);
-    };
-    const auto link = [&](const TDadoLink& l, Canvas& tela) {
-        FnDesenhaLink(l, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, dadosPagina.PagGrade,
-                      false, pagina, dadosPagina.TamanhoLinha);
-    };
-    {
-        constexpr std::size_t kLote = 512;
-        const std::size_t lotesObjetos = (daPaginaObjetos.size() + kLote - 1) / kLote;
-        const std::size_t lotes = lotesObjetos + (daPaginaLinks.size() + kLote - 1) / kLote;
-        std::vector<std::unique_ptr<MedidorLinhas>> medidores(nucleos());
-        emParalelo(lotes, [&](std::size_t lote, std::size_t t) {
-            if (!medidores[t]) medidores[t] = std::make_unique<MedidorLinhas>(dadosPagina, escala);
-            MedidorLinhas& m = *medidores[t];
-            if (lote < lotesObjetos) {
-                for (std::size_t k = lote * kLote; k < std::min(daPaginaObjetos.size(), (lote + 1) * kLote); ++k)
-                    linhasObjetos[k] = m.mede(projeto.DadoObjeto[daPaginaObjetos[k]], objeto);
-            } else {
-                lote -= lotesObjetos;
-                for (std::size_t k = lote * kLote; k < std::min(daPaginaLinks.size(), (lote + 1) * kLote); ++k)
-                    linhasLinks[k] = m.mede(projeto.DadoLink[daPaginaLinks[k]], link);
-            }
-        });
+    std::vector<std::pair<int, int>> linhasObjetos, linhasLinks;
+    for (std::uint32_t i = 0; i < projeto.DadoObjeto.size(); ++i) {
+        const TDadoObjeto& o = projeto.DadoObjeto[i];
+        if (o.Pagina != pagina) continue;
+        int legendas = 0;
+        for (const std::string* t : {&o.Texto1, &o.Texto2, &o.Texto3, &o.Texto4, &o.Texto5})
+            legendas = legendas << 1 | (t->empty() ? 0 : 1);
+        const int y = linhaDe(o.PosY, layout.sMargemVertical);
+        auto [forma, nova] = formasObjetos.try_emplace({o.Ativo, o.Objeto, o.Tamanho, o.FontStyles, legendas});
+        if (nova)
+            forma->second = mede(o, [&](const TDadoObjeto& r, Canvas& tela) {
+                FnDesenhaObjeto(r, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, G, false,
+                                pagina, dadosPagina.TamanhoLinha);
+            }, y);
+        daPaginaObjetos.push_back(i);
+        linhasObjetos.emplace_back(y + forma->second.first, y + forma->second.second);
+    }
+    for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i) {
+        const TDadoLink& l = projeto.DadoLink[i];
+        if (l.Pagina != pagina) continue;
+        const int x = linhaDe(l.PosX, layout.sMargemHorizontal), y = linhaDe(l.PosY, layout.sMargemVertical);
+        const int x2 = linhaDe(l.PosX2, layout.sMargemHorizontal), y2 = linhaDe(l.PosY2, layout.sMargemVertical);
+        auto [forma, nova] = formasLinks.try_emplace({l.Ativo, l.Objeto, x2 - x, y2 - y});
+        if (nova)
+            forma->second = mede(l, [&](const TDadoLink& r, Canvas& tela) {
+                FnDesenhaLink(r, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, G, false,
+                              pagina, dadosPagina.TamanhoLinha);
+            }, y);
+        daPaginaLinks.push_back(i);
+        linhasLinks.emplace_back(y + forma->second.first, y + forma->second.second);
     }
     std::vector<std::vector<std::uint32_t>> objetos(static_cast<std::size_t>(nFaixas)),
         links(static_cast<std::size_t>(nFaixas));

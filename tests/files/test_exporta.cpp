@@ -130,12 +130,15 @@ constexpr TObjeto kTiposSimbolo[] = {
 // one pixel wide with one colour (Qt's thin lines) and two with more.
 TProjeto paginaCheia(int cores) {
     TProjeto p;
-    FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 3, TFonte{"Arial", 22, 0, fsBold}, TFonte{"Arial", 10, 0, 0});
+    // Captions large enough to reach above and below the smallest symbols.
+    FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 3, TFonte{"Arial", 22, 0, fsBold}, TFonte{"Arial", 26, 0, 0});
     p.DadoDocumento[0].FolhaMaior = TamanhosPapel[3].FolhaMaior;
     p.DadoDocumento[0].FolhaMenor = TamanhosPapel[3].FolhaMenor;
     p.DadoPagina[0].PagOrientacao = false;
     p.DadoPagina[0].Titulo = "Crowded sheet";
     p.DadoPagina[0].TamanhoLinha = cores > 1 ? 2 : 1;
+    // A fine grid: the smallest symbols are smaller than their captions.
+    p.DadoPagina[0].PagGrade = 4;
     FnNovaPagina(p, TFonte{});
     const std::string legendas[] = {"A caption far wider than its symbol", "Åçcênts ÿ", "日本語のテキスト", "TAG-0042"};
     int n = 0;
@@ -144,7 +147,7 @@ TProjeto paginaCheia(int cores) {
             TDadoObjeto o;
             o.Ativo = true;
             o.Objeto = kTiposSimbolo[std::size_t(n) % std::size(kTiposSimbolo)];
-            o.Tamanho = static_cast<std::int16_t>(1 + n % 5);
+            o.Tamanho = static_cast<std::int16_t>(1 + n / std::size(kTiposSimbolo) % 5);
             o.PosX = x;
             o.PosY = y;
             o.Pagina = static_cast<std::int16_t>(n % 11 == 10);
@@ -157,6 +160,27 @@ TProjeto paginaCheia(int cores) {
             o.Texto4 = "r";
             o.Texto5 = n % 5 ? "" : "below";
             p.DadoObjeto.push_back(o);
+        }
+    // Below them, each kind at its smallest four times, with ever more of its
+    // captions, which reach further above and below it.
+    const std::array<std::array<const char*, 3>, 4> mais = {
+        {{"", "", ""}, {"two", "", ""}, {"two", "", "below"}, {"two", "left", "below"}}};
+    n = 0;
+    for (TObjeto tipo : kTiposSimbolo)
+        for (const auto& [t2, t3, t5] : mais) {
+            TDadoObjeto o;
+            o.Ativo = true;
+            o.Objeto = tipo;
+            o.Tamanho = 1;
+            o.PosX = static_cast<std::int16_t>(4 + n % 21 * 7);
+            o.PosY = static_cast<std::int16_t>(110 + n / 21 * 9);
+            o.FillColor = FnRGB(255, 255, 255);
+            o.Texto1 = "one";
+            o.Texto2 = t2;
+            o.Texto3 = t3;
+            o.Texto5 = t5;
+            p.DadoObjeto.push_back(o);
+            ++n;
         }
     for (int i = 0; i < 60; ++i) {
         TDadoLink l;
