@@ -332,10 +332,24 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
         return FnPosicaoDispositivo(G, pos, margem, escala.sZoom);
     };
     std::optional<MedidorLinhas> medidor;
-    const auto mede = [&](const auto& registro, auto&& desenha, int linhaBase) {
-        if (!medidor) medidor.emplace(dadosPagina, escala);
-        const auto [topo, base] = medidor->mede(registro, desenha);
-        return base < topo ? std::pair(0, -1) : std::pair(topo - linhaBase - 2, base - linhaBase + 2);
+    // The rows `registro` reaches, its shape measured when `formas` does not
+    // hold it under `chave` yet; `y` is the row it hangs from.
+    const auto linhasDe = [&](auto& formas, const auto& chave, const auto& registro, int y, auto&& desenha) {
+        auto [forma, nova] = formas.try_emplace(chave);
+        if (nova) {
+            if (!medidor) medidor.emplace(dadosPagina, escala);
+            const auto [topo, base] = medidor->mede(registro, desenha);
+            forma->second = base < topo ? std::pair(0, -1) : std::pair(topo - y - 2, base - y + 2);
+        }
+        return std::pair(y + forma->second.first, y + forma->second.second);
+    };
+    const auto objeto = [&](const TDadoObjeto& o, Canvas& tela) {
+        FnDesenhaObjeto(o, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, G, false, pagina,
+                        dadosPagina.TamanhoLinha);
+    };
+    const auto link = [&](const TDadoLink& l, Canvas& tela) {
+        FnDesenhaLink(l, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, G, false, pagina,
+                      dadosPagina.TamanhoLinha);
     };
     std::map<std::tuple<bool, int, int, std::uint32_t, int>, std::pair<int, int>> formasObjetos;
     std::map<std::tuple<bool, int, int, int>, std::pair<int, int>> formasLinks;
@@ -347,29 +361,17 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
         int legendas = 0;
         for (const std::string* t : {&o.Texto1, &o.Texto2, &o.Texto3, &o.Texto4, &o.Texto5})
             legendas = legendas << 1 | (t->empty() ? 0 : 1);
-        const int y = linhaDe(o.PosY, layout.sMargemVertical);
-        auto [forma, nova] = formasObjetos.try_emplace({o.Ativo, o.Objeto, o.Tamanho, o.FontStyles, legendas});
-        if (nova)
-            forma->second = mede(o, [&](const TDadoObjeto& r, Canvas& tela) {
-                FnDesenhaObjeto(r, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, G, false,
-                                pagina, dadosPagina.TamanhoLinha);
-            }, y);
         daPaginaObjetos.push_back(i);
-        linhasObjetos.emplace_back(y + forma->second.first, y + forma->second.second);
+        linhasObjetos.push_back(linhasDe(formasObjetos, std::tuple(o.Ativo, o.Objeto, o.Tamanho, o.FontStyles, legendas),
+                                         o, linhaDe(o.PosY, layout.sMargemVertical), objeto));
     }
     for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i) {
         const TDadoLink& l = projeto.DadoLink[i];
         if (l.Pagina != pagina) continue;
         const int x = linhaDe(l.PosX, layout.sMargemHorizontal), y = linhaDe(l.PosY, layout.sMargemVertical);
         const int x2 = linhaDe(l.PosX2, layout.sMargemHorizontal), y2 = linhaDe(l.PosY2, layout.sMargemVertical);
-        auto [forma, nova] = formasLinks.try_emplace({l.Ativo, l.Objeto, x2 - x, y2 - y});
-        if (nova)
-            forma->second = mede(l, [&](const TDadoLink& r, Canvas& tela) {
-                FnDesenhaLink(r, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, G, false,
-                              pagina, dadosPagina.TamanhoLinha);
-            }, y);
         daPaginaLinks.push_back(i);
-        linhasLinks.emplace_back(y + forma->second.first, y + forma->second.second);
+        linhasLinks.push_back(linhasDe(formasLinks, std::tuple(l.Ativo, l.Objeto, x2 - x, y2 - y), l, y, link));
     }
     std::vector<std::vector<std::uint32_t>> objetos(static_cast<std::size_t>(nFaixas)),
         links(static_cast<std::size_t>(nFaixas));
