@@ -1,6 +1,7 @@
 #include "exporta.h"
 
 #include "gravapng.h"
+#include "paralelo.h"
 #include "model.h"
 #include "pagina.h"
 #include "qpaintercanvas.h"
@@ -19,17 +20,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <sys/mman.h>
-#include <system_error>
-#include <thread>
 #include <tuple>
 
 namespace korvanta {
@@ -167,29 +164,6 @@ QImage comPaleta(const QImage& imagem) {
     return indexada;
 }
 
-// Threads a page is drawn and packed on: the machine's cores, at most four.
-std::size_t nucleos() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
-
-// Runs `tarefa(i, t)` for every i below `n`, taking the i in order, on
-// nucleos() threads at most; t tells the thread (0 …) that runs it.
-void emParalelo(std::size_t n, const std::function<void(std::size_t, std::size_t)>& tarefa) {
-    std::atomic<std::size_t> proxima{0};
-    const auto trabalha = [&](std::size_t t) {
-        for (std::size_t i; (i = proxima.fetch_add(1)) < n;) tarefa(i, t);
-    };
-    std::vector<std::thread> ajudantes;
-    for (std::size_t t = 1; t < std::min(n, nucleos()); ++t) {
-        // A thread the system refuses leaves its share to the others.
-        try {
-            ajudantes.emplace_back(trabalha, t);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    trabalha(0);
-    for (std::thread& t : ajudantes) t.join();
-}
-
 // Rows `y0` … `y0 + linhas - 1` of `imagem` as palette indices, each row
 // after its filter byte, from `destino` on; false, with the rows unfinished,
 // when they hold more than 256 colours.
@@ -313,7 +287,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
 
     // Bands of at most 512 rows, at least four for each core, so that the
     // cores finish together and a band stays a few megabytes.
-    const int quantas = std::min(altura, std::max(static_cast<int>(nucleos()) * 4, (altura + 511) / 512));
+    const int quantas = std::min(altura, std::max(static_cast<int>(FnNucleos()) * 4, (altura + 511) / 512));
     const int alturaFaixa = (altura + quantas - 1) / quantas;
     const int nFaixas = (altura + alturaFaixa - 1) / alturaFaixa;
 
@@ -413,13 +387,13 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     QImage folha = bitmapPagina(tamanho, false);
     if (folha.isNull()) return false;
     std::vector<QImage> vistas;
-    for (std::size_t t = 0; t < nucleos(); ++t) {
+    for (std::size_t t = 0; t < FnNucleos(); ++t) {
         vistas.emplace_back(folha.bits(), largura, altura, folha.bytesPerLine(), folha.format());
         vistas.back().setDotsPerMeterX(folha.dotsPerMeterX());
         vistas.back().setDotsPerMeterY(folha.dotsPerMeterY());
     }
-    std::vector<DrawingCache> caches(nucleos());
-    emParalelo(faixas.size(), [&](std::size_t f, std::size_t t) {
+    std::vector<DrawingCache> caches(FnNucleos());
+    FnEmParalelo(faixas.size(), [&](std::size_t f, std::size_t t) {
         if (falhou) return;
         const int y0 = static_cast<int>(primeiraLinha(f)), linhas = std::min(alturaFaixa, altura - y0);
         const QRect faixa(0, y0, largura, linhas);
@@ -462,7 +436,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
             tabelas[f][std::size_t(i)] = static_cast<std::uint8_t>(global);
         }
     if (!indexada && !blocoRgb()) return false;
-    emParalelo(faixas.size(), [&](std::size_t f, std::size_t) {
+    FnEmParalelo(faixas.size(), [&](std::size_t f, std::size_t) {
         std::uint8_t* daFaixa = indices.dados() + primeiraLinha(f) * linhaIndices;
         if (!indexada) {
             if (!rgb[f])

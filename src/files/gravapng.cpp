@@ -1,13 +1,11 @@
 #include "gravapng.h"
 
+#include "paralelo.h"
+
 #include <QIODevice>
 
-#include <algorithm>
-#include <atomic>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <zlib.h>
 
@@ -109,24 +107,9 @@ bool FnEscrevePng(QIODevice& saida, int largura, const std::vector<FaixaPng>& fa
     if (altura > 0x7fffffff) return false;
 
     std::vector<Pacote> pacotes(faixas.size());
-    std::atomic<std::size_t> proxima{0};
-    const auto trabalha = [&] {
-        for (std::size_t i; (i = proxima.fetch_add(1)) < faixas.size();)
-            empacota(faixas[i], i + 1 == faixas.size(), pacotes[i]);
-    };
-    const std::size_t ajudantes =
-        std::min<std::size_t>(faixas.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < ajudantes; ++i) {
-        // A thread the system refuses leaves its share to the others.
-        try {
-            threads.emplace_back(trabalha);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    trabalha();
-    for (std::thread& t : threads) t.join();
+    FnEmParalelo(faixas.size(), [&](std::size_t i, std::size_t) {
+        empacota(faixas[i], i + 1 == faixas.size(), pacotes[i]);
+    });
 
     uLong adler = 1;
     for (std::size_t i = 0; i < pacotes.size(); ++i) {
