@@ -182,6 +182,9 @@ void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEsca
 
     {
         QPainterCanvas tela(painter, cache);
+        // The sheet is the whole bitmap's edge: shapes cut by it are drawn as
+        // on the bitmap of the whole page.
+        tela.SetAreaCarimbos(QRect(0, 0, W, H));
         tela.SetEscalaCaneta(escala.caneta());
         tela.SetPenColor(kPreto);
         tela.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),

@@ -111,6 +111,8 @@ void QPainterCanvas::SetEscalaCaneta(double fator) {
     canetaAplicada_ = false;
 }
 
+void QPainterCanvas::SetAreaCarimbos(const QRect& area) { areaCarimbos_ = area; }
+
 void QPainterCanvas::SetPenColor(TColor cor) {
     corCaneta_ = FnCorQt(cor);
     canetaAplicada_ = false;
@@ -176,6 +178,10 @@ bool QPainterCanvas::carimbavel() const {
            std::abs(t.dx()) < 1e9 && std::abs(t.dy()) < 1e9;
 }
 
+bool QPainterCanvas::dentroDaArea(const QRect& pixels) const {
+    return !areaCarimbos_ || areaCarimbos_->contains(pixels);
+}
+
 template <class Desenho>
 bool QPainterCanvas::carimba(QPoint origem, QSize tamanho, bool comPincel, Desenho&& desenho) {
     DrawingCache::Carimbos& c = *cache_->carimbos_;
@@ -235,10 +241,12 @@ bool QPainterCanvas::carimba(QPoint origem, QSize tamanho, bool comPincel, Desen
             const QImage guardada = e.imagem;
             const QPoint canto = e.canto;
             c.esquece();
+            if (!dentroDaArea(QRect(origem + canto, guardada.size()))) return false;
             painter_.drawImage(origem + canto, guardada);
             return true;
         }
     }
+    if (!dentroDaArea(QRect(origem + e.canto, e.imagem.size()))) return false;
     painter_.drawImage(origem + e.canto, e.imagem);
     return true;
 }

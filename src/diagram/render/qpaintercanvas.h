@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <cstddef>
@@ -90,6 +91,13 @@ public:
     // factor that keeps lines as thick on paper as they look at 100 %.
     void SetEscalaCaneta(double fator);
 
+    // The area, in the canvas's units, whose edge is the device's own edge
+    // on the bitmap the drawing stands for (a page's sheet). Qt draws a
+    // thin line cut by the device's edge on other pixels than the same line
+    // drawn whole, so a stamp, which is drawn whole, is pasted only where it
+    // lies wholly within this area. Without one, stamps go anywhere.
+    void SetAreaCarimbos(const QRect& area);
+
     void SetBrushColor(TColor cor) override;
     void SetBrushStyle(TBrushStyle estilo) override;
     void SetPenColor(TColor cor) override;
@@ -112,6 +120,7 @@ private:
     void aplicaPincel();
     QPen caneta() const;
     bool carimbavel() const;
+    bool dentroDaArea(const QRect& pixels) const;
     // The key of a shape, started with its kind, pen and (for shapes that
     // fill) brush; the shape's points follow.
     std::vector<std::int32_t>& iniciaChave(int tipo, bool comPincel);
@@ -134,6 +143,7 @@ private:
     QFont fonte_;
     std::optional<QFontMetrics> metricas_;
     DrawingCache* cache_;
+    std::optional<QRect> areaCarimbos_;
     std::unordered_map<std::string, int>* larguras_ = nullptr;
     bool canetaAplicada_ = false;
     bool pincelAplicado_ = false;

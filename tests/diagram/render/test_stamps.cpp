@@ -151,13 +151,16 @@ const Lugar Lugares[] = {
 };
 
 // Draws `d` near `perto` with the painter moved so that its real centre
-// lands on `noQuadro` of the bitmap, clipped as asked.
-void pinta(QImage& imagem, DrawingCache* cache, const Desenho& d, const Caso& c, const Lugar& l) {
+// lands on `noQuadro` of the bitmap, clipped as asked; with `folha`, the
+// bitmap is the whole sheet.
+void pinta(QImage& imagem, DrawingCache* cache, const Desenho& d, const Caso& c, const Lugar& l,
+           bool folha = false) {
     const QPoint centro = centroReal(l.perto, c);
     QPainter painter(&imagem);
     painter.translate(l.noQuadro - centro);
     if (!l.clip.isEmpty()) painter.setClipRect(l.clip.translated(centro));
     QPainterCanvas tela(painter, cache);
+    if (folha) tela.SetAreaCarimbos(imagem.rect().translated(centro - l.noQuadro));
     tela.SetFont("Liberation Sans", 8);
     PincelForcado forcado(tela, c.pincelVazio);
     d.desenha(forcado, c, l.perto);
@@ -216,6 +219,32 @@ TEST(Stamps, PaintWhatTheShapeDrawnWholePaintsFarIntoThePageAndUnderAClip) {
                     }
                 }
             }
+}
+
+// On a bitmap of the whole sheet, a shape cut by the sheet's edge is cut by
+// the device's edge, which moves pixels of thin lines: stamped or not, it
+// shows what the shape drawn there directly shows.
+TEST(Stamps, ShapesCutByTheSheetsEdgeShowWhatTheSheetDrawnDirectlyShows) {
+    const std::vector<Desenho> tabela = desenhos();
+    const Lugar beiras[] = {{{150, 140}, {0, 100}, {}},   {{3001, 2999}, {199, 90}, {}},
+                            {{7777, 5431}, {80, 0}, {}},  {{9876, 543}, {120, 199}, {}},
+                            {{4321, 8765}, {2, 3}, {}},   {{10001, 9999}, {197, 196}, {}},
+                            {{1234, 567}, {1, 150}, {}},  {{2345, 6789}, {198, 40}, {}}};
+    for (std::int16_t zoom : {50, 100, 160, 200})
+        for (std::int16_t caneta : {1, 2}) {
+            const Caso c{zoom, caneta, false};
+            for (const Desenho& d : tabela) {
+                SCOPED_TRACE(d.nome + " zoom " + std::to_string(zoom) + " pen " + std::to_string(caneta));
+                DrawingCache cache;
+                QImage direto = fundo(), carimbado = fundo(), rascunho = fundo();
+                for (const Lugar& l : beiras) {
+                    pinta(direto, nullptr, d, c, l, true);
+                    pinta(rascunho, &cache, d, c, l, true);
+                    pinta(carimbado, &cache, d, c, l, true);
+                }
+                ASSERT_TRUE(direto == carimbado) << primeiraDiferenca(direto, carimbado);
+            }
+        }
 }
 
 // Threads that draw at once, each with its own cache, as a banded export
