@@ -5,9 +5,12 @@
 #include "exporta.h"
 #include "limites.h"
 #include "model.h"
+#include "paralelo.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -83,6 +86,24 @@ std::string problemaArquivo(const std::string& arquivo) {
     return {};
 }
 
+// Reads the project while another core reads the font database, which the
+// drawing asks for next: one after the other, a run without a window would
+// wait for both.
+bool leProjeto(const std::string& arquivo, TProjeto& projeto) {
+    bool ok = false;
+    FnEmParalelo(2, [&](std::size_t i, std::size_t) {
+        if (i == 0) {
+            auto bd = FnAbreArquivo(arquivo);
+            ok = bd && FnReadFile(*bd, projeto);
+        } else {
+            // The face of most pages' captions; any other still finds the
+            // database read.
+            QFontMetrics(QFont(QStringLiteral("Arial"), 12)).height();
+        }
+    });
+    return ok;
+}
+
 // The first page, scaled to fit a square of `tamanho` pixels with its
 // proportions kept: what a file manager shows for a project.
 int FnMiniatura(const QString& tamanhoTexto, const QStringList& entrada) {
@@ -94,10 +115,7 @@ int FnMiniatura(const QString& tamanhoTexto, const QStringList& entrada) {
     const std::string arquivo = entrada[0].toStdString();
     if (const std::string problema = problemaArquivo(arquivo); !problema.empty()) return erro(problema);
     TProjeto projeto;
-    {
-        auto bd = FnAbreArquivo(arquivo);
-        if (!bd || !FnReadFile(*bd, projeto)) return erro("not a readable project: " + arquivo);
-    }
+    if (!leProjeto(arquivo, projeto)) return erro("not a readable project: " + arquivo);
     // Drawn at the smallest zoom that still gives at least the asked size, then
     // scaled down smoothly.
     const std::int16_t iZoom = tamanho <= 400 ? 50 : tamanho <= 800 ? 100 : 200;
@@ -259,10 +277,7 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     if (const std::string problema = problemaArquivo(arquivo); !problema.empty()) return erro(problema);
     if (!arquivo.ends_with(".kvt")) return erro(arquivo + " is not a project file: a project's name ends in .kvt");
     TProjeto projeto;
-    {
-        auto bd = FnAbreArquivo(arquivo);
-        if (!bd || !FnReadFile(*bd, projeto)) return erro("not a readable project: " + arquivo);
-    }
+    if (!leProjeto(arquivo, projeto)) return erro("not a readable project: " + arquivo);
     const int paginas = projeto.DadoDocumento[0].Paginas;
     if (numero > paginas)
         return erroUso("--page " + std::to_string(numero) + ": " + arquivo + " has " + std::to_string(paginas) +
