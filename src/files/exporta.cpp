@@ -1,6 +1,7 @@
 #include "exporta.h"
 
 #include "gravapng.h"
+#include "janelapagina.h"
 #include "paralelo.h"
 #include "model.h"
 #include "pagina.h"
@@ -378,46 +379,59 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     std::vector<PaletaCores> paletas(static_cast<std::size_t>(nFaixas));
     std::vector<char> rgb(static_cast<std::size_t>(nFaixas), 0);
     std::atomic<bool> falhou{false};
-    // The page is drawn on one bitmap, each band by its own painter clipped
-    // to it: every painter sees the whole sheet as its device, so a line that
-    // leaves a band is drawn as on the whole page (Qt's thin lines take
-    // other pixels where a line is cut by the edge of the device itself).
-    // Each thread has its own view of the bitmap, as a bitmap takes one
-    // painter at a time, and its own drawing cache.
-    QImage folha = bitmapPagina(tamanho, false);
-    if (folha.isNull()) return false;
-    std::vector<QImage> vistas;
+    // Every band is drawn by its own painter clipped to it on a bitmap of the
+    // whole page: a line that leaves a band is drawn as on the whole page
+    // (Qt's thin lines take other pixels where a line is cut by the edge of
+    // the device itself). Each thread lays that bitmap over a window of its
+    // own, with memory for one band that serves each of its bands in turn,
+    // and has its own drawing cache. Where the system gives no windows, the
+    // threads share one bitmap of the whole page.
+    const std::size_t linhaBitmap = std::size_t(largura) * 4;
+    std::vector<std::unique_ptr<JanelaPagina>> janelas;
     for (std::size_t t = 0; t < FnNucleos(); ++t) {
-        vistas.emplace_back(folha.bits(), largura, altura, folha.bytesPerLine(), folha.format());
-        vistas.back().setDotsPerMeterX(folha.dotsPerMeterX());
-        vistas.back().setDotsPerMeterY(folha.dotsPerMeterY());
+        janelas.push_back(std::make_unique<JanelaPagina>(linhaBitmap * std::size_t(altura),
+                                                         linhaBitmap * std::size_t(alturaFaixa)));
+        if (!janelas.back()->valida()) {
+            janelas.clear();
+            break;
+        }
+    }
+    QImage folha;
+    if (janelas.empty()) {
+        folha = bitmapPagina(tamanho, false);
+        if (folha.isNull()) return false;
     }
     std::vector<DrawingCache> caches(FnNucleos());
     FnEmParalelo(faixas.size(), [&](std::size_t f, std::size_t t) {
         if (falhou) return;
         const int y0 = static_cast<int>(primeiraLinha(f)), linhas = std::min(alturaFaixa, altura - y0);
+        // A bitmap takes one painter at a time: each band has its own view.
+        QImage vista(janelas.empty() ? folha.bits() : janelas[t]->bitmap(std::size_t(y0) * linhaBitmap), largura,
+                     altura, qsizetype(linhaBitmap), QImage::Format_RGB32);
+        vista.setDotsPerMeterX(3780);
+        vista.setDotsPerMeterY(3780);
         const QRect faixa(0, y0, largura, linhas);
         for (int y = y0; y < y0 + linhas; ++y) {
-            auto* linha = reinterpret_cast<QRgb*>(vistas[t].scanLine(y));
+            auto* linha = reinterpret_cast<QRgb*>(vista.scanLine(y));
             std::fill(linha, linha + largura, qRgb(255, 255, 255));
         }
         {
-            QPainter painter(&vistas[t]);
+            QPainter painter(&vista);
             // The region is drawn at the painter's origin: put it back in place.
             painter.translate(faixa.topLeft());
             FnDesenhaRegiao(painter, projeto, indice, escala, faixa, objetos[f], links[f], &caches[t]);
         }
         faixas[f].linhas = linhas;
-        if (indexaFaixa(folha, y0, linhas, paletas[f], indices.dados() + primeiraLinha(f) * linhaIndices)) return;
+        if (indexaFaixa(vista, y0, linhas, paletas[f], indices.dados() + primeiraLinha(f) * linhaIndices)) return;
         uchar* destino = blocoRgb();
         if (!destino) {
             falhou = true;
             return;
         }
-        faixaRgb(folha, y0, linhas, destino + primeiraLinha(f) * linhaRgb);
+        faixaRgb(vista, y0, linhas, destino + primeiraLinha(f) * linhaRgb);
         rgb[f] = 1;
     });
-    vistas.clear();
+    janelas.clear();
     folha = QImage();
     if (falhou) return false;
 

@@ -2,6 +2,7 @@
 #include "bancodados.h"
 #include "exporta.h"
 #include "gravapng.h"
+#include "janelapagina.h"
 #include "model.h"
 #include "pagina.h"
 #include "projeto.h"
@@ -225,6 +226,28 @@ TEST(Export, PngIsTheWholePageDrawing) {
     QFile a(dir.filePath(QStringLiteral("c1_100.png"))), b(outra);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// A bitmap of the whole page laid over a window has memory under the band it
+// is laid for, the same memory for every band, and none elsewhere: the row
+// above the band, and rows well below it, fault instead of reaching other
+// memory.
+TEST(Export, PageWindowHasMemoryOnlyUnderTheBand) {
+    constexpr std::size_t linha = 4 * 4637, alturaFaixa = 40, altura = 1000;
+    JanelaPagina janela(altura * linha, alturaFaixa * linha);
+    ASSERT_TRUE(janela.valida());
+    for (const std::size_t y0 : {std::size_t{0}, std::size_t{333}, altura - alturaFaixa, altura - 7}) {
+        std::uint8_t* const bitmap = janela.bitmap(y0 * linha);
+        const std::size_t fim = std::min(altura, y0 + alturaFaixa) * linha;
+        for (std::size_t i = y0 * linha; i < fim; i += 997) bitmap[i] = std::uint8_t(i / 997);
+        // The band's first byte is the same memory whichever band it is.
+        EXPECT_EQ(janela.bitmap(0)[0], std::uint8_t(y0 * linha / 997)) << y0;
+    }
+    std::uint8_t* const bitmap = janela.bitmap(333 * linha);
+    EXPECT_DEATH(bitmap[333 * linha - 1] = 1, "");
+    EXPECT_DEATH(bitmap[(333 + 4 * alturaFaixa) * linha] = 1, "");
+    EXPECT_DEATH(bitmap[0] = 1, "");
+    EXPECT_DEATH(bitmap[altura * linha - 1] = 1, "");
 }
 
 // Bands that do not pack at all (noise) still make one PNG whose pixels are
