@@ -263,13 +263,13 @@ std::optional<TTamanhoPapel> FnTamanhoPapel(int indice);
 inline constexpr double PixelsPorMilimetro = 3.9;
 
 // Rounding to the nearest integer with exact halves going to the even
-// neighbour, as every conversion to pixels or grid positions does. rint
-// rounds exactly as nearbyint does in the default rounding mode, which the
-// program never changes, and is one instruction where nearbyint is a library
-// call that saves and restores the floating-point state: drawing a large page
-// rounds hundreds of thousands of times.
+// neighbour, as every conversion to pixels or grid positions does: lrint
+// rounds so in the default rounding mode, which the program never changes.
+// Drawing a large page rounds hundreds of thousands of times, and lrint
+// stores the rounded value in one step, where rint followed by a conversion
+// rounds, then switches the processor to truncation and back.
 inline std::int32_t FnArredonda(long double v) {
-    return static_cast<std::int32_t>(std::rint(v));
+    return static_cast<std::int32_t>(std::lrint(v));
 }
 
 // Device pixel of a position in quarter grid steps: grid step times 0.25,
