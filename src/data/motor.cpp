@@ -85,7 +85,11 @@ public:
 
     bool conecta() override {
         if (db_) return true;
-        const int flags = readOnly_ ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // No engine lock around every call: a connection, like the access
+        // object that holds it and its statement cache, is used by one
+        // thread at a time.
+        const int flags = (readOnly_ ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) |
+                          SQLITE_OPEN_NOMUTEX;
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
