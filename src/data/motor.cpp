@@ -135,6 +135,18 @@ public:
 
     std::int64_t ultimoId() override { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
+    // By the name the engine resolved, so a relative path or a working folder
+    // changed since never leads to another file. Not while a transaction is
+    // open: the other connection would not see its changes.
+    std::unique_ptr<Motor> leitor() override {
+        if (!db_ || !sqlite3_get_autocommit(db_)) return nullptr;
+        const char* nome = sqlite3_db_filename(db_, "main");
+        if (!nome || !*nome) return nullptr;
+        auto outro = std::make_unique<MotorSQLite>(nome, true);
+        if (!outro->conecta()) return nullptr;
+        return outro;
+    }
+
 private:
     static void le(sqlite3_stmt* st, int c, Celula& cel) {
         switch (sqlite3_column_type(st, c)) {
