@@ -120,8 +120,8 @@ public:
 
     // A second access object on this SQLite file, read-only, with this one's
     // pass phrase, for reading on another thread while this one reads too.
-    // Null when there is none: not SQLite, not connected, inside a
-    // transaction, or the file cannot be opened again.
+    // Null when there is none: not SQLite, no connection to be had, inside
+    // a transaction, or the file cannot be opened again.
     std::unique_ptr<TBancoDados> FnLeitor();
 
     // Groups the following statements so that they take effect together or not at all.
