@@ -16,6 +16,7 @@
 #include <random>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace korvanta;
 namespace fs = std::filesystem;
@@ -535,4 +536,33 @@ TEST_F(ArquivoTest, LargeProjectWithAJournalLeftByASaveCutShort) {
     EXPECT_EQ(primeiraDiferenca(lido.DadoObjeto, p.DadoObjeto), -1);
     EXPECT_EQ(primeiraDiferenca(lido.DadoLink, p.DadoLink), -1);
     EXPECT_FALSE(fs::exists(g + "-journal"));
+}
+
+// When the system refuses the second thread, both tables are read on the
+// calling one.
+TEST_F(ArquivoTest, LargeProjectReadWhenNoThreadCanStart) {
+    TProjeto p = projetoGrande();
+    const std::string f = path("alone.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    auto bd = FnAbreArquivo(f);
+    ASSERT_TRUE(bd);
+    TProjeto lido;
+    lido.DadoObjeto.reserve(p.DadoObjeto.size());
+    lido.DadoLink.reserve(p.DadoLink.size());
+    // Room for the read, none for a thread's stack (8 MB here).
+    std::size_t usado = 0;
+    {
+        std::ifstream status("/proc/self/statm");
+        status >> usado;
+    }
+    rlimit old{};
+    getrlimit(RLIMIT_AS, &old);
+    rlimit lim = old;
+    lim.rlim_cur = usado * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + 6 * 1024 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
+    const bool ok = FnReadFile(*bd, lido);
+    setrlimit(RLIMIT_AS, &old);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(primeiraDiferenca(lido.DadoObjeto, p.DadoObjeto), -1);
+    EXPECT_EQ(primeiraDiferenca(lido.DadoLink, p.DadoLink), -1);
 }
