@@ -624,6 +624,23 @@ bool TBancoDados::FnReadRows(const std::string& Tabela, const std::string& Colun
     }
 }
 
+std::unique_ptr<TBancoDados> TBancoDados::FnLeitor() {
+    try {
+        if (!(BDFlags & BDSQLITE) || !FnConectaZQuery()) return nullptr;
+        std::unique_ptr<Motor> conexao = ZConnection1->leitor();
+        if (!conexao) return nullptr;
+        std::unique_ptr<TBancoDados> leitor(new TBancoDados());
+        leitor->ZConnection1 = std::move(conexao);
+        leitor->BDFlags = BDFlags;
+        leitor->sStandardSQLiteFile = sStandardSQLiteFile;
+        leitor->Connection = true;
+        leitor->sChaveCript = sChaveCript;
+        return leitor;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 bool TBancoDados::FnBeginTransaction() {
     return executa((BDFlags & BDSQLITE) ? "BEGIN IMMEDIATE" : "START TRANSACTION", {});
 }

@@ -118,6 +118,12 @@ public:
     // cannot be read.
     bool FnReadRows(const std::string& Tabela, const std::string& Colunas, TCriptoFlags Flags, const LinhaFn& Fn);
 
+    // A second access object on this SQLite file, read-only, with this one's
+    // pass phrase, for reading on another thread while this one reads too.
+    // Null when there is none: not SQLite, no connection to be had, inside
+    // a transaction, or the file cannot be opened again.
+    std::unique_ptr<TBancoDados> FnLeitor();
+
     // Groups the following statements so that they take effect together or not at all.
     bool FnBeginTransaction();
     bool FnCommit();
@@ -133,6 +139,7 @@ public:
     std::string sChaveCript;
 
 private:
+    TBancoDados() = default;
     bool FnSQLiteFileManager(const std::string& Arquivo, TBancosDadosFlags Flags);
     bool FnMySQLFileManager(const std::string& Hostname, const std::string& Database, const std::string& User,
                             const std::string& Password);

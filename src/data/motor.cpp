@@ -85,7 +85,11 @@ public:
 
     bool conecta() override {
         if (db_) return true;
-        const int flags = readOnly_ ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        // No engine lock around every call: a connection, like the access
+        // object that holds it and its statement cache, is used by one
+        // thread at a time.
+        const int flags = (readOnly_ ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) |
+                          SQLITE_OPEN_NOMUTEX;
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(path_.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
@@ -130,6 +134,18 @@ public:
     }
 
     std::int64_t ultimoId() override { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+    // By the name the engine resolved, so a relative path or a working folder
+    // changed since never leads to another file. Not while a transaction is
+    // open: the other connection would not see its changes.
+    std::unique_ptr<Motor> leitor() override {
+        if (!db_ || !sqlite3_get_autocommit(db_)) return nullptr;
+        const char* nome = sqlite3_db_filename(db_, "main");
+        if (!nome || !*nome) return nullptr;
+        auto outro = std::make_unique<MotorSQLite>(nome, true);
+        if (!outro->conecta()) return nullptr;
+        return outro;
+    }
 
 private:
     static void le(sqlite3_stmt* st, int c, Celula& cel) {

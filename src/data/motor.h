@@ -52,6 +52,9 @@ public:
     virtual bool executa(const std::string& sql, const std::vector<Parametro>& params) = 0;
     virtual bool consulta(const std::string& sql, const std::vector<Parametro>& params, const LinhaFn& fn) = 0;
     virtual std::int64_t ultimoId() = 0;
+    // Another connection to the same database that only reads, for reading on
+    // another thread at the same time; null where there is none to be had.
+    virtual std::unique_ptr<Motor> leitor() { return nullptr; }
 };
 
 std::unique_ptr<Motor> criaMotorSQLite(const std::string& path, bool readOnly);

@@ -5,6 +5,7 @@
 #include "formatos.h"
 #include "limites.h"
 #include "model.h"
+#include "paralelo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -268,15 +269,17 @@ bool salvaTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
     return true;
 }
 
+// False when nothing or not all of the table could be read: a missing or
+// empty table, or a failed query.
 template <class R>
-void leTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
+bool leTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
     arr.clear();
     const std::int32_t total = bd.FnReadCount(t.nome, "", CPTTABELA);
-    if (total <= 0) return;
+    if (total <= 0) return false;
     arr.resize(static_cast<std::size_t>(total));
     std::size_t i = 0;
     const std::string& chave = bd.sChaveCript;
-    bd.FnReadRows(t.nome, t.lista, kNomes, [&](const Linha& l) {
+    return bd.FnReadRows(t.nome, t.lista, kNomes, [&](const Linha& l) {
         if (i >= arr.size()) return false;
         const std::int64_t id = l[0].asInt();
         if (id < 1) return true;  // rows below id 1 are never visited
@@ -286,6 +289,40 @@ void leTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
         for (std::size_t c = 0; c < t.colunas.size(); ++c) leValor(r, t.colunas[c], l[c + 1], chave);
         return true;
     });
+}
+
+// Whether reading segments beside the symbols pays: a second connection and
+// thread cost about what reading a few thousand segments does. The last ids
+// bound the rows and take no more than a look at each table's last page.
+bool valeLerAoMesmoTempo(TBancoDados& bd) {
+    if (FnNucleos() < 2) return false;
+    const auto ultimoId = [&](const char* tabela) {
+        return bd.FnReadInt("SELECT MAX(`id`) FROM " + bd.FnNome(tabela, true));
+    };
+    return ultimoId(tabelaLink().nome) >= 4000 && ultimoId(tabelaObjeto().nome) >= 1000;
+}
+
+// The two large tables, symbols and segments, are read at the same time when
+// that pays: the segments on a second, read-only connection to the file.
+// What that connection cannot read (a missing table, or a journal left by a
+// save cut short, which only a writer may roll back) is read again on the
+// first one, so the result is always that of one connection.
+void leObjetosELinks(TBancoDados& bd, TProjeto& p) {
+    std::unique_ptr<TBancoDados> leitor = valeLerAoMesmoTempo(bd) ? bd.FnLeitor() : nullptr;
+    if (!leitor) {
+        leTabela(bd, tabelaObjeto(), p.DadoObjeto);
+        leTabela(bd, tabelaLink(), p.DadoLink);
+        return;
+    }
+    bool linksLidos = false;
+    FnEmParalelo(2, [&](std::size_t i, std::size_t) {
+        if (i == 0)
+            leTabela(bd, tabelaObjeto(), p.DadoObjeto);
+        else
+            linksLidos = leTabela(*leitor, tabelaLink(), p.DadoLink);
+    });
+    leitor.reset();
+    if (!linksLidos) leTabela(bd, tabelaLink(), p.DadoLink);
 }
 
 // A segment names the next one of its chain by its place in the array. The file
@@ -366,7 +403,12 @@ bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto) {
 }
 
 bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto) {
-    paraCadaTabela(projeto, [&](const auto& t, auto& arr) { leTabela(BDLeArquivo, t, arr); });
+    leObjetosELinks(BDLeArquivo, projeto);
+    leTabela(BDLeArquivo, tabelaDocumento(), projeto.DadoDocumento);
+    leTabela(BDLeArquivo, tabelaPagina(), projeto.DadoPagina);
+    leTabela(BDLeArquivo, tabelaCliente(), projeto.DadoCliente);
+    leTabela(BDLeArquivo, tabelaCronograma(), projeto.DadoCronograma);
+    leTabela(BDLeArquivo, tabelaUsuario(), projeto.DadoUsuario);
     if (projeto.DadoDocumento.empty() || !projeto.DadoDocumento[0].Ativo) return false;
     TDadoDocumento& d = projeto.DadoDocumento[0];
     const int paginas = static_cast<int>(projeto.DadoPagina.size());

@@ -366,3 +366,26 @@ TEST_F(BancoDadosTest, TransactionRollsBack) {
     ASSERT_TRUE(bd->FnCommit());
     EXPECT_EQ(bd->FnReadCount("T", "", 0), 1);
 }
+
+// A reader beside an access object reads the same file under the same pass
+// phrase and cannot change it. None is given while a transaction is open:
+// it would not see the transaction's changes.
+TEST_F(BancoDadosTest, ReaderBesideReadsTheSameFileOnly) {
+    TBancoDados bd(root + "beside.kvt", "", "", "", "", "", "a phrase of its own", false, BDSQLITE | BDARQUIVONOVO);
+    const TCriptoFlags f = CPTTABELA | CPTCOLUNA | CPTVALOR;
+    ASSERT_TRUE(bd.FnCreateTable("T", "S", "STRING", f));
+    const std::int32_t id = bd.FnNewBlankId("T", f);
+    ASSERT_TRUE(bd.FnWriteString("T", "S", id, "hidden", f));
+    {
+        auto leitor = bd.FnLeitor();
+        ASSERT_TRUE(leitor);
+        EXPECT_EQ(leitor->FnReadString("T", "S", id, f), "hidden");
+        EXPECT_EQ(leitor->FnNewBlankId("T", f), 0);
+        EXPECT_FALSE(leitor->FnWriteString("T", "S", id, "changed", f));
+    }
+    EXPECT_EQ(bd.FnReadString("T", "S", id, f), "hidden");
+    ASSERT_TRUE(bd.FnBeginTransaction());
+    EXPECT_FALSE(bd.FnLeitor());
+    ASSERT_TRUE(bd.FnCommit());
+    EXPECT_TRUE(bd.FnLeitor());
+}

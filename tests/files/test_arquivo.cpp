@@ -16,6 +16,7 @@
 #include <random>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace korvanta;
 namespace fs = std::filesystem;
@@ -424,4 +425,144 @@ TEST_F(ArquivoTest, ChainsStayJoinedWhenEarlierSegmentsAreDeleted) {
     TProjeto deNovo;
     ASSERT_TRUE(FnReadFile(*bd, deNovo));
     EXPECT_EQ(deNovo.DadoLink[0].Sequencia, 1);
+}
+
+namespace {
+
+// Enough symbols and segments that the two tables are read at the same time.
+TProjeto projetoGrande() {
+    TProjeto p = novoProjeto();
+    for (int i = 0; i < 1200; ++i) {
+        TDadoObjeto o = objeto(static_cast<std::int16_t>(i % 300), "s" + std::to_string(i));
+        o.Texto5 = i % 7 ? "" : "|\"^";
+        o.DataInicio = 45292.5 + i;
+        p.DadoObjeto.push_back(std::move(o));
+    }
+    for (int i = 0; i < 4200; ++i) {
+        TDadoLink l;
+        l.Ativo = true;
+        l.Objeto = i % 2 ? OLINK : OLINE;
+        l.Visivel = true;
+        l.PosX = static_cast<std::int16_t>(i % 500);
+        l.PosY = static_cast<std::int16_t>(i / 500);
+        l.PosX2 = static_cast<std::int16_t>(l.PosX + 4);
+        l.PosY2 = l.PosY;
+        l.Sequencia = static_cast<std::int16_t>(i % 4 == 3 ? -1 : i + 1);
+        l.LineColor = FnRGB(static_cast<std::uint8_t>(i % 256), 0, 0);
+        p.DadoLink.push_back(l);
+    }
+    return p;
+}
+
+// The first record where two arrays differ; -1 when they are equal.
+template <class R>
+long primeiraDiferenca(const std::vector<R>& a, const std::vector<R>& b) {
+    if (a.size() != b.size()) return static_cast<long>(std::min(a.size(), b.size()));
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i])) return static_cast<long>(i);
+    return -1;
+}
+
+}  // namespace
+
+// Symbols and segments of a large project come back as one connection gives
+// them, under the pass phrase of the object that reads: every row in id
+// order, and a blank record at the end of the array for each row below id 1.
+TEST_F(ArquivoTest, LargeProjectsReadAsOnOneConnection) {
+    struct Caso {
+        const char* nome;
+        std::string chave;  // empty: the project pass phrase
+        bool semLinks;
+    };
+    for (const Caso& caso : {Caso{"default", "", false}, Caso{"own-key", "another phrase", false},
+                             Caso{"no-links", "", true}}) {
+        SCOPED_TRACE(caso.nome);
+        TProjeto p = projetoGrande();
+        const std::string f = path(std::string(caso.nome) + ".kvt");
+        {
+            TBancoDados novo(f, "", "", "", "", "", caso.chave, false, BDSQLITE | BDARQUIVONOVO);
+            ASSERT_TRUE(novo.Connection && FnCreateFile(novo) && FnSaveFile(novo, p));
+        }
+        const std::string chave = caso.chave.empty() ? kChave : caso.chave;
+        const auto tabela = [&](const char* nome) { return "`" + FnCriptografia(nome, chave) + "`"; };
+        rawExec(f, "INSERT INTO " + tabela("DadoObjeto") + " (id) VALUES (0), (-2)");
+        p.DadoObjeto.resize(p.DadoObjeto.size() + 2);
+        if (caso.semLinks) {
+            rawExec(f, "DROP TABLE " + tabela("DadoLink"));
+            p.DadoLink.clear();
+        } else {
+            rawExec(f, "INSERT INTO " + tabela("DadoLink") + " (id) VALUES (-1)");
+            p.DadoLink.emplace_back();
+        }
+        TBancoDados bd(f, "", "", "", "", "", caso.chave, false, BDSQLITE | BDARQUIVOEXISTENTE);
+        TProjeto lido;
+        ASSERT_TRUE(FnReadFile(bd, lido));
+        EXPECT_EQ(primeiraDiferenca(lido.DadoObjeto, p.DadoObjeto), -1);
+        EXPECT_EQ(primeiraDiferenca(lido.DadoLink, p.DadoLink), -1);
+    }
+}
+
+// A save cut short leaves its journal beside the file, with the file half
+// written; only a connection that may write can roll it back. The segments
+// read beside the symbols are still those of the last complete save.
+TEST_F(ArquivoTest, LargeProjectWithAJournalLeftByASaveCutShort) {
+    TProjeto p = projetoGrande();
+    const std::string f = path("whole.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    const std::string g = path("cut.kvt");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               ("BEGIN; UPDATE `" + cifra("DadoLink") + "` SET `" + cifra("PosX") + "`=7777; UPDATE `" +
+                                cifra("DadoObjeto") + "` SET `" + cifra("PosX") + "`=7777;")
+                                   .c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        // The changed pages reach the file while the transaction is open; the
+        // copies are what a killed saver leaves.
+        ASSERT_EQ(sqlite3_db_cacheflush(db), SQLITE_OK);
+        fs::copy_file(f, g);
+        fs::copy_file(f + "-journal", g + "-journal");
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    // What makes it hard: a connection that only reads cannot read the file.
+    ASSERT_EQ(raw(g, col("DadoLink", "PosX", "id=1")), "<error>");
+    auto bd = FnAbreArquivo(g);
+    ASSERT_TRUE(bd);
+    TProjeto lido;
+    ASSERT_TRUE(FnReadFile(*bd, lido));
+    EXPECT_EQ(primeiraDiferenca(lido.DadoObjeto, p.DadoObjeto), -1);
+    EXPECT_EQ(primeiraDiferenca(lido.DadoLink, p.DadoLink), -1);
+    EXPECT_FALSE(fs::exists(g + "-journal"));
+}
+
+// When the system refuses the second thread, both tables are read on the
+// calling one.
+TEST_F(ArquivoTest, LargeProjectReadWhenNoThreadCanStart) {
+    TProjeto p = projetoGrande();
+    const std::string f = path("alone.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    auto bd = FnAbreArquivo(f);
+    ASSERT_TRUE(bd);
+    TProjeto lido;
+    lido.DadoObjeto.reserve(p.DadoObjeto.size());
+    lido.DadoLink.reserve(p.DadoLink.size());
+    // Room for the read, none for a thread's stack (8 MB here).
+    std::size_t usado = 0;
+    {
+        std::ifstream status("/proc/self/statm");
+        status >> usado;
+    }
+    rlimit old{};
+    getrlimit(RLIMIT_AS, &old);
+    rlimit lim = old;
+    lim.rlim_cur = usado * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + 6 * 1024 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &lim), 0);
+    const bool ok = FnReadFile(*bd, lido);
+    setrlimit(RLIMIT_AS, &old);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(primeiraDiferenca(lido.DadoObjeto, p.DadoObjeto), -1);
+    EXPECT_EQ(primeiraDiferenca(lido.DadoLink, p.DadoLink), -1);
 }
