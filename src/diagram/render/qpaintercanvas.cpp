@@ -178,6 +178,17 @@ bool QPainterCanvas::carimbavel() const {
            std::abs(t.dx()) < 1e9 && std::abs(t.dy()) < 1e9;
 }
 
+bool QPainterCanvas::cortadaPeloDispositivo(QPoint origem, QSize tamanho) const {
+    // The pixels the shape may paint, its pen and a pixel of rounding
+    // around its points, against the device in the canvas's units (the
+    // painter only moves by whole pixels here).
+    const int m = caneta().width() + 1;
+    const QTransform& t = painter_.worldTransform();
+    const QRect dispositivo(-static_cast<int>(t.dx()), -static_cast<int>(t.dy()), painter_.device()->width(),
+                            painter_.device()->height());
+    return !dispositivo.contains(QRect(origem, tamanho).adjusted(-m, -m, m + 1, m + 1));
+}
+
 bool QPainterCanvas::dentroDaArea(const QRect& pixels) const {
     return !areaCarimbos_ || areaCarimbos_->contains(pixels);
 }
@@ -187,12 +198,14 @@ bool QPainterCanvas::carimba(QPoint origem, QSize tamanho, bool comPincel, Desen
     DrawingCache::Carimbos& c = *cache_->carimbos_;
     auto it = c.entradas.find(c.chave);
     if (it == c.entradas.end()) {
-        // Seen once: drawn directly, and remembered.
+        // Seen once: drawn directly, and remembered; stamped at once where
+        // the bitmap's edge cuts it, as drawn there it would not show the
+        // pixels of the bitmap the drawing stands for (a view of the sheet).
         const std::size_t bytes = kBytesEntrada + c.chave.size() * sizeof(std::int32_t);
         if (c.bytes + bytes > DrawingCache::LimiteBytesCarimbos) c.esquece();
-        c.entradas.emplace(c.chave, DrawingCache::Carimbos::Entrada{});
+        it = c.entradas.emplace(c.chave, DrawingCache::Carimbos::Entrada{}).first;
         c.bytes += bytes;
-        return false;
+        if (!cortadaPeloDispositivo(origem, tamanho)) return false;
     }
     DrawingCache::Carimbos::Entrada& e = it->second;
     if (e.direto) return false;

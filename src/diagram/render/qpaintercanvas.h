@@ -121,6 +121,7 @@ private:
     QPen caneta() const;
     bool carimbavel() const;
     bool dentroDaArea(const QRect& pixels) const;
+    bool cortadaPeloDispositivo(QPoint origem, QSize tamanho) const;
     // The key of a shape, started with its kind, pen and (for shapes that
     // fill) brush; the shape's points follow.
     std::vector<std::int32_t>& iniciaChave(int tipo, bool comPincel);

@@ -247,6 +247,38 @@ TEST(Stamps, ShapesCutByTheSheetsEdgeShowWhatTheSheetDrawnDirectlyShows) {
         }
 }
 
+// A view shows part of a larger sheet on a bitmap of its own. A shape that
+// the view's edge cuts, but the sheet's does not, shows what it shows on the
+// whole sheet, the first time it is drawn too.
+TEST(Stamps, ShapesCutByAViewsEdgeShowWhatTheWholeSheetShows) {
+    const std::vector<Desenho> tabela = desenhos();
+    const Lugar beiras[] = {{{1500, 1400}, {0, 100}, {}},   {{3001, 2999}, {199, 90}, {}},
+                            {{7777, 5431}, {80, 0}, {}},    {{9876, 5430}, {120, 199}, {}},
+                            {{4321, 8765}, {2, 3}, {}},     {{10001, 9999}, {197, 196}, {}},
+                            {{1234, 5670}, {1, 150}, {}},   {{2345, 6789}, {198, 40}, {}}};
+    for (std::int16_t zoom : {50, 100, 160, 200})
+        for (std::int16_t caneta : {1, 2}) {
+            const Caso c{zoom, caneta, false};
+            for (const Desenho& d : tabela) {
+                SCOPED_TRACE(d.nome + " zoom " + std::to_string(zoom) + " pen " + std::to_string(caneta));
+                DrawingCache cache;
+                QImage inteiro = fundo(), vista = fundo();
+                for (const Lugar& l : beiras) {
+                    pintaInteiro(inteiro, d, c, l);
+                    // The sheet reaches far beyond the view on every side.
+                    QPainter painter(&vista);
+                    const QPoint centro = centroReal(l.perto, c);
+                    painter.translate(l.noQuadro - centro);
+                    QPainterCanvas tela(painter, &cache);
+                    tela.SetAreaCarimbos(QRect(-20000, -20000, 60000, 60000));
+                    tela.SetFont("Liberation Sans", 8);
+                    d.desenha(tela, c, l.perto);
+                }
+                ASSERT_TRUE(inteiro == vista) << primeiraDiferenca(inteiro, vista);
+            }
+        }
+}
+
 // Threads that draw at once, each with its own cache, as a banded export
 // does, paint what one drawing alone paints.
 TEST(Stamps, ThreadsWithTheirOwnCachesDrawAlike) {
@@ -343,13 +375,16 @@ TEST(Stamps, MemoryStaysWithinItsBound) {
     EXPECT_GT(maior, DrawingCache::LimiteBytesCarimbos / 2);
     EXPECT_GT(cache.carimbos(), 0u);
 
-    // Shapes seen once each, more than the bound holds.
+    // Shapes seen once each, more than the bound holds, all within the
+    // bitmap (a shape its edge cuts is stamped at once).
     DrawingCache vistas;
-    QPainterCanvas outra(painter, &vistas);
+    QImage grande = FnNovaImagemPagina(QSize(340, 340));
+    QPainter pintor(&grande);
+    QPainterCanvas outra(pintor, &vistas);
     maior = 0;
     for (int dx = 0; dx < 320; ++dx)
         for (int dy = 0; dy < 320; ++dy) {
-            outra.Line(0, 0, dx, dy);
+            outra.Line(8, 8, 8 + dx, 8 + dy);
             maior = std::max(maior, vistas.bytesCarimbos());
         }
     EXPECT_LE(maior, DrawingCache::LimiteBytesCarimbos);
