@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,16 +152,16 @@ const Lugar Lugares[] = {
 };
 
 // Draws `d` near `perto` with the painter moved so that its real centre
-// lands on `noQuadro` of the bitmap, clipped as asked; with `folha`, the
-// bitmap is the whole sheet.
+// lands on `noQuadro` of the bitmap, clipped as asked; `folha` is the sheet
+// in the bitmap's pixels, when one is named.
 void pinta(QImage& imagem, DrawingCache* cache, const Desenho& d, const Caso& c, const Lugar& l,
-           bool folha = false) {
+           std::optional<QRect> folha = std::nullopt) {
     const QPoint centro = centroReal(l.perto, c);
     QPainter painter(&imagem);
     painter.translate(l.noQuadro - centro);
     if (!l.clip.isEmpty()) painter.setClipRect(l.clip.translated(centro));
     QPainterCanvas tela(painter, cache);
-    if (folha) tela.SetAreaCarimbos(imagem.rect().translated(centro - l.noQuadro));
+    if (folha) tela.SetAreaCarimbos(folha->translated(centro - l.noQuadro));
     tela.SetFont("Liberation Sans", 8);
     PincelForcado forcado(tela, c.pincelVazio);
     d.desenha(forcado, c, l.perto);
@@ -221,62 +222,45 @@ TEST(Stamps, PaintWhatTheShapeDrawnWholePaintsFarIntoThePageAndUnderAClip) {
             }
 }
 
-// On a bitmap of the whole sheet, a shape cut by the sheet's edge is cut by
-// the device's edge, which moves pixels of thin lines: stamped or not, it
-// shows what the shape drawn there directly shows.
-TEST(Stamps, ShapesCutByTheSheetsEdgeShowWhatTheSheetDrawnDirectlyShows) {
+// Shapes across each edge and corner of the bitmap. Where the bitmap is the
+// whole sheet, a shape its edge cuts is cut by the device's edge, which
+// moves pixels of thin lines: stamped or not, it shows what drawing it there
+// directly shows. Where the bitmap is a view of a far larger sheet, such a
+// shape shows what it shows on the whole sheet, from its first drawing on.
+TEST(Stamps, ShapesCutByTheBitmapsEdgeShowTheSheetsPixels) {
     const std::vector<Desenho> tabela = desenhos();
-    const Lugar beiras[] = {{{150, 140}, {0, 100}, {}},   {{3001, 2999}, {199, 90}, {}},
-                            {{7777, 5431}, {80, 0}, {}},  {{9876, 543}, {120, 199}, {}},
-                            {{4321, 8765}, {2, 3}, {}},   {{10001, 9999}, {197, 196}, {}},
-                            {{1234, 567}, {1, 150}, {}},  {{2345, 6789}, {198, 40}, {}}};
-    for (std::int16_t zoom : {50, 100, 160, 200})
-        for (std::int16_t caneta : {1, 2}) {
-            const Caso c{zoom, caneta, false};
-            for (const Desenho& d : tabela) {
-                SCOPED_TRACE(d.nome + " zoom " + std::to_string(zoom) + " pen " + std::to_string(caneta));
-                DrawingCache cache;
-                QImage direto = fundo(), carimbado = fundo(), rascunho = fundo();
-                for (const Lugar& l : beiras) {
-                    pinta(direto, nullptr, d, c, l, true);
-                    pinta(rascunho, &cache, d, c, l, true);
-                    pinta(carimbado, &cache, d, c, l, true);
-                }
-                ASSERT_TRUE(direto == carimbado) << primeiraDiferenca(direto, carimbado);
-            }
-        }
-}
-
-// A view shows part of a larger sheet on a bitmap of its own. A shape that
-// the view's edge cuts, but the sheet's does not, shows what it shows on the
-// whole sheet, the first time it is drawn too.
-TEST(Stamps, ShapesCutByAViewsEdgeShowWhatTheWholeSheetShows) {
-    const std::vector<Desenho> tabela = desenhos();
-    const Lugar beiras[] = {{{1500, 1400}, {0, 100}, {}},   {{3001, 2999}, {199, 90}, {}},
-                            {{7777, 5431}, {80, 0}, {}},    {{9876, 5430}, {120, 199}, {}},
+    const Lugar beiras[] = {{{150, 140}, {0, 100}, {}},     {{1500, 1400}, {0, 100}, {}},  {{3001, 2999}, {199, 90}, {}},
+                            {{7777, 5431}, {80, 0}, {}},    {{9876, 543}, {120, 199}, {}}, {{9876, 5430}, {120, 199}, {}},
                             {{4321, 8765}, {2, 3}, {}},     {{10001, 9999}, {197, 196}, {}},
-                            {{1234, 5670}, {1, 150}, {}},   {{2345, 6789}, {198, 40}, {}}};
-    for (std::int16_t zoom : {50, 100, 160, 200})
-        for (std::int16_t caneta : {1, 2}) {
-            const Caso c{zoom, caneta, false};
-            for (const Desenho& d : tabela) {
-                SCOPED_TRACE(d.nome + " zoom " + std::to_string(zoom) + " pen " + std::to_string(caneta));
-                DrawingCache cache;
-                QImage inteiro = fundo(), vista = fundo();
-                for (const Lugar& l : beiras) {
-                    pintaInteiro(inteiro, d, c, l);
-                    // The sheet reaches far beyond the view on every side.
-                    QPainter painter(&vista);
-                    const QPoint centro = centroReal(l.perto, c);
-                    painter.translate(l.noQuadro - centro);
-                    QPainterCanvas tela(painter, &cache);
-                    tela.SetAreaCarimbos(QRect(-20000, -20000, 60000, 60000));
-                    tela.SetFont("Liberation Sans", 8);
-                    d.desenha(tela, c, l.perto);
+                            {{1234, 567}, {1, 150}, {}},    {{1234, 5670}, {1, 150}, {}},  {{2345, 6789}, {198, 40}, {}}};
+    struct Modo {
+        const char* nome;
+        QRect folha;  // the sheet, in the bitmap's pixels
+        bool vista;
+    } const modos[] = {{"sheet", QRect(0, 0, Lado, Lado), false},
+                       {"view", QRect(-20000, -20000, 40000 + Lado, 40000 + Lado), true}};
+    for (const Modo& m : modos)
+        for (std::int16_t zoom : {50, 100, 160, 200})
+            for (std::int16_t caneta : {1, 2}) {
+                const Caso c{zoom, caneta, false};
+                for (const Desenho& d : tabela) {
+                    SCOPED_TRACE(std::string(m.nome) + " " + d.nome + " zoom " + std::to_string(zoom) + " pen " +
+                                 std::to_string(caneta));
+                    DrawingCache cache;
+                    QImage esperada = fundo(), desenhada = fundo(), rascunho = fundo();
+                    for (const Lugar& l : beiras) {
+                        if (m.vista) {
+                            pintaInteiro(esperada, d, c, l);
+                        } else {
+                            pinta(esperada, nullptr, d, c, l, m.folha);
+                            // Seen before, so that stamps would be used.
+                            pinta(rascunho, &cache, d, c, l, m.folha);
+                        }
+                        pinta(desenhada, &cache, d, c, l, m.folha);
+                    }
+                    ASSERT_TRUE(esperada == desenhada) << primeiraDiferenca(esperada, desenhada);
                 }
-                ASSERT_TRUE(inteiro == vista) << primeiraDiferenca(inteiro, vista);
             }
-        }
 }
 
 // Threads that draw at once, each with its own cache, as a banded export
