@@ -21,14 +21,20 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <sys/mman.h>
 #include <tuple>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 
 namespace korvanta {
 
@@ -83,29 +89,6 @@ QImage bitmapPagina(QSize tamanho, bool branco = true) {
     if (branco) imagem.fill(Qt::white);
     return imagem;
 }
-
-// A block of memory for bytes written once, in huge pages where the kernel
-// gives them.
-class BlocoGrande {
-public:
-    explicit BlocoGrande(std::size_t bytes) : dados_(memoriaGrande(bytes, mapeamento_)) {
-        if (!dados_) {
-            reserva_.reset(new (std::nothrow) uchar[bytes]);
-            dados_ = reserva_.get();
-        }
-    }
-    ~BlocoGrande() {
-        if (mapeamento_) liberaMapeamento(mapeamento_);
-    }
-    BlocoGrande(const BlocoGrande&) = delete;
-    BlocoGrande& operator=(const BlocoGrande&) = delete;
-    uchar* dados() const { return dados_; }
-
-private:
-    Mapeamento* mapeamento_ = nullptr;
-    std::unique_ptr<uchar[]> reserva_;
-    uchar* dados_;
-};
 
 // The colours of a picture in the order they first appear, up to 256.
 class PaletaCores {
@@ -165,50 +148,56 @@ QImage comPaleta(const QImage& imagem) {
     return indexada;
 }
 
-// Rows `y0` … `y0 + linhas - 1` of `imagem` as palette indices, each row
-// after its filter byte, from `destino` on; false, with the rows unfinished,
-// when they hold more than 256 colours.
-bool indexaFaixa(const QImage& imagem, int y0, int linhas, PaletaCores& paleta, std::uint8_t* destino) {
-    const int largura = imagem.width();
+// `linhas` rows of `largura` RGB32 pixels from `pixels` on, rewritten in
+// place as PNG rows: a filter byte (none) and then a palette index each.
+// Each row's bytes land on bytes already read: every pixel is read before
+// anything is written over it. False, with the rows unfinished, when they
+// hold more than 256 colours.
+bool indexaNoLugar(std::uint8_t* pixels, int largura, int linhas, PaletaCores& paleta) {
+    std::uint8_t* destino = pixels;
     QRgb ultima = 0;
     int indiceUltima = -1;
-    for (int y = y0; y < y0 + linhas; ++y) {
-        const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
+    for (int y = 0; y < linhas; ++y) {
+        const auto* origem = reinterpret_cast<const QRgb*>(pixels + std::size_t(y) * std::size_t(largura) * 4);
+        QRgb cor = origem[0];
         *destino++ = 0;
-        for (int x = 0; x < largura; ++x) {
-            const QRgb cor = origem[x];
+        for (int x = 0;;) {
             if (cor != ultima || indiceUltima < 0) {
                 indiceUltima = paleta.indice(cor);
                 if (indiceUltima < 0) return false;
                 ultima = cor;
             }
             *destino++ = static_cast<std::uint8_t>(indiceUltima);
+            ++x;
+#ifdef __SSE2__
+            // The rest of a run of one colour, four pixels at a time, each
+            // four read before their indices are written.
+            const __m128i mesma = _mm_set1_epi32(static_cast<int>(ultima));
+            const std::uint32_t quatroIndices = 0x01010101u * static_cast<std::uint32_t>(indiceUltima);
+            while (x + 4 <= largura) {
+                const __m128i quatro = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + x));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(quatro, mesma)) != 0xffff) break;
+                std::memcpy(destino, &quatroIndices, 4);
+                destino += 4;
+                x += 4;
+            }
+#endif
+            if (x == largura) break;
+            cor = origem[x];
         }
     }
     return true;
 }
 
-// The same rows as red, green and blue bytes.
-void faixaRgb(const QImage& imagem, int y0, int linhas, std::uint8_t* destino) {
-    const int largura = imagem.width();
-    for (int y = y0; y < y0 + linhas; ++y) {
-        const auto* origem = reinterpret_cast<const QRgb*>(imagem.constScanLine(y));
-        *destino++ = 0;
-        for (int x = 0; x < largura; ++x) {
-            *destino++ = static_cast<std::uint8_t>(qRed(origem[x]));
-            *destino++ = static_cast<std::uint8_t>(qGreen(origem[x]));
-            *destino++ = static_cast<std::uint8_t>(qBlue(origem[x]));
-        }
-    }
-}
-
-// Rows of indices into `cores` as red, green and blue bytes.
-void indicesParaRgb(const QList<QRgb>& cores, int largura, int linhas, const std::uint8_t* origem,
-                    std::uint8_t* destino) {
+// The same rows rewritten in place as a filter byte and then red, green and
+// blue bytes, each pixel again read before it is written over.
+void rgbNoLugar(std::uint8_t* pixels, int largura, int linhas) {
+    std::uint8_t* destino = pixels;
     for (int y = 0; y < linhas; ++y) {
-        *destino++ = *origem++;
+        const auto* origem = reinterpret_cast<const QRgb*>(pixels + std::size_t(y) * std::size_t(largura) * 4);
         for (int x = 0; x < largura; ++x) {
-            const QRgb cor = cores[*origem++];
+            const QRgb cor = origem[x];
+            if (x == 0) *destino++ = 0;
             *destino++ = static_cast<std::uint8_t>(qRed(cor));
             *destino++ = static_cast<std::uint8_t>(qGreen(cor));
             *destino++ = static_cast<std::uint8_t>(qBlue(cor));
@@ -362,23 +351,6 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     reparte(daPaginaObjetos, linhasObjetos, objetos);
     reparte(daPaginaLinks, linhasLinks, links);
 
-    // The rows of the page as indices, each band at its place; as RGB, made
-    // when a band is found with more than 256 colours.
-    const std::size_t linhaIndices = std::size_t(largura) + 1, linhaRgb = std::size_t(largura) * 3 + 1;
-    const BlocoGrande indices(std::size_t(altura) * linhaIndices);
-    if (!indices.dados()) return false;
-    std::unique_ptr<BlocoGrande> cores;
-    std::once_flag fazCores;
-    const auto blocoRgb = [&] {
-        std::call_once(fazCores, [&] { cores = std::make_unique<BlocoGrande>(std::size_t(altura) * linhaRgb); });
-        return cores->dados();
-    };
-    const auto primeiraLinha = [&](std::size_t f) { return std::size_t(f) * std::size_t(alturaFaixa); };
-
-    std::vector<FaixaPng> faixas(static_cast<std::size_t>(nFaixas));
-    std::vector<PaletaCores> paletas(static_cast<std::size_t>(nFaixas));
-    std::vector<char> rgb(static_cast<std::size_t>(nFaixas), 0);
-    std::atomic<bool> falhou{false};
     // Every band is drawn by its own painter clipped to it on a bitmap of the
     // whole page: a line that leaves a band is drawn as on the whole page
     // (Qt's thin lines take other pixels where a line is cut by the edge of
@@ -402,78 +374,91 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
         if (folha.isNull()) return false;
     }
     std::vector<DrawingCache> caches(FnNucleos());
-    FnEmParalelo(faixas.size(), [&](std::size_t f, std::size_t t) {
-        if (falhou) return;
-        const int y0 = static_cast<int>(primeiraLinha(f)), linhas = std::min(alturaFaixa, altura - y0);
-        // A bitmap takes one painter at a time: each band has its own view.
-        QImage vista(janelas.empty() ? folha.bits() : janelas[t]->bitmap(std::size_t(y0) * linhaBitmap), largura,
-                     altura, qsizetype(linhaBitmap), QImage::Format_RGB32);
-        vista.setDotsPerMeterX(3780);
-        vista.setDotsPerMeterY(3780);
-        const QRect faixa(0, y0, largura, linhas);
-        for (int y = y0; y < y0 + linhas; ++y) {
-            auto* linha = reinterpret_cast<QRgb*>(vista.scanLine(y));
-            std::fill(linha, linha + largura, qRgb(255, 255, 255));
-        }
-        {
-            QPainter painter(&vista);
-            // The region is drawn at the painter's origin: put it back in place.
-            painter.translate(faixa.topLeft());
-            FnDesenhaRegiao(painter, projeto, indice, escala, faixa, objetos[f], links[f], &caches[t]);
-        }
-        faixas[f].linhas = linhas;
-        if (indexaFaixa(vista, y0, linhas, paletas[f], indices.dados() + primeiraLinha(f) * linhaIndices)) return;
-        uchar* destino = blocoRgb();
-        if (!destino) {
-            falhou = true;
-            return;
-        }
-        faixaRgb(vista, y0, linhas, destino + primeiraLinha(f) * linhaRgb);
-        rgb[f] = 1;
-    });
-    janelas.clear();
-    folha = QImage();
-    if (falhou) return false;
+    uchar* const todaFolha = folha.isNull() ? nullptr : folha.bits();
+    const std::size_t linhaIndices = std::size_t(largura) + 1, linhaRgb = std::size_t(largura) * 3 + 1;
 
-    // One palette for the page, in the order the bands found their colours,
-    // so that the same page always gives the same file.
+    // The thread that draws a band makes its rows PNG rows where they lie and
+    // packs them, so that only the bands being drawn take memory. With a
+    // palette, the page's colours are numbered in the order the bands find
+    // them, so that the same page always gives the same file: a band numbers
+    // its own once every band above it has. Bands are taken in order, so the
+    // band a thread waits for is always being drawn by another.
     PaletaCores paleta;
-    bool indexada = std::find(rgb.begin(), rgb.end(), 1) == rgb.end();
-    std::vector<std::array<std::uint8_t, 256>> tabelas(faixas.size());
-    for (std::size_t f = 0; indexada && f < faixas.size(); ++f)
-        for (int i = 0; i < paletas[f].cores.size(); ++i) {
-            const int global = paleta.indice(paletas[f].cores[i]);
-            if (global < 0) {
-                indexada = false;
-                break;
+    std::vector<PacotePng> pacotes;
+    bool muitasCores = false;
+    const auto tenta = [&](bool indexada) {
+        pacotes.assign(static_cast<std::size_t>(nFaixas), {});
+        paleta = PaletaCores();
+        std::mutex m;
+        std::condition_variable vez;
+        std::size_t numeradas = 0;
+        std::atomic<bool> parar{false};
+        const auto para = [&](bool cores) {
+            {
+                const std::lock_guard trava(m);
+                parar = true;
+                muitasCores = muitasCores || cores;
             }
-            tabelas[f][std::size_t(i)] = static_cast<std::uint8_t>(global);
-        }
-    if (!indexada && !blocoRgb()) return false;
-    FnEmParalelo(faixas.size(), [&](std::size_t f, std::size_t) {
-        std::uint8_t* daFaixa = indices.dados() + primeiraLinha(f) * linhaIndices;
-        if (!indexada) {
-            if (!rgb[f])
-                indicesParaRgb(paletas[f].cores, largura, faixas[f].linhas, daFaixa,
-                               cores->dados() + primeiraLinha(f) * linhaRgb);
-            faixas[f].bytes = cores->dados() + primeiraLinha(f) * linhaRgb;
-            faixas[f].tamanho = std::size_t(faixas[f].linhas) * linhaRgb;
-            return;
-        }
-        faixas[f].bytes = daFaixa;
-        faixas[f].tamanho = std::size_t(faixas[f].linhas) * linhaIndices;
-        const auto& t = tabelas[f];
-        bool identidade = true;
-        for (int i = 0; i < paletas[f].cores.size(); ++i) identidade = identidade && t[std::size_t(i)] == i;
-        if (identidade) return;
-        for (int y = 0; y < faixas[f].linhas; ++y, ++daFaixa)
-            for (int x = 0; x < largura; ++x) {
-                ++daFaixa;
-                *daFaixa = t[*daFaixa];
+            vez.notify_all();
+        };
+        FnEmParalelo(pacotes.size(), [&](std::size_t f, std::size_t t) {
+            if (parar) return;
+            const int y0 = static_cast<int>(f) * alturaFaixa, linhas = std::min(alturaFaixa, altura - y0);
+            uchar* const base = janelas.empty() ? todaFolha : janelas[t]->bitmap(std::size_t(y0) * linhaBitmap);
+            uchar* const pixels = base + std::size_t(y0) * linhaBitmap;
+            {
+                // A bitmap takes one painter at a time: each band has its own view.
+                QImage vista(base, largura, altura, qsizetype(linhaBitmap), QImage::Format_RGB32);
+                vista.setDotsPerMeterX(3780);
+                vista.setDotsPerMeterY(3780);
+                std::fill(reinterpret_cast<QRgb*>(pixels), reinterpret_cast<QRgb*>(pixels) + std::size_t(linhas) * largura,
+                          qRgb(255, 255, 255));
+                QPainter painter(&vista);
+                const QRect faixa(0, y0, largura, linhas);
+                // The region is drawn at the painter's origin: put it back in place.
+                painter.translate(faixa.topLeft());
+                FnDesenhaRegiao(painter, projeto, indice, escala, faixa, objetos[f], links[f], &caches[t]);
             }
-    });
-    return FnEscrevePng(saida, largura, faixas, indexada ? paleta.cores : QList<QRgb>(),
-                        FnArredonda(escala.sZoom * 1000.0L));
+            FaixaPng linhasPng{linhas, pixels, std::size_t(linhas) * (indexada ? linhaIndices : linhaRgb)};
+            if (!indexada) {
+                rgbNoLugar(pixels, largura, linhas);
+            } else {
+                PaletaCores daFaixa;
+                if (!indexaNoLugar(pixels, largura, linhas, daFaixa)) return para(true);
+                std::array<std::uint8_t, 256> tabela;
+                bool identidade = true;
+                {
+                    std::unique_lock trava(m);
+                    vez.wait(trava, [&] { return numeradas == f || parar; });
+                    if (parar) return;
+                    for (int i = 0; i < daFaixa.cores.size(); ++i) {
+                        const int global = paleta.indice(daFaixa.cores[i]);
+                        if (global < 0) {
+                            trava.unlock();
+                            return para(true);
+                        }
+                        tabela[std::size_t(i)] = static_cast<std::uint8_t>(global);
+                        identidade = identidade && global == i;
+                    }
+                    ++numeradas;
+                }
+                vez.notify_all();
+                if (!identidade)
+                    for (int y = 0; y < linhas; ++y) {
+                        std::uint8_t* linha = pixels + std::size_t(y) * linhaIndices + 1;
+                        for (int x = 0; x < largura; ++x) linha[x] = tabela[linha[x]];
+                    }
+            }
+            pacotes[f] = FnEmpacotaFaixa(linhasPng, f + 1 == pacotes.size());
+            if (!pacotes[f].ok) para(false);
+        });
+        return !parar;
+    };
+    // A page of more than 256 colours is drawn again and written as RGB.
+    bool indexada = tenta(true);
+    if (!indexada && (!muitasCores || !tenta(false))) return false;
+    return FnEscrevePngEmpacotado(saida, largura, pacotes, indexada ? paleta.cores : QList<QRgb>(),
+                                  FnArredonda(escala.sZoom * 1000.0L));
 }
 
 QPageLayout layoutFolha(const TLayoutPagina& l) {
@@ -528,7 +513,8 @@ bool FnExportaPagina(const TProjeto& projeto, int indice, std::int16_t iZoom, co
             arquivo.cancelWriting();
             return false;
         }
-        return arquivo.commit();
+        bool c= arquivo.commit();
+        return c;
     }
     // Handed over, so that recording its resolution copies nothing.
     return FnExportaImagem(FnImagemPagina(projeto, indice, iZoom), caminho, formato, iZoom);

@@ -4,37 +4,11 @@
 
 #include <QIODevice>
 
-#include <memory>
-#include <new>
-#include <utility>
 #include <zlib.h>
 
 namespace korvanta {
 
 namespace {
-
-// An allocator that leaves new elements uninitialised: packed bytes are
-// written right after they are made, and clearing them first costs as much.
-template <class T>
-struct SemValorInicial : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = SemValorInicial<U>;
-    };
-    SemValorInicial() = default;
-    template <class U>
-    SemValorInicial(const SemValorInicial<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-};
-using Bytes = std::vector<std::uint8_t, SemValorInicial<std::uint8_t>>;
-
 
 void poe32(std::vector<std::uint8_t>& v, std::uint32_t n) {
     for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<std::uint8_t>(n >> s));
@@ -59,19 +33,16 @@ bool escreveBloco(QIODevice& saida, const char tipo[4], const Vetor& dados) {
     return escreveBloco(saida, tipo, dados.data(), dados.size());
 }
 
-// One band as raw deflate data that a following band's data may continue:
-// every band but the last ends on a byte boundary with no final block.
-struct Pacote {
-    Bytes dados;
-    uLong adler = 1;
-    bool ok = false;
-};
+}  // namespace
 
-void empacota(const FaixaPng& faixa, bool ultima, Pacote& pacote) {
+PacotePng FnEmpacotaFaixa(const FaixaPng& faixa, bool ultima) {
+    PacotePng pacote;
+    pacote.linhas = faixa.linhas;
+    pacote.tamanho = faixa.tamanho;
     z_stream z{};
     // Level 2 packs a drawing's long runs of paper tighter than level 1 and
     // in less time; higher levels only cost time.
-    if (deflateInit2(&z, 2, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    if (deflateInit2(&z, 2, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return pacote;
     z.next_in = const_cast<Bytef*>(faixa.bytes);
     z.avail_in = static_cast<uInt>(faixa.tamanho);
     // A drawing packs to a few per cent of its rows: the buffer starts small
@@ -89,33 +60,33 @@ void empacota(const FaixaPng& faixa, bool ultima, Pacote& pacote) {
     pacote.ok = (ultima ? r == Z_STREAM_END : r == Z_OK) && z.avail_in == 0;
     pacote.dados.resize(z.total_out);
     deflateEnd(&z);
-    pacote.adler = adler32_z(1, faixa.bytes, faixa.tamanho);
+    pacote.adler = static_cast<std::uint32_t>(adler32_z(1, faixa.bytes, faixa.tamanho));
+    return pacote;
 }
-
-}  // namespace
 
 bool FnEscrevePng(QIODevice& saida, int largura, const std::vector<FaixaPng>& faixas, const QList<QRgb>& paleta,
                   int pontosPorMetro) {
     if (largura <= 0 || faixas.empty() || paleta.size() > 256) return false;
+    std::vector<PacotePng> pacotes(faixas.size());
+    FnEmParalelo(faixas.size(), [&](std::size_t i, std::size_t) {
+        pacotes[i] = FnEmpacotaFaixa(faixas[i], i + 1 == faixas.size());
+    });
+    return FnEscrevePngEmpacotado(saida, largura, pacotes, paleta, pontosPorMetro);
+}
+
+bool FnEscrevePngEmpacotado(QIODevice& saida, int largura, const std::vector<PacotePng>& pacotes,
+                            const QList<QRgb>& paleta, int pontosPorMetro) {
+    if (largura <= 0 || pacotes.empty() || paleta.size() > 256) return false;
     const bool indexada = !paleta.isEmpty();
     const std::size_t linha = std::size_t(largura) * (indexada ? 1 : 3) + 1;
     long long altura = 0;
-    for (const FaixaPng& f : faixas) {
-        if (f.linhas <= 0 || !f.bytes || f.tamanho != std::size_t(f.linhas) * linha) return false;
-        altura += f.linhas;
+    uLong adler = 1;
+    for (const PacotePng& p : pacotes) {
+        if (!p.ok || p.linhas <= 0 || p.tamanho != std::size_t(p.linhas) * linha) return false;
+        altura += p.linhas;
+        adler = adler32_combine(adler, p.adler, z_off_t(p.tamanho));
     }
     if (altura > 0x7fffffff) return false;
-
-    std::vector<Pacote> pacotes(faixas.size());
-    FnEmParalelo(faixas.size(), [&](std::size_t i, std::size_t) {
-        empacota(faixas[i], i + 1 == faixas.size(), pacotes[i]);
-    });
-
-    uLong adler = 1;
-    for (std::size_t i = 0; i < pacotes.size(); ++i) {
-        if (!pacotes[i].ok) return false;
-        adler = adler32_combine(adler, pacotes[i].adler, z_off_t(faixas[i].tamanho));
-    }
 
     static const std::uint8_t assinatura[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (saida.write(reinterpret_cast<const char*>(assinatura), 8) != 8) return false;
@@ -139,7 +110,7 @@ bool FnEscrevePng(QIODevice& saida, int largura, const std::vector<FaixaPng>& fa
     // and the checksum of all the rows.
     static const std::uint8_t cabecaZlib[] = {0x78, 0x01};
     if (!escreveBloco(saida, "IDAT", cabecaZlib, 2)) return false;
-    for (const Pacote& p : pacotes)
+    for (const PacotePng& p : pacotes)
         if (!p.dados.empty() && !escreveBloco(saida, "IDAT", p.dados)) return false;
     std::vector<std::uint8_t> soma;
     poe32(soma, static_cast<std::uint32_t>(adler));

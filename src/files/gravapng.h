@@ -23,6 +23,25 @@ struct FaixaPng {
     std::size_t tamanho = 0;
 };
 
+// One band's rows packed as a piece of the picture's single deflate stream:
+// every band but the last ends on a byte boundary with no final block.
+struct PacotePng {
+    std::vector<std::uint8_t> dados;
+    std::uint32_t adler = 1;  // of the band's unpacked rows
+    std::size_t tamanho = 0;  // the band's unpacked bytes
+    int linhas = 0;
+    bool ok = false;
+};
+
+// Packs `faixa`, the picture's last band when `ultima`. Bands may be packed
+// on any threads, in any order.
+PacotePng FnEmpacotaFaixa(const FaixaPng& faixa, bool ultima);
+
+// Writes the picture `largura` pixels wide made of the bands in `pacotes`,
+// packed top to bottom, the last of them as the last; as FnEscrevePng.
+bool FnEscrevePngEmpacotado(QIODevice& saida, int largura, const std::vector<PacotePng>& pacotes,
+                            const QList<QRgb>& paleta, int pontosPorMetro);
+
 // Writes the picture `largura` pixels wide made of `faixas` top to bottom,
 // with `pontosPorMetro` as its resolution in both directions (none when 0).
 // A palette of 1 to 256 colours makes an indexed picture; an empty one, an
