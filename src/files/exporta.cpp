@@ -381,7 +381,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     // packs them, so that only the bands being drawn take memory. With a
     // palette, the page's colours are numbered in the order the bands find
     // them, so that the same page always gives the same file: a band numbers
-    // its own once every band above it has. Bands are taken in order, so the
+    // its new ones once every band above it has. Bands are taken in order, so the
     // band a thread waits for is always being drawn by another.
     PaletaCores paleta;
     std::vector<PacotePng> pacotes;
@@ -423,7 +423,14 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
             if (!indexada) {
                 rgbNoLugar(pixels, largura, linhas);
             } else {
+                // The band starts from the colours already numbered, which
+                // keep their numbers: where the bands above it bring no
+                // colour after that, its rows need no renumbering.
                 PaletaCores daFaixa;
+                {
+                    const std::lock_guard trava(m);
+                    daFaixa = paleta;
+                }
                 if (!indexaNoLugar(pixels, largura, linhas, daFaixa)) return para(true);
                 std::array<std::uint8_t, 256> tabela;
                 bool identidade = true;

@@ -41,8 +41,9 @@ PacotePng FnEmpacotaFaixa(const FaixaPng& faixa, bool ultima) {
     pacote.tamanho = faixa.tamanho;
     z_stream z{};
     // Level 2 packs a drawing's long runs of paper tighter than level 1 and
-    // in less time; higher levels only cost time.
-    if (deflateInit2(&z, 2, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return pacote;
+    // in less time; higher levels only cost time. A smaller table of matches
+    // than the default stays in the cache and packs as tight.
+    if (deflateInit2(&z, 2, Z_DEFLATED, -15, 6, Z_DEFAULT_STRATEGY) != Z_OK) return pacote;
     z.next_in = const_cast<Bytef*>(faixa.bytes);
     z.avail_in = static_cast<uInt>(faixa.tamanho);
     // A drawing packs to a few per cent of its rows: the buffer starts small
