@@ -137,13 +137,18 @@ public:
 
     // By the name the engine resolved, so a relative path or a working folder
     // changed since never leads to another file. Not while a transaction is
-    // open: the other connection would not see its changes.
+    // open: the other connection would not see its changes. Nor when that
+    // name no longer leads to this connection's file once the other has
+    // opened it (another file was renamed over it): the two would read
+    // different projects.
     std::unique_ptr<Motor> leitor() override {
         if (!db_ || !sqlite3_get_autocommit(db_)) return nullptr;
         const char* nome = sqlite3_db_filename(db_, "main");
         if (!nome || !*nome) return nullptr;
         auto outro = std::make_unique<MotorSQLite>(nome, true);
         if (!outro->conecta()) return nullptr;
+        int movido = 1;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &movido) != SQLITE_OK || movido) return nullptr;
         return outro;
     }
 

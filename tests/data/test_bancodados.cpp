@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -388,4 +389,14 @@ TEST_F(BancoDadosTest, ReaderBesideReadsTheSameFileOnly) {
     EXPECT_FALSE(bd.FnLeitor());
     ASSERT_TRUE(bd.FnCommit());
     EXPECT_TRUE(bd.FnLeitor());
+    // Another project saved over the name: a reader would open that one.
+    {
+        TBancoDados outro(root + "other.kvt", "", "", "", "", "", "a phrase of its own", false,
+                          BDSQLITE | BDARQUIVONOVO);
+        ASSERT_TRUE(outro.FnCreateTable("T", "S", "STRING", f));
+        ASSERT_TRUE(outro.FnWriteString("T", "S", outro.FnNewBlankId("T", f), "another", f));
+    }
+    ASSERT_EQ(std::rename((root + "other.kvt").c_str(), (root + "beside.kvt").c_str()), 0);
+    EXPECT_FALSE(bd.FnLeitor());
+    EXPECT_EQ(bd.FnReadString("T", "S", id, f), "hidden");
 }
