@@ -503,6 +503,13 @@ TEST_F(CommandLine, ExportsWithoutThreadsWhenTheSystemRefusesThem) {
     EXPECT_EQ(proc.exitCode(), 0);
     TProjeto p = tresPaginas();
     EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_RGB32), FnImagemPagina(p, 0, 100));
+    // The file is the one that threads make, byte for byte: its colours are
+    // numbered in the same order however the bands were shared out.
+    const QString comThreads = dir.filePath(QStringLiteral("threads.png"));
+    ASSERT_EQ(roda({QStringLiteral("--export"), comThreads, projeto}), 0);
+    QFile um(png), varios(comThreads);
+    ASSERT_TRUE(um.open(QIODevice::ReadOnly) && varios.open(QIODevice::ReadOnly));
+    EXPECT_EQ(um.readAll(), varios.readAll());
 }
 
 // The argument mistakes are in the table of WrongArgumentsAreRejectedWithTheirReason.
