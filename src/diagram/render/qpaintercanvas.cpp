@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTransform>
 #include <QVarLengthArray>
 
@@ -89,10 +91,13 @@ QPainterCanvas::QPainterCanvas(QPainter& painter, DrawingCache* cache)
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
+QPainterCanvas::~QPainterCanvas() = default;
+
 void QPainterCanvas::SetFont(const QString& familia, int pontos) {
     fonte_.setFamily(familia);
     fonte_.setPointSize(std::max(1, pontos));
     metricas_.reset();
+    esqueceLeiaute();
     fonteAplicada_ = false;
 }
 
@@ -136,6 +141,7 @@ void QPainterCanvas::SetFontStyle(TFontStyles estilos) {
     fonte_.setUnderline(sublinhado);
     fonte_.setStrikeOut(riscado);
     metricas_.reset();
+    esqueceLeiaute();
     fonteAplicada_ = false;
 }
 
@@ -284,6 +290,50 @@ int QPainterCanvas::largura(const std::string& texto, const QString& qtexto) {
     return it->second;
 }
 
+namespace {
+
+// Printable Latin-1 characters only: none that a layout takes for a break,
+// a tab or a hyphen, nor any of a script written right to left.
+bool textoSimples(const QString& texto) {
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u > 0x7e && u < 0xa0) || u == 0xad || u > 0xff) return false;
+    }
+    return !texto.isEmpty();
+}
+
+}  // namespace
+
+void QPainterCanvas::esqueceLeiaute() {
+    leiaute_.reset();
+    textoLeiaute_.clear();
+}
+
+const QTextLayout* QPainterCanvas::leiaute(const std::string& texto, const QString& qtexto) {
+    if (leiaute_ && textoLeiaute_ == texto) return leiaute_.get();
+    esqueceLeiaute();
+    // Laid out and drawn as drawText does there: one line on a bitmap, left
+    // to right, as drawText finds Latin-1 text to run unless told otherwise.
+    // Other devices and directions keep drawText.
+    if (painter_.device()->devType() != QInternal::Image || painter_.layoutDirection() == Qt::RightToLeft ||
+        !textoSimples(qtexto))
+        return nullptr;
+    auto l = std::make_unique<QTextLayout>(qtexto, fonte_, painter_.device());
+    QTextOption opcao;
+    opcao.setWrapMode(QTextOption::NoWrap);
+    opcao.setTextDirection(Qt::LeftToRight);
+    l->setTextOption(opcao);
+    // Keeps the glyphs shaped for the width for the drawing.
+    l->setCacheEnabled(true);
+    l->beginLayout();
+    l->createLine();
+    l->endLayout();
+    if (l->lineCount() != 1) return nullptr;
+    leiaute_ = std::move(l);
+    textoLeiaute_ = texto;
+    return leiaute_.get();
+}
+
 std::vector<std::int32_t>& QPainterCanvas::iniciaChave(int tipo, bool comPincel) {
     std::vector<std::int32_t>& k = cache_->carimbos_->chave;
     k.clear();
@@ -393,14 +443,26 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& 
     if (texto.empty()) return;
     const QString qtexto = QString::fromUtf8(texto.data(), qsizetype(texto.size()));
     const QFontMetrics& m = metricas();
-    if (pincelSolido_) painter_.fillRect(x, y, largura(texto, qtexto), m.height(), corPincel_);
+    // The layout made when the caption was just measured; a caption whose
+    // width was known already is drawn by drawText, which shapes it as once.
+    const QTextLayout* feito = leiaute_ && textoLeiaute_ == texto ? leiaute_.get() : nullptr;
+    if (pincelSolido_) {
+        const int w = feito ? qRound(feito->lineAt(0).horizontalAdvance()) : largura(texto, qtexto);
+        painter_.fillRect(x, y, w, m.height(), corPincel_);
+    }
     if (!fonteAplicada_) {
         painter_.setFont(fonte_);
         fonteAplicada_ = true;
     }
     painter_.setPen(corFonte_);
     canetaAplicada_ = false;
-    painter_.drawText(x, y + m.ascent(), qtexto);
+    const int base = y + m.ascent();
+    if (feito) {
+        // Its baseline where drawText puts it.
+        feito->draw(&painter_, QPointF(x, base - feito->lineAt(0).ascent()));
+        return;
+    }
+    painter_.drawText(x, base, qtexto);
 }
 
 std::int32_t QPainterCanvas::TextWidth(const std::string& texto) {
@@ -408,7 +470,9 @@ std::int32_t QPainterCanvas::TextWidth(const std::string& texto) {
     if (larguras_) {
         if (auto it = larguras_->find(texto); it != larguras_->end()) return it->second;
     }
-    const int w = m.horizontalAdvance(QString::fromUtf8(texto.data(), qsizetype(texto.size())));
+    const QString qtexto = QString::fromUtf8(texto.data(), qsizetype(texto.size()));
+    const QTextLayout* l = leiaute(texto, qtexto);
+    const int w = l ? qRound(l->lineAt(0).horizontalAdvance()) : m.horizontalAdvance(qtexto);
     if (larguras_) larguras_->emplace(texto, w);
     return w;
 }

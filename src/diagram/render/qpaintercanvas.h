@@ -21,6 +21,7 @@
 
 class QPainter;
 class QPen;
+class QTextLayout;
 
 namespace korvanta {
 
@@ -82,6 +83,9 @@ public:
     // cache, when given, must outlive the canvas; with it, texts are measured
     // once and repeated shapes are stamped.
     explicit QPainterCanvas(QPainter& painter, DrawingCache* cache = nullptr);
+    ~QPainterCanvas() override;
+    QPainterCanvas(const QPainterCanvas&) = delete;
+    QPainterCanvas& operator=(const QPainterCanvas&) = delete;
 
     // Font face and size in points, chosen by the caller before drawing (the
     // renderers set only colour and style). Sizes below 1 point draw at 1.
@@ -133,6 +137,10 @@ private:
     bool carimba(QPoint origem, QSize tamanho, bool comPincel, Desenho&& desenho);
     const QFontMetrics& metricas();
     int largura(const std::string& texto, const QString& qtexto);
+    // `texto` laid out in the current font, or null where its layout might
+    // not draw as drawText does.
+    const QTextLayout* leiaute(const std::string& texto, const QString& qtexto);
+    void esqueceLeiaute();
 
     QPainter& painter_;
     QColor corPincel_{Qt::white};
@@ -146,6 +154,10 @@ private:
     DrawingCache* cache_;
     std::optional<QRect> areaCarimbos_;
     std::unordered_map<std::string, int>* larguras_ = nullptr;
+    // The text last measured, shaped once for its width and its drawing: a
+    // caption is measured to place it and drawn right after.
+    std::unique_ptr<QTextLayout> leiaute_;
+    std::string textoLeiaute_;
     bool canetaAplicada_ = false;
     bool pincelAplicado_ = false;
     bool fonteAplicada_ = false;

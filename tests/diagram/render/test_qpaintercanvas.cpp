@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace korvanta {
 namespace {
 
@@ -168,6 +171,67 @@ TEST(QPainterCanvas, CachedWidthsFollowFontSizeAndStyle) {
     const int pequeno = semCache.TextWidth("Wide caption");
     semCache.SetFont("Liberation Sans", 16);
     EXPECT_GT(semCache.TextWidth("Wide caption"), pequeno);
+}
+
+// A caption measured and then drawn is shaped once, through a layout of its
+// text: it keeps the width horizontalAdvance gives it and the pixels
+// drawText paints, with its background cell, in every font and style, and
+// whether its font has kerning pairs, ligatures or accented letters.
+TEST(QPainterCanvas, MeasuredCaptionsDrawAsDrawTextDoes) {
+    const std::vector<std::string> textos = {"S1234", "AVATAR To Wa Ty", " lead and trail  ", "office fi ff ffl",
+                                             "A\xc3\xa7\xc3\xa3o \xc3\xa9 \xc3\xbf \xc3\x9f \xc2\xb0" "C",
+                                             "(x) [y] {z} #1 @a ~!%^&*_+=|;:'\",.<>/?", "M"};
+    struct Fonte {
+        const char* familia;
+        int pontos;
+        TFontStyles estilos;
+        bool fundo;
+    } fontes[] = {{"Liberation Sans", 8, 0, false},
+                  {"Arial", 22, fsBold, true},
+                  {"Times New Roman", 11, fsItalic, false},
+                  {"Courier New", 9, fsUnderline, true},
+                  {"Liberation Sans", 15, fsBold | fsItalic | fsUnderline | fsStrikeOut, false},
+                  {"DejaVu Sans", 6, fsStrikeOut, true}};
+    for (const Fonte& f : fontes) {
+        QImage obtida = FnNovaImagemPagina(QSize(560, 40 * int(textos.size())));
+        QImage esperada = obtida.copy();
+        std::vector<int> larguras, esperadas;
+        {
+            DrawingCache cache;
+            QPainter p(&obtida);
+            QPainterCanvas tela(p, &cache);
+            tela.SetFont(f.familia, f.pontos);
+            tela.SetFontStyle(f.estilos);
+            tela.SetFontColor(FnRGB(20, 40, 160));
+            tela.SetBrushColor(FnRGB(230, 240, 250));
+            tela.SetBrushStyle(f.fundo ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
+            for (std::size_t i = 0; i < textos.size(); ++i) {
+                larguras.push_back(tela.TextWidth(textos[i]));
+                tela.TextOut(3 + int(i) * 7, 4 + int(i) * 40, textos[i]);
+            }
+        }
+        {
+            QPainter p(&esperada);
+            QFont fonte(QString::fromLatin1(f.familia));
+            fonte.setPointSize(f.pontos);
+            fonte.setBold(f.estilos & fsBold);
+            fonte.setItalic(f.estilos & fsItalic);
+            fonte.setUnderline(f.estilos & fsUnderline);
+            fonte.setStrikeOut(f.estilos & fsStrikeOut);
+            p.setFont(fonte);
+            p.setPen(QColor(20, 40, 160));
+            const QFontMetrics m(fonte, &esperada);
+            for (std::size_t i = 0; i < textos.size(); ++i) {
+                const QString texto = QString::fromStdString(textos[i]);
+                const int x = 3 + int(i) * 7, y = 4 + int(i) * 40;
+                esperadas.push_back(m.horizontalAdvance(texto));
+                if (f.fundo) p.fillRect(x, y, esperadas.back(), m.height(), QColor(230, 240, 250));
+                p.drawText(x, y + m.ascent(), texto);
+            }
+        }
+        EXPECT_EQ(larguras, esperadas) << f.familia << " " << f.pontos;
+        EXPECT_EQ(obtida, esperada) << f.familia << " " << f.pontos;
+    }
 }
 
 }  // namespace
