@@ -23,6 +23,10 @@ struct FaixaPng {
     std::size_t tamanho = 0;
 };
 
+// The Adler-32 sum of `n` bytes from `p` on, continuing `adler` (1 to start),
+// as zlib counts it.
+std::uint32_t FnAdler32(std::uint32_t adler, const std::uint8_t* p, std::size_t n);
+
 // One band's rows packed as a piece of the picture's single deflate stream:
 // every band but the last ends on a byte boundary with no final block.
 struct PacotePng {

@@ -9,6 +9,7 @@
 #include "qpaintercanvas.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -248,6 +249,21 @@ TEST(Export, PageWindowHasMemoryOnlyUnderTheBand) {
     EXPECT_DEATH(bitmap[(333 + 4 * alturaFaixa) * linha] = 1, "");
     EXPECT_DEATH(bitmap[0] = 1, "");
     EXPECT_DEATH(bitmap[altura * linha - 1] = 1, "");
+}
+
+// The band sums are zlib's, from every start and over lengths around the
+// pieces the sum is taken in.
+TEST(Export, AdlerSumsAreZlibs) {
+    std::vector<std::uint8_t> bytes(70000);
+    std::uint32_t semente = 7;
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>((semente = semente * 1664525u + 1013904223u) >> 24);
+    std::vector<std::uint8_t> cheios(70000, 255);
+    for (const auto* dados : {&bytes, &cheios})
+        for (std::size_t n : {0, 1, 15, 16, 17, 31, 5535, 5536, 5551, 5552, 5553, 11104, 11105, 65536, 70000})
+            for (std::uint32_t inicio : {1u, 0xfff0fff0u, 0x12345678u}) {
+                const uLong esperado = adler32_z(inicio, dados->data(), n);
+                EXPECT_EQ(FnAdler32(inicio, dados->data(), n), esperado) << n << " from " << inicio;
+            }
 }
 
 // Bands that do not pack at all (noise) still make one PNG whose pixels are
