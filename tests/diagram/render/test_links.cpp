@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <utility>
+#include <vector>
+
 namespace korvanta {
 namespace {
 
@@ -120,6 +124,31 @@ TEST(Links, HeadSizeFollowsGridAndZoomNotAnySize) {
     FnDesenhaLink(l, tela, 0, 0, 2, 20, true, 0, 1);
     EXPECT_EQ(tela.drawings(),
               (Seq{"Line(200,100,400,100)", "Polygon(400,100 381,94 381,106 381,106)"}));
+}
+
+// Heads are worked out once per direction and size on a thread: links drawn
+// among many others of every direction, kind and zoom, and again, have the
+// heads they have when each is the first link a fresh thread draws.
+TEST(Links, HeadsRememberedAmongManyDirectionsAreTheirOwn) {
+    std::vector<std::pair<TDadoLink, double>> casos;
+    for (TObjeto tipo : {OLINK, OKorvLink})
+        for (double zoom : {1.0, 1.6})
+            for (int dx = -40; dx <= 40; dx += 5)
+                for (int dy = -40; dy <= 40; dy += 10)
+                    casos.emplace_back(link(tipo, 300, 300, 300 + dx, 300 + dy), zoom);
+    const auto desenhaCom = [](const TDadoLink& l, double zoom) {
+        RecordingCanvas tela;
+        FnDesenhaLink(l, tela, 0, 0, zoom, 20, false, 0, 1);
+        return tela.drawings();
+    };
+    std::vector<Seq> sozinhos;
+    for (const auto& [l, zoom] : casos) {
+        std::thread novo([&, l = l, zoom = zoom] { sozinhos.push_back(desenhaCom(l, zoom)); });
+        novo.join();
+    }
+    for (int vez = 0; vez < 2; ++vez)
+        for (std::size_t i = 0; i < casos.size(); ++i)
+            EXPECT_EQ(desenhaCom(casos[i].first, casos[i].second), sozinhos[i]) << i << " pass " << vez;
 }
 
 }  // namespace
