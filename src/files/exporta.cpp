@@ -157,33 +157,43 @@ bool indexaNoLugar(std::uint8_t* pixels, int largura, int linhas, PaletaCores& p
     std::uint8_t* destino = pixels;
     QRgb ultima = 0;
     int indiceUltima = -1;
+    // The index of `cor` into indiceUltima; a run of one colour looks it up once.
+    const auto indexa = [&](QRgb cor) {
+        if (cor != ultima || indiceUltima < 0) {
+            indiceUltima = paleta.indice(cor);
+            ultima = cor;
+        }
+        return indiceUltima >= 0;
+    };
     for (int y = 0; y < linhas; ++y) {
         const auto* origem = reinterpret_cast<const QRgb*>(pixels + std::size_t(y) * std::size_t(largura) * 4);
-        QRgb cor = origem[0];
+        if (!indexa(origem[0])) return false;
         *destino++ = 0;
-        for (int x = 0;;) {
-            if (cor != ultima || indiceUltima < 0) {
-                indiceUltima = paleta.indice(cor);
-                if (indiceUltima < 0) return false;
-                ultima = cor;
-            }
-            *destino++ = static_cast<std::uint8_t>(indiceUltima);
-            ++x;
+        *destino++ = static_cast<std::uint8_t>(indiceUltima);
+        int x = 1;
 #ifdef __SSE2__
-            // The rest of a run of one colour, four pixels at a time, each
-            // four read before their indices are written.
-            const __m128i mesma = _mm_set1_epi32(static_cast<int>(ultima));
-            const std::uint32_t quatroIndices = 0x01010101u * static_cast<std::uint32_t>(indiceUltima);
-            while (x + 4 <= largura) {
-                const __m128i quatro = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + x));
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(quatro, mesma)) != 0xffff) break;
-                std::memcpy(destino, &quatroIndices, 4);
+        // Four pixels at a time, read before their indices are written: one
+        // store where all four are the last colour, else one by one.
+        for (; x + 4 <= largura; x += 4) {
+            const __m128i quatro = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + x));
+            if (indiceUltima >= 0 &&
+                _mm_movemask_epi8(_mm_cmpeq_epi32(quatro, _mm_set1_epi32(static_cast<int>(ultima)))) == 0xffff) {
+                const std::uint32_t indices = 0x01010101u * static_cast<std::uint32_t>(indiceUltima);
+                std::memcpy(destino, &indices, 4);
                 destino += 4;
-                x += 4;
+                continue;
             }
+            alignas(16) QRgb cores[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(cores), quatro);
+            for (const QRgb cor : cores) {
+                if (!indexa(cor)) return false;
+                *destino++ = static_cast<std::uint8_t>(indiceUltima);
+            }
+        }
 #endif
-            if (x == largura) break;
-            cor = origem[x];
+        for (; x < largura; ++x) {
+            if (!indexa(origem[x])) return false;
+            *destino++ = static_cast<std::uint8_t>(indiceUltima);
         }
     }
     return true;
