@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
+#include <QRegion>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTransform>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace korvanta {
@@ -55,11 +57,17 @@ struct HashChave {
 
 }  // namespace
 
+// A run of opaque pixels of a stamp: row, first column, past the last.
+struct DrawingCache::TrechoCarimbo {
+    std::uint16_t y, x0, x1;
+};
+
 struct DrawingCache::Carimbos {
     struct Entrada {
         QImage imagem;        // null until the shape is seen a second time
         QPoint canto;         // the stamp's top-left relative to the shape's corner
         bool direto = false;  // a shape no stamp holds whole: always drawn
+        std::vector<TrechoCarimbo> trechos;  // the stamp's opaque runs, row by row
     };
     // Shape kind, pen, brush and the points relative to the shape's corner.
     std::unordered_map<std::vector<std::int32_t>, Entrada, HashChave> entradas;
@@ -252,7 +260,19 @@ bool QPainterCanvas::carimba(QPoint origem, QSize tamanho, bool comPincel, Desen
         }
         e.imagem = imagem.copy(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
         e.canto = QPoint(x0 - m, y0 - m);
-        c.bytes += static_cast<std::size_t>(e.imagem.sizeInBytes());
+        for (int y = 0; y < e.imagem.height(); ++y) {
+            const auto* linha = reinterpret_cast<const QRgb*>(e.imagem.constScanLine(y));
+            for (int x = 0; x < e.imagem.width();) {
+                if (qAlpha(linha[x]) == 0) {
+                    ++x;
+                    continue;
+                }
+                const int inicio = x;
+                while (x < e.imagem.width() && qAlpha(linha[x]) != 0) ++x;
+                e.trechos.push_back({std::uint16_t(y), std::uint16_t(inicio), std::uint16_t(x)});
+            }
+        }
+        c.bytes += static_cast<std::size_t>(e.imagem.sizeInBytes()) + e.trechos.size() * sizeof(DrawingCache::TrechoCarimbo);
         ++c.imagens;
         if (c.bytes > DrawingCache::LimiteBytesCarimbos) {
             // Past the bound everything goes; shapes still in use come back
@@ -266,7 +286,44 @@ bool QPainterCanvas::carimba(QPoint origem, QSize tamanho, bool comPincel, Desen
         }
     }
     if (!dentroDaArea(QRect(origem + e.canto, e.imagem.size()))) return false;
-    painter_.drawImage(origem + e.canto, e.imagem);
+    if (!copiaCarimbo(origem + e.canto, e.imagem, e.trechos)) painter_.drawImage(origem + e.canto, e.imagem);
+    return true;
+}
+
+bool QPainterCanvas::copiaCarimbo(QPoint posicao, const QImage& imagem,
+                                  const std::vector<DrawingCache::TrechoCarimbo>& trechos) {
+    if (!copia_) {
+        // The bitmap's pixels and the part of them the painter may paint,
+        // taken once: the painter's clip stays while the canvas draws, and a
+        // clip of more than one rectangle leaves stamps to the painter.
+        copia_.emplace();
+        const auto* bitmap = static_cast<const QImage*>(painter_.device());
+        const QTransform& t = painter_.worldTransform();
+        QRect recorte = bitmap->rect();
+        if (painter_.hasClipping()) {
+            const QRegion regiao = painter_.clipRegion();
+            if (regiao.rectCount() != 1) return false;
+            recorte &= regiao.boundingRect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+        }
+        // The painter writes to the same pixels, which it does not share.
+        copia_->pixels = const_cast<uchar*>(bitmap->constBits());
+        copia_->linha = bitmap->bytesPerLine();
+        copia_->recorte = recorte;
+    }
+    if (!copia_->pixels) return false;
+    // Opaque pixels painted over give the stamp's own; the others leave the
+    // bitmap as it is.
+    const QTransform& t = painter_.worldTransform();
+    const QPoint canto = posicao + QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    const QRect& r = copia_->recorte;
+    for (const DrawingCache::TrechoCarimbo& tr : trechos) {
+        const int y = canto.y() + tr.y;
+        if (y < r.top() || y > r.bottom()) continue;
+        const int de = std::max(canto.x() + tr.x0, r.left()), ate = std::min(canto.x() + tr.x1, r.right() + 1);
+        if (de >= ate) continue;
+        std::memcpy(copia_->pixels + qsizetype(y) * copia_->linha + qsizetype(de) * 4,
+                    imagem.constScanLine(tr.y) + qsizetype(de - canto.x()) * 4, std::size_t(ate - de) * 4);
+    }
     return true;
 }
 

@@ -62,6 +62,7 @@ public:
 
 private:
     friend class QPainterCanvas;
+    struct TrechoCarimbo;
     struct Carimbos;
     std::unordered_map<std::string, std::unordered_map<std::string, int>> tabelas_;
     std::unique_ptr<Carimbos> carimbos_;
@@ -135,6 +136,9 @@ private:
     // (0, 0) on the stamp's painter; `tamanho` is the span of its points.
     template <class Desenho>
     bool carimba(QPoint origem, QSize tamanho, bool comPincel, Desenho&& desenho);
+    // Pastes the opaque runs `trechos` of the stamp `imagem` with its corner
+    // at `posicao` straight into the bitmap; false where the painter has to.
+    bool copiaCarimbo(QPoint posicao, const QImage& imagem, const std::vector<DrawingCache::TrechoCarimbo>& trechos);
     const QFontMetrics& metricas();
     int largura(const std::string& texto, const QString& qtexto);
     // `texto` laid out in the current font, or null where its layout might
@@ -158,6 +162,14 @@ private:
     // caption is measured to place it and drawn right after.
     std::unique_ptr<QTextLayout> leiaute_;
     std::string textoLeiaute_;
+    // The bitmap's pixels and the part the painter may paint, in device
+    // pixels, for pasting stamps; no pixels where the painter pastes them.
+    struct CopiaDireta {
+        uchar* pixels = nullptr;
+        qsizetype linha = 0;
+        QRect recorte;
+    };
+    std::optional<CopiaDireta> copia_;
     bool canetaAplicada_ = false;
     bool pincelAplicado_ = false;
     bool fonteAplicada_ = false;
