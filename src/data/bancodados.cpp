@@ -607,6 +607,10 @@ bool TBancoDados::FnReadRows(const std::string& Tabela, const std::string& Colun
             }
         }
         select += " FROM " + tabela + " ORDER BY `id`";
+        // A table with every listed column gives its rows as they come.
+        bool todas = true;
+        for (int i = 0; i < n; ++i) todas = todas && posicao[static_cast<std::size_t>(i)] == i + 1;
+        if (todas) return ZConnection1->consulta(select, {}, Fn);
         Linha saida(static_cast<std::size_t>(n) + 1);
         return ZConnection1->consulta(select, {}, [&](const Linha& l) {
             saida[0] = l[0];
