@@ -35,7 +35,6 @@
 #include <emmintrin.h>
 #endif
 
-
 namespace korvanta {
 
 namespace {
@@ -391,13 +390,14 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     // packs them, so that only the bands being drawn take memory. With a
     // palette, the page's colours are numbered in the order the bands find
     // them, so that the same page always gives the same file: a band numbers
-    // its new ones once every band above it has. Bands are taken in order, so the
-    // band a thread waits for is always being drawn by another.
+    // its new ones once every band above it has. Bands are taken in order,
+    // so the band a thread waits for is always being drawn by another.
     PaletaCores paleta;
     std::vector<PacotePng> pacotes;
     bool muitasCores = false;
     const auto tenta = [&](bool indexada) {
-        pacotes.assign(static_cast<std::size_t>(nFaixas), {});
+        pacotes.clear();
+        pacotes.resize(static_cast<std::size_t>(nFaixas));
         paleta = PaletaCores();
         std::mutex m;
         std::condition_variable vez;
@@ -421,8 +421,8 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
                 QImage vista(base, largura, altura, qsizetype(linhaBitmap), QImage::Format_RGB32);
                 vista.setDotsPerMeterX(3780);
                 vista.setDotsPerMeterY(3780);
-                std::fill(reinterpret_cast<QRgb*>(pixels), reinterpret_cast<QRgb*>(pixels) + std::size_t(linhas) * largura,
-                          qRgb(255, 255, 255));
+                auto* const branco = reinterpret_cast<QRgb*>(pixels);
+                std::fill(branco, branco + std::size_t(linhas) * std::size_t(largura), qRgb(255, 255, 255));
                 QPainter painter(&vista);
                 const QRect faixa(0, y0, largura, linhas);
                 // The region is drawn at the painter's origin: put it back in place.

@@ -5,6 +5,8 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <zlib.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -68,7 +70,8 @@ std::uint32_t FnAdler32(std::uint32_t adler, const std::uint8_t* p, std::size_t 
             pesadas = _mm_add_epi32(pesadas, _mm_madd_epi16(_mm_unpackhi_epi8(b, zero), pesos2));
         }
         n -= bloco;
-        s2 = static_cast<std::uint32_t>((s2 + std::uint64_t(s1) * bloco + 16 * soma(anteriores) + soma(pesadas)) % kBase);
+        s2 = static_cast<std::uint32_t>((s2 + std::uint64_t(s1) * bloco + 16 * soma(anteriores) + soma(pesadas)) %
+                                        kBase);
         s1 = static_cast<std::uint32_t>((s1 + soma(somas)) % kBase);
     }
 #endif
@@ -98,18 +101,22 @@ PacotePng FnEmpacotaFaixa(const FaixaPng& faixa, bool ultima) {
     z.avail_in = static_cast<uInt>(faixa.tamanho);
     // A drawing packs to a few per cent of its rows: the buffer starts small
     // and doubles while the band does not fit.
-    pacote.dados.resize(faixa.tamanho / 16 + 4096);
+    std::size_t espaco = faixa.tamanho / 16 + 4096;
+    pacote.dados = std::make_unique_for_overwrite<std::uint8_t[]>(espaco);
     int r = Z_OK;
     for (;;) {
-        z.next_out = pacote.dados.data() + z.total_out;
-        z.avail_out = static_cast<uInt>(pacote.dados.size() - z.total_out);
+        z.next_out = pacote.dados.get() + z.total_out;
+        z.avail_out = static_cast<uInt>(espaco - z.total_out);
         r = deflate(&z, ultima ? Z_FINISH : Z_SYNC_FLUSH);
         // A flush that filled the buffer may have more to give.
         if (r == Z_STREAM_END || r == Z_STREAM_ERROR || z.avail_out != 0) break;
-        pacote.dados.resize(pacote.dados.size() * 2);
+        auto maior = std::make_unique_for_overwrite<std::uint8_t[]>(espaco * 2);
+        std::memcpy(maior.get(), pacote.dados.get(), z.total_out);
+        pacote.dados = std::move(maior);
+        espaco *= 2;
     }
     pacote.ok = (ultima ? r == Z_STREAM_END : r == Z_OK) && z.avail_in == 0;
-    pacote.dados.resize(z.total_out);
+    pacote.bytes = z.total_out;
     deflateEnd(&z);
     pacote.adler = FnAdler32(1, faixa.bytes, faixa.tamanho);
     return pacote;
@@ -162,7 +169,7 @@ bool FnEscrevePngEmpacotado(QIODevice& saida, int largura, const std::vector<Pac
     static const std::uint8_t cabecaZlib[] = {0x78, 0x01};
     if (!escreveBloco(saida, "IDAT", cabecaZlib, 2)) return false;
     for (const PacotePng& p : pacotes)
-        if (!p.dados.empty() && !escreveBloco(saida, "IDAT", p.dados)) return false;
+        if (p.bytes && !escreveBloco(saida, "IDAT", p.dados.get(), p.bytes)) return false;
     std::vector<std::uint8_t> soma;
     poe32(soma, static_cast<std::uint32_t>(adler));
     if (!escreveBloco(saida, "IDAT", soma)) return false;

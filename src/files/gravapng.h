@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -30,7 +31,10 @@ std::uint32_t FnAdler32(std::uint32_t adler, const std::uint8_t* p, std::size_t 
 // One band's rows packed as a piece of the picture's single deflate stream:
 // every band but the last ends on a byte boundary with no final block.
 struct PacotePng {
-    std::vector<std::uint8_t> dados;
+    // Left unset beyond what deflate wrote: a band packs to a few per cent
+    // of its rows, and clearing room it never fills costs as much.
+    std::unique_ptr<std::uint8_t[]> dados;
+    std::size_t bytes = 0;
     std::uint32_t adler = 1;  // of the band's unpacked rows
     std::size_t tamanho = 0;  // the band's unpacked bytes
     int linhas = 0;

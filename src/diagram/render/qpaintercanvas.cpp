@@ -272,7 +272,8 @@ bool QPainterCanvas::carimba(QPoint origem, QSize tamanho, bool comPincel, Desen
                 e.trechos.push_back({std::uint16_t(y), std::uint16_t(inicio), std::uint16_t(x)});
             }
         }
-        c.bytes += static_cast<std::size_t>(e.imagem.sizeInBytes()) + e.trechos.size() * sizeof(DrawingCache::TrechoCarimbo);
+        c.bytes += static_cast<std::size_t>(e.imagem.sizeInBytes()) +
+                   e.trechos.size() * sizeof(DrawingCache::TrechoCarimbo);
         ++c.imagens;
         if (c.bytes > DrawingCache::LimiteBytesCarimbos) {
             // Past the bound everything goes; shapes still in use come back
@@ -501,7 +502,7 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& 
     const QString qtexto = QString::fromUtf8(texto.data(), qsizetype(texto.size()));
     const QFontMetrics& m = metricas();
     // The layout made when the caption was just measured; a caption whose
-    // width was known already is drawn by drawText, which shapes it as once.
+    // width was known already goes to drawText, which shapes it once too.
     const QTextLayout* feito = leiaute_ && textoLeiaute_ == texto ? leiaute_.get() : nullptr;
     if (pincelSolido_) {
         const int w = feito ? qRound(feito->lineAt(0).horizontalAdvance()) : largura(texto, qtexto);
