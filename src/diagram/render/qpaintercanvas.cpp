@@ -341,11 +341,16 @@ const QFontMetrics& QPainterCanvas::metricas() {
 }
 
 int QPainterCanvas::largura(const std::string& texto, const QString& qtexto) {
-    const QFontMetrics& m = metricas();
-    if (!larguras_) return m.horizontalAdvance(qtexto);
+    metricas();
+    if (!larguras_) return mede(texto, qtexto);
     auto [it, novo] = larguras_->try_emplace(texto, 0);
-    if (novo) it->second = m.horizontalAdvance(qtexto);
+    if (novo) it->second = mede(texto, qtexto);
     return it->second;
+}
+
+int QPainterCanvas::mede(const std::string& texto, const QString& qtexto) {
+    const QTextLayout* l = leiaute(texto, qtexto);
+    return l ? qRound(l->lineAt(0).horizontalAdvance()) : metricas().horizontalAdvance(qtexto);
 }
 
 namespace {
@@ -501,13 +506,10 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& 
     if (texto.empty()) return;
     const QString qtexto = QString::fromUtf8(texto.data(), qsizetype(texto.size()));
     const QFontMetrics& m = metricas();
+    if (pincelSolido_) painter_.fillRect(x, y, largura(texto, qtexto), m.height(), corPincel_);
     // The layout made when the caption was just measured; a caption whose
     // width was known already goes to drawText, which shapes it once too.
     const QTextLayout* feito = leiaute_ && textoLeiaute_ == texto ? leiaute_.get() : nullptr;
-    if (pincelSolido_) {
-        const int w = feito ? qRound(feito->lineAt(0).horizontalAdvance()) : largura(texto, qtexto);
-        painter_.fillRect(x, y, w, m.height(), corPincel_);
-    }
     if (!fonteAplicada_) {
         painter_.setFont(fonte_);
         fonteAplicada_ = true;
@@ -524,13 +526,11 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& 
 }
 
 std::int32_t QPainterCanvas::TextWidth(const std::string& texto) {
-    const QFontMetrics& m = metricas();
+    metricas();
     if (larguras_) {
         if (auto it = larguras_->find(texto); it != larguras_->end()) return it->second;
     }
-    const QString qtexto = QString::fromUtf8(texto.data(), qsizetype(texto.size()));
-    const QTextLayout* l = leiaute(texto, qtexto);
-    const int w = l ? qRound(l->lineAt(0).horizontalAdvance()) : m.horizontalAdvance(qtexto);
+    const int w = mede(texto, QString::fromUtf8(texto.data(), qsizetype(texto.size())));
     if (larguras_) larguras_->emplace(texto, w);
     return w;
 }

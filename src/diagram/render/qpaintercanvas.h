@@ -140,7 +140,10 @@ private:
     // at `posicao` straight into the bitmap; false where the painter has to.
     bool copiaCarimbo(QPoint posicao, const QImage& imagem, const std::vector<DrawingCache::TrechoCarimbo>& trechos);
     const QFontMetrics& metricas();
+    // The width of `texto`, from the cache where there is one.
     int largura(const std::string& texto, const QString& qtexto);
+    // `texto` measured, through its layout where it has one.
+    int mede(const std::string& texto, const QString& qtexto);
     // `texto` laid out in the current font, or null where its layout might
     // not draw as drawText does.
     const QTextLayout* leiaute(const std::string& texto, const QString& qtexto);
