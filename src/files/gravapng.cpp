@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <isa-l/igzip_lib.h>
+#include <limits>
 #include <zlib.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -92,32 +94,48 @@ PacotePng FnEmpacotaFaixa(const FaixaPng& faixa, bool ultima) {
     PacotePng pacote;
     pacote.linhas = faixa.linhas;
     pacote.tamanho = faixa.tamanho;
-    z_stream z{};
-    // Level 2 packs a drawing's long runs of paper tighter than level 1 and
-    // in less time; higher levels only cost time. A smaller table of matches
-    // than the default stays in the cache and packs as tight.
-    if (deflateInit2(&z, 2, Z_DEFLATED, -15, 6, Z_DEFAULT_STRATEGY) != Z_OK) return pacote;
-    z.next_in = const_cast<Bytef*>(faixa.bytes);
-    z.avail_in = static_cast<uInt>(faixa.tamanho);
+    if (faixa.tamanho > std::numeric_limits<std::uint32_t>::max()) return pacote;
+    // The fast level of Intel's deflate: several times quicker than zlib's
+    // fastest on a drawing, and the file about the size zlib's level 1 makes.
+    // Its state is a few hundred kilobytes: kept per thread, as bands come
+    // one after another.
+    struct Estado {
+        isal_zstream z;
+        std::uint8_t nivel[ISAL_DEF_LVL1_DEFAULT];
+    };
+    thread_local const std::unique_ptr<Estado> estado(new Estado);
+    isal_zstream& z = estado->z;
+    isal_deflate_init(&z);
+    z.level = 1;
+    z.level_buf = estado->nivel;
+    z.level_buf_size = sizeof estado->nivel;
+    z.gzip_flag = IGZIP_DEFLATE;
+    z.flush = ultima ? NO_FLUSH : SYNC_FLUSH;
+    z.end_of_stream = ultima ? 1 : 0;
+    z.next_in = const_cast<std::uint8_t*>(faixa.bytes);
+    z.avail_in = static_cast<std::uint32_t>(faixa.tamanho);
     // A drawing packs to a few per cent of its rows: the buffer starts small
     // and doubles while the band does not fit.
     std::size_t espaco = faixa.tamanho / 16 + 4096;
     pacote.dados = std::make_unique_for_overwrite<std::uint8_t[]>(espaco);
-    int r = Z_OK;
+    bool ok = true;
     for (;;) {
         z.next_out = pacote.dados.get() + z.total_out;
-        z.avail_out = static_cast<uInt>(espaco - z.total_out);
-        r = deflate(&z, ultima ? Z_FINISH : Z_SYNC_FLUSH);
-        // A flush that filled the buffer may have more to give.
-        if (r == Z_STREAM_END || r == Z_STREAM_ERROR || z.avail_out != 0) break;
+        z.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(espaco - z.total_out, 0x7fffffff));
+        if (isal_deflate(&z) != COMP_OK) {
+            ok = false;
+            break;
+        }
+        const bool feito = ultima ? z.internal_state.state == ZSTATE_END
+                                  : z.avail_in == 0 && z.internal_state.state == ZSTATE_NEW_HDR;
+        if (feito) break;
         auto maior = std::make_unique_for_overwrite<std::uint8_t[]>(espaco * 2);
         std::memcpy(maior.get(), pacote.dados.get(), z.total_out);
         pacote.dados = std::move(maior);
         espaco *= 2;
     }
-    pacote.ok = (ultima ? r == Z_STREAM_END : r == Z_OK) && z.avail_in == 0;
+    pacote.ok = ok && z.avail_in == 0;
     pacote.bytes = z.total_out;
-    deflateEnd(&z);
     pacote.adler = FnAdler32(1, faixa.bytes, faixa.tamanho);
     return pacote;
 }
