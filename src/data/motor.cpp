@@ -153,8 +153,12 @@ public:
     }
 
 private:
+    // Through the column's value, which the engine hands over once: each
+    // call by column takes and checks the statement again. The connection is
+    // used by one thread at a time, so the value is read as the column would be.
     static void le(sqlite3_stmt* st, int c, Celula& cel) {
-        switch (sqlite3_column_type(st, c)) {
+        sqlite3_value* v = sqlite3_column_value(st, c);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             cel.tipo = Celula::Tipo::Nulo;
             cel.inteiro = 0;
@@ -163,16 +167,16 @@ private:
             return;
         case SQLITE_INTEGER:
             cel.tipo = Celula::Tipo::Inteiro;
-            cel.inteiro = sqlite3_column_int64(st, c);
+            cel.inteiro = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
             cel.tipo = Celula::Tipo::Real;
-            cel.real = sqlite3_column_double(st, c);
+            cel.real = sqlite3_value_double(v);
             break;
         default: {  // text, and blobs, which hold texts that must not turn into numbers
             cel.tipo = Celula::Tipo::Texto;
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            const int n = sqlite3_column_bytes(st, c);
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int n = sqlite3_value_bytes(v);
             cel.texto.assign(p ? p : "", p ? static_cast<std::size_t>(n) : 0);
             return;
         }
