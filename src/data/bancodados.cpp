@@ -570,7 +570,7 @@ bool TBancoDados::FnDelete(const std::string& Tabela, std::int32_t ID, TCriptoFl
 // ---------------------------------------------------------------- whole tables
 
 bool TBancoDados::FnReadRows(const std::string& Tabela, const std::string& Colunas, TCriptoFlags Flags,
-                             const LinhaFn& Fn) {
+                             const LinhaFn& Fn, bool Decrescente) {
     try {
         if (!FnConectaZQuery()) return false;
         const std::string tabela = FnNome(Tabela, Flags & CPTTABELA);
@@ -606,7 +606,7 @@ bool TBancoDados::FnReadRows(const std::string& Tabela, const std::string& Colun
                 posicao.push_back(-1);
             }
         }
-        select += " FROM " + tabela + " ORDER BY `id`";
+        select += " FROM " + tabela + (Decrescente ? " ORDER BY `id` DESC" : " ORDER BY `id`");
         // A table with every listed column gives its rows as they come.
         bool todas = true;
         for (int i = 0; i < n; ++i) todas = todas && posicao[static_cast<std::size_t>(i)] == i + 1;

@@ -112,11 +112,12 @@ public:
                   const std::string& CriptoValor, std::int32_t ID, TCriptoFlags Flags);
     bool FnDelete(const std::string& Tabela, std::int32_t ID, TCriptoFlags Flags);
 
-    // Reads every row of a table in id order in one query. The row handed to Fn
-    // holds `id` first, then one cell per listed column; a column the table lacks
-    // comes back as a null cell. Values are not deciphered. False when the table
-    // cannot be read.
-    bool FnReadRows(const std::string& Tabela, const std::string& Colunas, TCriptoFlags Flags, const LinhaFn& Fn);
+    // Reads every row of a table in id order in one query, from the last id
+    // down when `Decrescente`. The row handed to Fn holds `id` first, then one
+    // cell per listed column; a column the table lacks comes back as a null
+    // cell. Values are not deciphered. False when the table cannot be read.
+    bool FnReadRows(const std::string& Tabela, const std::string& Colunas, TCriptoFlags Flags, const LinhaFn& Fn,
+                    bool Decrescente = false);
 
     // A second access object on this SQLite file, read-only, with this one's
     // pass phrase, for reading on another thread while this one reads too.

@@ -8,8 +8,14 @@
 #include "paralelo.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <mutex>
 #include <random>
 #include <variant>
 #include <vector>
@@ -269,26 +275,39 @@ bool salvaTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
     return true;
 }
 
+// Records are read in id order, and a row below id 1 is never visited: it
+// leaves a blank record at the end of the array. The last id bounds the
+// other rows without a look at each (a count would read the whole table).
+template <class R>
+std::size_t preparaLeitura(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
+    arr.clear();
+    const std::int32_t ultimo = bd.FnReadInt("SELECT MAX(`id`) FROM " + bd.FnNome(t.nome, true));
+    arr.reserve(static_cast<std::size_t>(std::clamp(ultimo, 0, 1 << 16)));
+    return static_cast<std::size_t>(std::max(0, bd.FnReadCount(t.nome, "`id`<1", CPTTABELA)));
+}
+
+template <class R>
+R& novoRegistro(std::vector<R>& arr, const Tabela<R>& t, std::int64_t id, const Linha& l, const std::string& chave) {
+    R& r = arr.emplace_back();
+    r.ID = static_cast<std::int32_t>(id);
+    r.Ativo = true;
+    for (std::size_t c = 0; c < t.colunas.size(); ++c) leValor(r, t.colunas[c], l[c + 1], chave);
+    return r;
+}
+
 // False when nothing or not all of the table could be read: a missing or
 // empty table, or a failed query.
 template <class R>
 bool leTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
-    arr.clear();
-    const std::int32_t total = bd.FnReadCount(t.nome, "", CPTTABELA);
-    if (total <= 0) return false;
-    arr.resize(static_cast<std::size_t>(total));
-    std::size_t i = 0;
+    const std::size_t abaixo = preparaLeitura(bd, t, arr);
     const std::string& chave = bd.sChaveCript;
-    return bd.FnReadRows(t.nome, t.lista, kNomes, [&](const Linha& l) {
-        if (i >= arr.size()) return false;
+    const bool ok = bd.FnReadRows(t.nome, t.lista, kNomes, [&](const Linha& l) {
         const std::int64_t id = l[0].asInt();
-        if (id < 1) return true;  // rows below id 1 are never visited
-        R& r = arr[i++];
-        r.ID = static_cast<std::int32_t>(id);
-        r.Ativo = true;
-        for (std::size_t c = 0; c < t.colunas.size(); ++c) leValor(r, t.colunas[c], l[c + 1], chave);
+        if (id >= 1) novoRegistro(arr, t, id, l, chave);
         return true;
     });
+    arr.resize(arr.size() + abaixo);
+    return ok && !arr.empty();
 }
 
 // Whether reading segments beside the symbols pays: a second connection and
@@ -299,30 +318,115 @@ bool valeLerAoMesmoTempo(TBancoDados& bd) {
     const auto ultimoId = [&](const char* tabela) {
         return bd.FnReadInt("SELECT MAX(`id`) FROM " + bd.FnNome(tabela, true));
     };
-    return ultimoId(tabelaLink().nome) >= 4000 && ultimoId(tabelaObjeto().nome) >= 1000;
+    auto a = ultimoId(tabelaLink().nome);
+    auto b = ultimoId(tabelaObjeto().nome);
+    return a >= 4000 && b >= 1000;
 }
 
-// The two large tables, symbols and segments, are read at the same time when
-// that pays: the segments on a second, read-only connection to the file.
-// What that connection cannot read (a missing table, or a journal left by a
-// save cut short, which only a writer may roll back) is read again on the
-// first one, so the result is always that of one connection.
-void leObjetosELinks(TBancoDados& bd, TProjeto& p) {
+// Reads the symbols on two connections at once, the second from the last
+// id down once it has read the segments, until the two meet: each row goes
+// to the one that claims it first, so that both finish together whatever the
+// other work on the cores; `depoisDoPrimeiro` runs on the first connection's
+// thread once it is done. The result is that of one connection; false as
+// leTabela.
+bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObjeto>& arr,
+                      const std::function<void()>& antesDoLeitor, const std::function<void()>& depoisDoPrimeiro) {
+    using R = TDadoObjeto;
+    const Tabela<R>& t = tabelaObjeto();
+    const std::size_t abaixo = preparaLeitura(bd, t, arr);
+    std::mutex m;
+    std::int64_t ateOPrimeiro = 0;  // the highest id the first connection took
+    std::int64_t desdeOSegundo = std::numeric_limits<std::int64_t>::max();  // the lowest the second took
+    std::vector<R> doFim;  // the second connection's rows, last id first
+    const auto le = [&](TBancoDados& conexao, bool doInicio, std::vector<R>& destino) {
+        const std::string& chave = conexao.sChaveCript;
+        bool encontrou = false;
+        const bool ok = conexao.FnReadRows(
+            t.nome, t.lista, kNomes,
+            [&](const Linha& l) {
+                const std::int64_t id = l[0].asInt();
+                if (id < 1) return doInicio;  // first in id order, last from the end
+                {
+                    const std::lock_guard trava(m);
+                    if (doInicio ? id >= desdeOSegundo : id <= ateOPrimeiro) {
+                        encontrou = true;
+                        return false;
+                    }
+                    (doInicio ? ateOPrimeiro : desdeOSegundo) = id;
+                }
+                novoRegistro(destino, t, id, l, chave);
+                return true;
+            },
+            !doInicio);
+        return ok || encontrou;
+    };
+    bool primeiroOk = false;
+    const std::size_t metade = arr.capacity() / 2;
+    FnEmParalelo(2, [&](std::size_t i, std::size_t) {
+        if (i == 0) {
+            primeiroOk = le(bd, true, arr);
+            depoisDoPrimeiro();
+        } else {
+            antesDoLeitor();
+            doFim.reserve(metade);
+            le(leitor, false, doFim);
+        }
+    });
+    // Where the first connection stopped short, one connection would have
+    // stopped there too.
+    if (primeiroOk)
+        arr.insert(arr.end(), std::make_move_iterator(doFim.rbegin()), std::make_move_iterator(doFim.rend()));
+    arr.resize(arr.size() + abaixo);
+    return primeiroOk && !arr.empty();
+}
+
+// Calls f(table, array) for the five small tables, in file order.
+template <class F>
+void paraCadaTabelaPequena(TProjeto& p, F&& f) {
+    f(tabelaDocumento(), p.DadoDocumento);
+    f(tabelaPagina(), p.DadoPagina);
+    f(tabelaCliente(), p.DadoCliente);
+    f(tabelaCronograma(), p.DadoCronograma);
+    f(tabelaUsuario(), p.DadoUsuario);
+}
+
+// Every table, the two large ones, symbols and segments, at the same time
+// when that pays: on a second, read-only connection to the file go the
+// segments and the small tables, and then it helps with the symbols. What
+// that connection cannot read (a missing table, or a journal left by a save
+// cut short, which only a writer may roll back) is read again on the first
+// one, so the result is always that of one connection.
+void leTabelas(TBancoDados& bd, TProjeto& p) {
     std::unique_ptr<TBancoDados> leitor = valeLerAoMesmoTempo(bd) ? bd.FnLeitor() : nullptr;
     if (!leitor) {
         leTabela(bd, tabelaObjeto(), p.DadoObjeto);
         leTabela(bd, tabelaLink(), p.DadoLink);
+        paraCadaTabelaPequena(p, [&](const auto& t, auto& arr) { leTabela(bd, t, arr); });
         return;
     }
+    // The small tables go to whichever connection is free first: the second
+    // once it has read the segments, or the first once the symbols are done.
     bool linksLidos = false;
-    FnEmParalelo(2, [&](std::size_t i, std::size_t) {
-        if (i == 0)
-            leTabela(bd, tabelaObjeto(), p.DadoObjeto);
-        else
+    std::atomic<bool> pequenasTomadas{false};
+    std::array<bool, 5> lidas{};
+    const auto lePequenas = [&](TBancoDados& conexao) {
+        if (pequenasTomadas.exchange(true)) return;
+        std::size_t i = 0;
+        paraCadaTabelaPequena(p, [&](const auto& t, auto& arr) { lidas[i++] = leTabela(conexao, t, arr); });
+    };
+    leObjetosAosDois(
+        bd, *leitor, p.DadoObjeto,
+        [&] {
             linksLidos = leTabela(*leitor, tabelaLink(), p.DadoLink);
-    });
+            if (linksLidos) lePequenas(*leitor);
+        },
+        [&] { lePequenas(bd); });
     leitor.reset();
     if (!linksLidos) leTabela(bd, tabelaLink(), p.DadoLink);
+    std::size_t i = 0;
+    paraCadaTabelaPequena(p, [&](const auto& t, auto& arr) {
+        if (!lidas[i++]) leTabela(bd, t, arr);
+    });
 }
 
 // A segment names the next one of its chain by its place in the array. The file
@@ -403,12 +507,7 @@ bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto) {
 }
 
 bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto) {
-    leObjetosELinks(BDLeArquivo, projeto);
-    leTabela(BDLeArquivo, tabelaDocumento(), projeto.DadoDocumento);
-    leTabela(BDLeArquivo, tabelaPagina(), projeto.DadoPagina);
-    leTabela(BDLeArquivo, tabelaCliente(), projeto.DadoCliente);
-    leTabela(BDLeArquivo, tabelaCronograma(), projeto.DadoCronograma);
-    leTabela(BDLeArquivo, tabelaUsuario(), projeto.DadoUsuario);
+    leTabelas(BDLeArquivo, projeto);
     if (projeto.DadoDocumento.empty() || !projeto.DadoDocumento[0].Ativo) return false;
     TDadoDocumento& d = projeto.DadoDocumento[0];
     const int paginas = static_cast<int>(projeto.DadoPagina.size());

@@ -499,6 +499,10 @@ TEST_F(ArquivoTest, LargeProjectsReadAsOnOneConnection) {
         ASSERT_TRUE(FnReadFile(bd, lido));
         EXPECT_EQ(primeiraDiferenca(lido.DadoObjeto, p.DadoObjeto), -1);
         EXPECT_EQ(primeiraDiferenca(lido.DadoLink, p.DadoLink), -1);
+        // The small tables, read beside them, too.
+        EXPECT_EQ(primeiraDiferenca(lido.DadoDocumento, p.DadoDocumento), -1);
+        EXPECT_EQ(primeiraDiferenca(lido.DadoPagina, p.DadoPagina), -1);
+        EXPECT_EQ(primeiraDiferenca(lido.DadoUsuario, p.DadoUsuario), -1);
     }
 }
 
