@@ -3,6 +3,7 @@
 #include "arquivo.h"
 #include "bancodados.h"
 #include "exporta.h"
+#include "formatos.h"
 #include "limites.h"
 #include "model.h"
 #include "paralelo.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace korvanta {
@@ -224,6 +226,22 @@ void FnVigiaAberturaDisplay(bool ligado) {
 }
 
 int FnExecutaLinhaComando(int argc, char** argv) {
+    // Reading a project starts by deciphering its table names: the cipher
+    // library starts meanwhile, beside Qt. Only a head start: where the
+    // system refuses the thread, the read starts the library itself.
+    std::jthread cifra;
+    const auto pede = [&](const char* opcao) {
+        const std::size_t n = std::strlen(opcao);
+        for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+            if (std::strncmp(argv[i], opcao, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '=')) return true;
+        return false;
+    };
+    if (pede("--export") || pede("--thumbnail")) {
+        try {
+            cifra = std::jthread(FnPreparaCifra);
+        } catch (const std::system_error&) {
+        }
+    }
     // No window is opened, so no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -174,6 +174,11 @@ bool readShort(const std::string& s, std::size_t& pos, int& out) {
 
 // ---------------------------------------------------------------- cipher API
 
+void FnPreparaCifra() {
+    CipherState st;
+    deriveState(st, std::string());
+}
+
 std::string FnCriptografia(const std::string& Entrada, const std::string& Chave) {
     if (Entrada.empty()) return {};
     CipherState* st = stateFor(Chave);

@@ -15,6 +15,10 @@ namespace korvanta {
 std::string FnCriptografia(const std::string& Entrada, const std::string& Chave);
 // Never fails: a wrong pass phrase or damaged Base64 gives other bytes.
 std::string FnDecriptografia(const std::string& Entrada, const std::string& Chave);
+// Starts the cipher library and looks up its algorithms, which the first
+// value ciphered on any thread would do: a few milliseconds, which a program
+// about to read a project may spend on another thread meanwhile.
+void FnPreparaCifra();
 
 std::string FnBoolToSQL(bool Entrada);
 std::string FnIntegerToSQL(std::int32_t Entrada);
