@@ -154,27 +154,30 @@ QImage comPaleta(const QImage& imagem) {
 // hold more than 256 colours.
 bool indexaNoLugar(std::uint8_t* pixels, int largura, int linhas, PaletaCores& paleta) {
     std::uint8_t* destino = pixels;
+    // The indices of the colours met lately, by a hash of the colour: a
+    // pixel among others of its colour costs one look and no guess at which
+    // way a comparison goes. An empty place holds no index.
+    struct Recente {
+        QRgb cor = 0;
+        int indice = -1;
+    };
+    std::array<Recente, 4096> recentes{};
+    const auto indexa = [&](QRgb cor) {
+        Recente& r = recentes[(cor * 2654435761u) >> 20];
+        if (r.cor != cor || r.indice < 0) r = {cor, paleta.indice(cor)};
+        return r.indice;
+    };
     QRgb ultima = 0;
     int indiceUltima = -1;
-    // The index of `cor` into indiceUltima; a run of one colour looks it up once.
-    const auto indexa = [&](QRgb cor) {
-        if (cor != ultima || indiceUltima < 0) {
-            indiceUltima = paleta.indice(cor);
-            ultima = cor;
-        }
-        return indiceUltima >= 0;
-    };
     for (int y = 0; y < linhas; ++y) {
         const auto* origem = reinterpret_cast<const QRgb*>(pixels + std::size_t(y) * std::size_t(largura) * 4);
-        if (!indexa(origem[0])) return false;
-        *destino++ = 0;
-        *destino++ = static_cast<std::uint8_t>(indiceUltima);
-        int x = 1;
+        int x = 0;
 #ifdef __SSE2__
         // Four pixels at a time, read before their indices are written: one
-        // store where all four are the last colour, else one by one.
+        // store where all four are the last colour, else one look each.
         for (; x + 4 <= largura; x += 4) {
             const __m128i quatro = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + x));
+            if (x == 0) *destino++ = 0;  // the row's filter byte, once the pixels under it are read
             if (indiceUltima >= 0 &&
                 _mm_movemask_epi8(_mm_cmpeq_epi32(quatro, _mm_set1_epi32(static_cast<int>(ultima)))) == 0xffff) {
                 const std::uint32_t indices = 0x01010101u * static_cast<std::uint32_t>(indiceUltima);
@@ -184,14 +187,22 @@ bool indexaNoLugar(std::uint8_t* pixels, int largura, int linhas, PaletaCores& p
             }
             alignas(16) QRgb cores[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(cores), quatro);
-            for (const QRgb cor : cores) {
-                if (!indexa(cor)) return false;
-                *destino++ = static_cast<std::uint8_t>(indiceUltima);
-            }
+            int indices[4];
+            for (int k = 0; k < 4; ++k) indices[k] = indexa(cores[k]);
+            if ((indices[0] | indices[1] | indices[2] | indices[3]) < 0) return false;
+            for (int k = 0; k < 4; ++k) *destino++ = static_cast<std::uint8_t>(indices[k]);
+            ultima = cores[3];
+            indiceUltima = indices[3];
         }
 #endif
         for (; x < largura; ++x) {
-            if (!indexa(origem[x])) return false;
+            const QRgb cor = origem[x];
+            if (x == 0) *destino++ = 0;
+            if (cor != ultima || indiceUltima < 0) {
+                indiceUltima = indexa(cor);
+                if (indiceUltima < 0) return false;
+                ultima = cor;
+            }
             *destino++ = static_cast<std::uint8_t>(indiceUltima);
         }
     }
@@ -304,10 +315,10 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     const auto linhaDe = [&](std::int16_t pos, double margem) {
         return FnPosicaoDispositivo(G, pos, margem, escala.sZoom);
     };
-    std::optional<MedidorLinhas> medidor;
     // The rows `registro` reaches, its shape measured when `formas` does not
     // hold it under `chave` yet; `y` is the row it hangs from.
-    const auto linhasDe = [&](auto& formas, const auto& chave, const auto& registro, int y, auto&& desenha) {
+    const auto linhasDe = [&](std::optional<MedidorLinhas>& medidor, auto& formas, const auto& chave,
+                              const auto& registro, int y, auto&& desenha) {
         auto [forma, nova] = formas.try_emplace(chave);
         if (nova) {
             if (!medidor) medidor.emplace(dadosPagina, escala);
@@ -324,41 +335,44 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
         FnDesenhaLink(l, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, G, false, pagina,
                       dadosPagina.TamanhoLinha);
     };
-    std::map<std::tuple<bool, int, int, std::uint32_t, int>, std::pair<int, int>> formasObjetos;
-    std::map<std::tuple<bool, int, int, int>, std::pair<int, int>> formasLinks;
-    std::vector<std::uint32_t> daPaginaObjetos, daPaginaLinks;
-    std::vector<std::pair<int, int>> linhasObjetos, linhasLinks;
-    for (std::uint32_t i = 0; i < projeto.DadoObjeto.size(); ++i) {
-        const TDadoObjeto& o = projeto.DadoObjeto[i];
-        if (o.Pagina != pagina) continue;
-        int legendas = 0;
-        for (const std::string* t : {&o.Texto1, &o.Texto2, &o.Texto3, &o.Texto4, &o.Texto5})
-            legendas = legendas << 1 | (t->empty() ? 0 : 1);
-        daPaginaObjetos.push_back(i);
-        linhasObjetos.push_back(linhasDe(formasObjetos, std::tuple(o.Ativo, o.Objeto, o.Tamanho, o.FontStyles, legendas),
-                                         o, linhaDe(o.PosY, layout.sMargemVertical), objeto));
-    }
-    for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i) {
-        const TDadoLink& l = projeto.DadoLink[i];
-        if (l.Pagina != pagina) continue;
-        const int x = linhaDe(l.PosX, layout.sMargemHorizontal), y = linhaDe(l.PosY, layout.sMargemVertical);
-        const int x2 = linhaDe(l.PosX2, layout.sMargemHorizontal), y2 = linhaDe(l.PosY2, layout.sMargemVertical);
-        daPaginaLinks.push_back(i);
-        linhasLinks.push_back(linhasDe(formasLinks, std::tuple(l.Ativo, l.Objeto, x2 - x, y2 - y), l, y, link));
-    }
     std::vector<std::vector<std::uint32_t>> objetos(static_cast<std::size_t>(nFaixas)),
         links(static_cast<std::size_t>(nFaixas));
-    const auto reparte = [&](const std::vector<std::uint32_t>& indices, const std::vector<std::pair<int, int>>& linhas,
+    // Each record goes to the list of every band its rows reach.
+    const auto reparte = [&](std::uint32_t indice, std::pair<int, int> linhas,
                              std::vector<std::vector<std::uint32_t>>& listas) {
-        for (std::size_t k = 0; k < indices.size(); ++k) {
-            const auto [topo, base] = linhas[k];
-            if (base < topo || base < 0 || topo >= altura) continue;  // draws nothing on the sheet
-            for (int f = std::max(0, topo) / alturaFaixa; f <= std::min(altura - 1, base) / alturaFaixa; ++f)
-                listas[static_cast<std::size_t>(f)].push_back(indices[k]);
-        }
+        const auto [topo, base] = linhas;
+        if (base < topo || base < 0 || topo >= altura) return;  // draws nothing on the sheet
+        for (int f = std::max(0, topo) / alturaFaixa; f <= std::min(altura - 1, base) / alturaFaixa; ++f)
+            listas[static_cast<std::size_t>(f)].push_back(indice);
     };
-    reparte(daPaginaObjetos, linhasObjetos, objetos);
-    reparte(daPaginaLinks, linhasLinks, links);
+    // Symbols and segments are placed at the same time, each with its own
+    // canvas to measure on.
+    FnEmParalelo(2, [&](std::size_t parte, std::size_t) {
+        std::optional<MedidorLinhas> medidor;
+        if (parte == 0) {
+            std::map<std::tuple<bool, int, int, std::uint32_t, int>, std::pair<int, int>> formas;
+            for (std::uint32_t i = 0; i < projeto.DadoObjeto.size(); ++i) {
+                const TDadoObjeto& o = projeto.DadoObjeto[i];
+                if (o.Pagina != pagina) continue;
+                int legendas = 0;
+                for (const std::string* t : {&o.Texto1, &o.Texto2, &o.Texto3, &o.Texto4, &o.Texto5})
+                    legendas = legendas << 1 | (t->empty() ? 0 : 1);
+                reparte(i,
+                        linhasDe(medidor, formas, std::tuple(o.Ativo, o.Objeto, o.Tamanho, o.FontStyles, legendas), o,
+                                 linhaDe(o.PosY, layout.sMargemVertical), objeto),
+                        objetos);
+            }
+        } else {
+            std::map<std::tuple<bool, int, int, int>, std::pair<int, int>> formas;
+            for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i) {
+                const TDadoLink& l = projeto.DadoLink[i];
+                if (l.Pagina != pagina) continue;
+                const int x = linhaDe(l.PosX, layout.sMargemHorizontal), y = linhaDe(l.PosY, layout.sMargemVertical);
+                const int x2 = linhaDe(l.PosX2, layout.sMargemHorizontal), y2 = linhaDe(l.PosY2, layout.sMargemVertical);
+                reparte(i, linhasDe(medidor, formas, std::tuple(l.Ativo, l.Objeto, x2 - x, y2 - y), l, y, link), links);
+            }
+        }
+    });
 
     // Every band is drawn by its own painter clipped to it on a bitmap of the
     // whole page: a line that leaves a band is drawn as on the whole page
@@ -421,8 +435,9 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
                 QImage vista(base, largura, altura, qsizetype(linhaBitmap), QImage::Format_RGB32);
                 vista.setDotsPerMeterX(3780);
                 vista.setDotsPerMeterY(3780);
-                auto* const branco = reinterpret_cast<QRgb*>(pixels);
-                std::fill(branco, branco + std::size_t(linhas) * std::size_t(largura), qRgb(255, 255, 255));
+                // White paper: every byte of an opaque white pixel is 0xff.
+                static_assert(qRgb(255, 255, 255) == 0xffffffffu);
+                std::memset(pixels, 0xff, std::size_t(linhas) * linhaBitmap);
                 QPainter painter(&vista);
                 const QRect faixa(0, y0, largura, linhas);
                 // The region is drawn at the painter's origin: put it back in place.
@@ -530,8 +545,7 @@ bool FnExportaPagina(const TProjeto& projeto, int indice, std::int16_t iZoom, co
             arquivo.cancelWriting();
             return false;
         }
-        bool c= arquivo.commit();
-        return c;
+        return arquivo.commit();
     }
     // Handed over, so that recording its resolution copies nothing.
     return FnExportaImagem(FnImagemPagina(projeto, indice, iZoom), caminho, formato, iZoom);
