@@ -317,13 +317,22 @@ bool QPainterCanvas::copiaCarimbo(QPoint posicao, const QImage& imagem,
     const QTransform& t = painter_.worldTransform();
     const QPoint canto = posicao + QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
     const QRect& r = copia_->recorte;
+    const uchar* const origem = imagem.constBits();
+    const qsizetype linhaOrigem = imagem.bytesPerLine();
     for (const DrawingCache::TrechoCarimbo& tr : trechos) {
         const int y = canto.y() + tr.y;
         if (y < r.top() || y > r.bottom()) continue;
         const int de = std::max(canto.x() + tr.x0, r.left()), ate = std::min(canto.x() + tr.x1, r.right() + 1);
         if (de >= ate) continue;
-        std::memcpy(copia_->pixels + qsizetype(y) * copia_->linha + qsizetype(de) * 4,
-                    imagem.constScanLine(tr.y) + qsizetype(de - canto.x()) * 4, std::size_t(ate - de) * 4);
+        auto* destino = reinterpret_cast<QRgb*>(copia_->pixels + qsizetype(y) * copia_->linha) + de;
+        const auto* fonte = reinterpret_cast<const QRgb*>(origem + qsizetype(tr.y) * linhaOrigem) + (de - canto.x());
+        // Most runs are an outline's few pixels: copied here, not called for.
+        const int n = ate - de;
+        if (n <= 8) {
+            for (int k = 0; k < n; ++k) destino[k] = fonte[k];
+        } else {
+            std::memcpy(destino, fonte, std::size_t(n) * 4);
+        }
     }
     return true;
 }
@@ -342,7 +351,10 @@ const QFontMetrics& QPainterCanvas::metricas() {
 
 int QPainterCanvas::largura(const std::string& texto, const QString& qtexto) {
     metricas();
-    if (!larguras_) return mede(texto, qtexto);
+    // A text that has a layout is measured by it, and drawn from it when it
+    // is drawn next: a width kept from before would save nothing, as drawing
+    // would lay it out again.
+    if (!larguras_ || leiaute(texto, qtexto)) return mede(texto, qtexto);
     auto [it, novo] = larguras_->try_emplace(texto, 0);
     if (novo) it->second = mede(texto, qtexto);
     return it->second;
