@@ -22,18 +22,29 @@ void poe32(std::vector<std::uint8_t>& v, std::uint32_t n) {
     for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<std::uint8_t>(n >> s));
 }
 
-bool escreveBloco(QIODevice& saida, const char tipo[4], const std::uint8_t* dados, std::size_t tamanho) {
+// The check sum that ends a chunk: of its type and its bytes.
+std::uint32_t crcBloco(const char tipo[4], const std::uint8_t* dados, std::size_t tamanho) {
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(tipo), 4);
+    if (tamanho) crc = crc32_z(crc, dados, tamanho);
+    return static_cast<std::uint32_t>(crc);
+}
+
+// A chunk whose check sum `crc` is known already.
+bool escreveBloco(QIODevice& saida, const char tipo[4], const std::uint8_t* dados, std::size_t tamanho,
+                  std::uint32_t crc) {
     std::vector<std::uint8_t> cabeca;
     poe32(cabeca, static_cast<std::uint32_t>(tamanho));
     cabeca.insert(cabeca.end(), tipo, tipo + 4);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(tipo), 4);
-    if (tamanho) crc = crc32_z(crc, dados, tamanho);
     std::vector<std::uint8_t> cauda;
     poe32(cauda, static_cast<std::uint32_t>(crc));
     const auto escreve = [&](const std::uint8_t* p, std::size_t n) {
         return n == 0 || saida.write(reinterpret_cast<const char*>(p), qint64(n)) == qint64(n);
     };
     return escreve(cabeca.data(), cabeca.size()) && escreve(dados, tamanho) && escreve(cauda.data(), cauda.size());
+}
+
+bool escreveBloco(QIODevice& saida, const char tipo[4], const std::uint8_t* dados, std::size_t tamanho) {
+    return escreveBloco(saida, tipo, dados, tamanho, crcBloco(tipo, dados, tamanho));
 }
 
 template <class Vetor>
@@ -137,6 +148,7 @@ PacotePng FnEmpacotaFaixa(const FaixaPng& faixa, bool ultima) {
     pacote.ok = ok && z.avail_in == 0;
     pacote.bytes = z.total_out;
     pacote.adler = FnAdler32(1, faixa.bytes, faixa.tamanho);
+    pacote.crc = crcBloco("IDAT", pacote.dados.get(), pacote.bytes);
     return pacote;
 }
 
@@ -187,7 +199,7 @@ bool FnEscrevePngEmpacotado(QIODevice& saida, int largura, const std::vector<Pac
     static const std::uint8_t cabecaZlib[] = {0x78, 0x01};
     if (!escreveBloco(saida, "IDAT", cabecaZlib, 2)) return false;
     for (const PacotePng& p : pacotes)
-        if (p.bytes && !escreveBloco(saida, "IDAT", p.dados.get(), p.bytes)) return false;
+        if (p.bytes && !escreveBloco(saida, "IDAT", p.dados.get(), p.bytes, p.crc)) return false;
     std::vector<std::uint8_t> soma;
     poe32(soma, static_cast<std::uint32_t>(adler));
     if (!escreveBloco(saida, "IDAT", soma)) return false;

@@ -36,6 +36,7 @@ struct PacotePng {
     std::unique_ptr<std::uint8_t[]> dados;
     std::size_t bytes = 0;
     std::uint32_t adler = 1;  // of the band's unpacked rows
+    std::uint32_t crc = 0;    // of its chunk: the type "IDAT" and the packed bytes
     std::size_t tamanho = 0;  // the band's unpacked bytes
     int linhas = 0;
     bool ok = false;
