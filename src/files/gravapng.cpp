@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
-#include <isa-l/igzip_lib.h>
 #include <limits>
+#include <utility>
+
+#include <isa-l/igzip_lib.h>
 #include <zlib.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace korvanta {
 
@@ -55,50 +53,7 @@ bool escreveBloco(QIODevice& saida, const char tipo[4], const Vetor& dados) {
 }  // namespace
 
 std::uint32_t FnAdler32(std::uint32_t adler, const std::uint8_t* p, std::size_t n) {
-    constexpr std::uint32_t kBase = 65521;
-    // The most bytes whose sums cannot overflow 32 bits before the modulo.
-    constexpr std::size_t kMaximo = 5552;
-    std::uint32_t s1 = adler & 0xffff, s2 = adler >> 16;
-#ifdef __SSE2__
-    // Sixteen bytes at a time. Over a piece of L bytes b0 … b(L-1), s1 gains
-    // the bytes' sum and s2 gains L times s1 plus each byte times (L - i):
-    // per 16 bytes, their sum counts again for every later 16 and their
-    // weights 16 … 1 within them.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i pesos1 = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-    const __m128i pesos2 = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-    const auto soma = [](__m128i v) {
-        std::uint32_t q[4];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(q), v);
-        return std::uint64_t(q[0]) + q[1] + q[2] + q[3];
-    };
-    while (n >= 16) {
-        const std::size_t bloco = std::min(n / 16 * 16, kMaximo / 16 * 16);
-        __m128i somas = zero, anteriores = zero, pesadas = zero;
-        for (std::size_t k = 0; k < bloco; k += 16, p += 16) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            anteriores = _mm_add_epi32(anteriores, somas);
-            somas = _mm_add_epi32(somas, _mm_sad_epu8(b, zero));
-            pesadas = _mm_add_epi32(pesadas, _mm_madd_epi16(_mm_unpacklo_epi8(b, zero), pesos1));
-            pesadas = _mm_add_epi32(pesadas, _mm_madd_epi16(_mm_unpackhi_epi8(b, zero), pesos2));
-        }
-        n -= bloco;
-        s2 = static_cast<std::uint32_t>((s2 + std::uint64_t(s1) * bloco + 16 * soma(anteriores) + soma(pesadas)) %
-                                        kBase);
-        s1 = static_cast<std::uint32_t>((s1 + soma(somas)) % kBase);
-    }
-#endif
-    while (n > 0) {
-        const std::size_t bloco = std::min(n, kMaximo);
-        for (std::size_t k = 0; k < bloco; ++k) {
-            s1 += *p++;
-            s2 += s1;
-        }
-        n -= bloco;
-        s1 %= kBase;
-        s2 %= kBase;
-    }
-    return s2 << 16 | s1;
+    return isal_adler32(adler, p, n);
 }
 
 PacotePng FnEmpacotaFaixa(const FaixaPng& faixa, bool ultima) {

@@ -252,7 +252,7 @@ TEST(Export, PageWindowHasMemoryOnlyUnderTheBand) {
 }
 
 // The band sums are zlib's, from every start and over lengths around the
-// pieces the sum is taken in.
+// pieces such sums are taken in.
 TEST(Export, AdlerSumsAreZlibs) {
     std::vector<std::uint8_t> bytes(70000);
     std::uint32_t semente = 7;
