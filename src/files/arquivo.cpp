@@ -153,16 +153,23 @@ const Tabela<TDadoUsuario>& tabelaUsuario() {
 #undef KV_F
 #undef KV_T
 
-// Calls f(table, array) for the seven tables in file order.
+// Calls f(table, array) for the five small tables, in file order.
 template <class F>
-void paraCadaTabela(TProjeto& p, F&& f) {
-    f(tabelaObjeto(), p.DadoObjeto);
-    f(tabelaLink(), p.DadoLink);
+void paraCadaTabelaPequena(TProjeto& p, F&& f) {
     f(tabelaDocumento(), p.DadoDocumento);
     f(tabelaPagina(), p.DadoPagina);
     f(tabelaCliente(), p.DadoCliente);
     f(tabelaCronograma(), p.DadoCronograma);
     f(tabelaUsuario(), p.DadoUsuario);
+}
+
+// Calls f(table, array) for the seven tables in file order: the two large
+// ones, symbols and segments, first.
+template <class F>
+void paraCadaTabela(TProjeto& p, F&& f) {
+    f(tabelaObjeto(), p.DadoObjeto);
+    f(tabelaLink(), p.DadoLink);
+    paraCadaTabelaPequena(p, f);
 }
 
 template <class R>
@@ -378,16 +385,6 @@ bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObj
         arr.insert(arr.end(), std::make_move_iterator(doFim.rbegin()), std::make_move_iterator(doFim.rend()));
     arr.resize(arr.size() + abaixo);
     return primeiroOk && !arr.empty();
-}
-
-// Calls f(table, array) for the five small tables, in file order.
-template <class F>
-void paraCadaTabelaPequena(TProjeto& p, F&& f) {
-    f(tabelaDocumento(), p.DadoDocumento);
-    f(tabelaPagina(), p.DadoPagina);
-    f(tabelaCliente(), p.DadoCliente);
-    f(tabelaCronograma(), p.DadoCronograma);
-    f(tabelaUsuario(), p.DadoUsuario);
 }
 
 // Every table, the two large ones, symbols and segments, at the same time
