@@ -282,24 +282,28 @@ bool salvaTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
     return true;
 }
 
+// The highest id in a table, from a look at its last page only.
+std::int32_t ultimoId(TBancoDados& bd, const char* tabela) {
+    return bd.FnReadInt("SELECT MAX(`id`) FROM " + bd.FnNome(tabela, true));
+}
+
 // Records are read in id order, and a row below id 1 is never visited: it
 // leaves a blank record at the end of the array. The last id bounds the
 // other rows without a look at each (a count would read the whole table).
 template <class R>
 std::size_t preparaLeitura(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
     arr.clear();
-    const std::int32_t ultimo = bd.FnReadInt("SELECT MAX(`id`) FROM " + bd.FnNome(t.nome, true));
-    arr.reserve(static_cast<std::size_t>(std::clamp(ultimo, 0, 1 << 16)));
+    arr.reserve(static_cast<std::size_t>(std::clamp(ultimoId(bd, t.nome), 0, 1 << 16)));
     return static_cast<std::size_t>(std::max(0, bd.FnReadCount(t.nome, "`id`<1", CPTTABELA)));
 }
 
+// Appends the record of row `l`, whose id is `id`.
 template <class R>
-R& novoRegistro(std::vector<R>& arr, const Tabela<R>& t, std::int64_t id, const Linha& l, const std::string& chave) {
+void novoRegistro(std::vector<R>& arr, const Tabela<R>& t, std::int64_t id, const Linha& l, const std::string& chave) {
     R& r = arr.emplace_back();
     r.ID = static_cast<std::int32_t>(id);
     r.Ativo = true;
     for (std::size_t c = 0; c < t.colunas.size(); ++c) leValor(r, t.colunas[c], l[c + 1], chave);
-    return r;
 }
 
 // False when nothing or not all of the table could be read: a missing or
@@ -322,12 +326,7 @@ bool leTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
 // bound the rows and take no more than a look at each table's last page.
 bool valeLerAoMesmoTempo(TBancoDados& bd) {
     if (FnNucleos() < 2) return false;
-    const auto ultimoId = [&](const char* tabela) {
-        return bd.FnReadInt("SELECT MAX(`id`) FROM " + bd.FnNome(tabela, true));
-    };
-    auto a = ultimoId(tabelaLink().nome);
-    auto b = ultimoId(tabelaObjeto().nome);
-    return a >= 4000 && b >= 1000;
+    return ultimoId(bd, tabelaLink().nome) >= 4000 && ultimoId(bd, tabelaObjeto().nome) >= 1000;
 }
 
 // Reads the symbols on two connections at once, the second from the last
