@@ -154,18 +154,22 @@ void mensagemAbertura(QtMsgType tipo, const QMessageLogContext& contexto, const 
     std::_Exit(SaidaFalha);
 }
 
+// Whether the command line names `opcao` before any "--", alone or, when it
+// takes a value, as "opcao=value".
+bool pedeOpcao(int argc, char** argv, const char* opcao, bool comValor) {
+    const std::size_t n = std::strlen(opcao);
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+        if (std::strncmp(argv[i], opcao, n) == 0 && (argv[i][n] == '\0' || (comValor && argv[i][n] == '=')))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool FnLinhaComandoSemJanela(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (std::strcmp(a, "--") == 0) break;
-        if (std::strcmp(a, "--export") == 0 || std::strncmp(a, "--export=", 9) == 0 ||
-            std::strcmp(a, "--thumbnail") == 0 || std::strncmp(a, "--thumbnail=", 12) == 0 || std::strcmp(a, "--help") == 0 ||
-            std::strcmp(a, "-h") == 0 || std::strcmp(a, "--version") == 0 || std::strcmp(a, "-v") == 0)
-            return true;
-    }
-    return false;
+    return pedeOpcao(argc, argv, "--export", true) || pedeOpcao(argc, argv, "--thumbnail", true) ||
+           pedeOpcao(argc, argv, "--help", false) || pedeOpcao(argc, argv, "-h", false) ||
+           pedeOpcao(argc, argv, "--version", false) || pedeOpcao(argc, argv, "-v", false);
 }
 
 int FnVerificaLinhaEditor(int argc, char** argv, std::string& arquivo) {
@@ -230,13 +234,7 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     // library starts meanwhile, beside Qt. Only a head start: where the
     // system refuses the thread, the read starts the library itself.
     std::jthread cifra;
-    const auto pede = [&](const char* opcao) {
-        const std::size_t n = std::strlen(opcao);
-        for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-            if (std::strncmp(argv[i], opcao, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '=')) return true;
-        return false;
-    };
-    if (pede("--export") || pede("--thumbnail")) {
+    if (pedeOpcao(argc, argv, "--export", true) || pedeOpcao(argc, argv, "--thumbnail", true)) {
         try {
             cifra = std::jthread(FnPreparaCifra);
         } catch (const std::system_error&) {

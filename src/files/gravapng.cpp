@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include <isa-l/igzip_lib.h>
@@ -69,7 +70,8 @@ PacotePng FnEmpacotaFaixa(const FaixaPng& faixa, bool ultima) {
         isal_zstream z;
         std::uint8_t nivel[ISAL_DEF_LVL1_DEFAULT];
     };
-    thread_local const std::unique_ptr<Estado> estado(new Estado);
+    thread_local const std::unique_ptr<Estado> estado(new (std::nothrow) Estado);
+    if (!estado) return pacote;
     isal_zstream& z = estado->z;
     isal_deflate_init(&z);
     z.level = 1;
