@@ -2,6 +2,7 @@
 
 #include "gravapng.h"
 #include "janelapagina.h"
+#include "paleta.h"
 #include "paralelo.h"
 #include "model.h"
 #include "pagina.h"
@@ -31,9 +32,6 @@
 #include <optional>
 #include <sys/mman.h>
 #include <tuple>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace korvanta {
 
@@ -89,33 +87,6 @@ QImage bitmapPagina(QSize tamanho, bool branco = true) {
     return imagem;
 }
 
-// The colours of a picture in the order they first appear, up to 256.
-class PaletaCores {
-public:
-    QList<QRgb> cores;
-    // The index of `cor`, added when new; -1 once the band has too many.
-    int indice(QRgb cor) {
-        std::uint32_t h = (cor * 2654435761u) >> 22;
-        while (indices_[h] >= 0 && chaves_[h] != cor) h = (h + 1) & 1023;
-        if (indices_[h] < 0) {
-            if (cores.size() == 256) return -1;
-            chaves_[h] = cor;
-            indices_[h] = static_cast<int>(cores.size());
-            cores.append(cor);
-        }
-        return indices_[h];
-    }
-
-private:
-    // Open addressing over a table four times the largest palette.
-    std::array<QRgb, 1024> chaves_{};
-    std::array<int, 1024> indices_ = [] {
-        std::array<int, 1024> a;
-        a.fill(-1);
-        return a;
-    }();
-};
-
 // The picture with its own colours as a palette, when it has at most 256 of
 // them (a page drawn without anti-aliasing mostly does); a null picture
 // otherwise. The pixels stay exactly the same, and a third of the bytes go
@@ -145,84 +116,6 @@ QImage comPaleta(const QImage& imagem) {
     indexada.setDotsPerMeterX(imagem.dotsPerMeterX());
     indexada.setDotsPerMeterY(imagem.dotsPerMeterY());
     return indexada;
-}
-
-// `linhas` rows of `largura` RGB32 pixels from `pixels` on, rewritten in
-// place as PNG rows: a filter byte (none) and then a palette index each.
-// Each row's bytes land on bytes already read: every pixel is read before
-// anything is written over it. False, with the rows unfinished, when they
-// hold more than 256 colours.
-bool indexaNoLugar(std::uint8_t* pixels, int largura, int linhas, PaletaCores& paleta) {
-    std::uint8_t* destino = pixels;
-    // The indices of the colours met lately, by a hash of the colour: a
-    // pixel among others of its colour costs one look and no guess at which
-    // way a comparison goes. An empty place holds no index.
-    struct Recente {
-        QRgb cor = 0;
-        int indice = -1;
-    };
-    std::array<Recente, 4096> recentes{};
-    const auto indexa = [&](QRgb cor) {
-        Recente& r = recentes[(cor * 2654435761u) >> 20];
-        if (r.cor != cor || r.indice < 0) r = {cor, paleta.indice(cor)};
-        return r.indice;
-    };
-    QRgb ultima = 0;
-    int indiceUltima = -1;
-    for (int y = 0; y < linhas; ++y) {
-        const auto* origem = reinterpret_cast<const QRgb*>(pixels + std::size_t(y) * std::size_t(largura) * 4);
-        int x = 0;
-#ifdef __SSE2__
-        // Four pixels at a time, read before their indices are written: one
-        // store where all four are the last colour, else one look each.
-        for (; x + 4 <= largura; x += 4) {
-            const __m128i quatro = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origem + x));
-            if (x == 0) *destino++ = 0;  // the row's filter byte, once the pixels under it are read
-            if (indiceUltima >= 0 &&
-                _mm_movemask_epi8(_mm_cmpeq_epi32(quatro, _mm_set1_epi32(static_cast<int>(ultima)))) == 0xffff) {
-                const std::uint32_t indices = 0x01010101u * static_cast<std::uint32_t>(indiceUltima);
-                std::memcpy(destino, &indices, 4);
-                destino += 4;
-                continue;
-            }
-            alignas(16) QRgb cores[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(cores), quatro);
-            int indices[4];
-            for (int k = 0; k < 4; ++k) indices[k] = indexa(cores[k]);
-            if ((indices[0] | indices[1] | indices[2] | indices[3]) < 0) return false;
-            for (int k = 0; k < 4; ++k) *destino++ = static_cast<std::uint8_t>(indices[k]);
-            ultima = cores[3];
-            indiceUltima = indices[3];
-        }
-#endif
-        for (; x < largura; ++x) {
-            const QRgb cor = origem[x];
-            if (x == 0) *destino++ = 0;
-            if (cor != ultima || indiceUltima < 0) {
-                indiceUltima = indexa(cor);
-                if (indiceUltima < 0) return false;
-                ultima = cor;
-            }
-            *destino++ = static_cast<std::uint8_t>(indiceUltima);
-        }
-    }
-    return true;
-}
-
-// The same rows rewritten in place as a filter byte and then red, green and
-// blue bytes, each pixel again read before it is written over.
-void rgbNoLugar(std::uint8_t* pixels, int largura, int linhas) {
-    std::uint8_t* destino = pixels;
-    for (int y = 0; y < linhas; ++y) {
-        const auto* origem = reinterpret_cast<const QRgb*>(pixels + std::size_t(y) * std::size_t(largura) * 4);
-        for (int x = 0; x < largura; ++x) {
-            const QRgb cor = origem[x];
-            if (x == 0) *destino++ = 0;
-            *destino++ = static_cast<std::uint8_t>(qRed(cor));
-            *destino++ = static_cast<std::uint8_t>(qGreen(cor));
-            *destino++ = static_cast<std::uint8_t>(qBlue(cor));
-        }
-    }
 }
 
 // A canvas that draws nothing and keeps the rows a record's drawing may
@@ -446,7 +339,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
             }
             FaixaPng linhasPng{linhas, pixels, std::size_t(linhas) * (indexada ? linhaIndices : linhaRgb)};
             if (!indexada) {
-                rgbNoLugar(pixels, largura, linhas);
+                FnRgbNoLugar(pixels, largura, linhas);
             } else {
                 // The band starts from the colours already numbered, which
                 // keep their numbers: where the bands above it bring no
@@ -456,7 +349,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
                     const std::lock_guard trava(m);
                     daFaixa = paleta;
                 }
-                if (!indexaNoLugar(pixels, largura, linhas, daFaixa)) return para(true);
+                if (!FnIndexaNoLugar(pixels, largura, linhas, daFaixa)) return para(true);
                 std::array<std::uint8_t, 256> tabela;
                 bool identidade = true;
                 {

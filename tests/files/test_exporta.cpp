@@ -5,6 +5,7 @@
 #include "janelapagina.h"
 #include "model.h"
 #include "pagina.h"
+#include "paleta.h"
 #include "projeto.h"
 #include "qpaintercanvas.h"
 
@@ -25,7 +26,9 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <unistd.h>
 #include <numeric>
 #include <utility>
@@ -264,6 +267,62 @@ TEST(Export, AdlerSumsAreZlibs) {
                 const uLong esperado = adler32_z(inicio, dados->data(), n);
                 EXPECT_EQ(FnAdler32(inicio, dados->data(), n), esperado) << n << " from " << inicio;
             }
+}
+
+// Rows numbered where they lie are the rows numbered one pixel at a time:
+// colours in the order they first appear, runs of every length, rows
+// narrower than the blocks the numbering takes at once, and a change of
+// colour on every pixel. More colours than a palette takes are refused.
+TEST(Export, PixelsAreNumberedByFirstAppearance) {
+    std::uint32_t semente = 99;
+    const auto aleatorio = [&] { return (semente = semente * 1664525u + 1013904223u) >> 8; };
+    struct Caso {
+        int largura, linhas, cores, trecho;  // colours to pick from, and the longest run
+    } casos[] = {{1, 1, 1, 1},    {1, 9, 3, 1},     {5, 3, 4, 2},   {15, 4, 6, 3},   {16, 1, 2, 16},
+                 {16, 5, 256, 1}, {17, 6, 9, 40},   {31, 7, 50, 5}, {33, 3, 255, 1}, {301, 40, 120, 30},
+                 {64, 64, 200, 7}, {64, 32, 2, 2},   {48, 8, 3, 1}};
+    for (const Caso& c : casos) {
+        std::vector<QRgb> escolha;
+        for (int i = 0; i < c.cores; ++i) escolha.push_back(qRgb(i, (i * 37) & 255, 255 - i) | (aleatorio() & 0xff));
+        std::vector<QRgb> pixels;
+        while (pixels.size() < std::size_t(c.largura) * std::size_t(c.linhas)) {
+            const QRgb cor = escolha[aleatorio() % escolha.size()];
+            for (std::uint32_t n = 1 + aleatorio() % std::uint32_t(c.trecho); n > 0; --n) pixels.push_back(cor);
+        }
+        pixels.resize(std::size_t(c.largura) * std::size_t(c.linhas));
+        // One pixel at a time.
+        std::vector<QRgb> ordem;
+        std::vector<std::uint8_t> esperado;
+        for (int y = 0; y < c.linhas; ++y) {
+            esperado.push_back(0);
+            for (int x = 0; x < c.largura; ++x) {
+                const QRgb cor = pixels[std::size_t(y) * std::size_t(c.largura) + std::size_t(x)];
+                auto it = std::find(ordem.begin(), ordem.end(), cor);
+                if (it == ordem.end()) it = ordem.insert(ordem.end(), cor);
+                esperado.push_back(static_cast<std::uint8_t>(it - ordem.begin()));
+            }
+        }
+        std::vector<std::uint8_t> bytes(pixels.size() * 4);
+        std::memcpy(bytes.data(), pixels.data(), bytes.size());
+        PaletaCores paleta;
+        ASSERT_TRUE(FnIndexaNoLugar(bytes.data(), c.largura, c.linhas, paleta)) << c.largura << "x" << c.linhas;
+        EXPECT_EQ(std::vector<QRgb>(paleta.cores.begin(), paleta.cores.end()), ordem) << c.largura << "x" << c.linhas;
+        bytes.resize(esperado.size());
+        EXPECT_EQ(bytes, esperado) << c.largura << "x" << c.linhas;
+    }
+    // A 257th colour, alone or among the first 256, at any place.
+    for (const int largura : {3, 16, 40})
+        for (const int onde : {0, 1, 17, 256}) {
+            std::vector<QRgb> pixels;
+            for (int i = 0; i < 257; ++i) pixels.push_back(qRgb(i & 255, i >> 8, 7));
+            std::rotate(pixels.begin(), pixels.begin() + onde, pixels.end());
+            while (pixels.size() % std::size_t(largura)) pixels.push_back(pixels.back());
+            std::vector<std::uint8_t> bytes(pixels.size() * 4);
+            std::memcpy(bytes.data(), pixels.data(), bytes.size());
+            PaletaCores paleta;
+            EXPECT_FALSE(FnIndexaNoLugar(bytes.data(), largura, int(pixels.size()) / largura, paleta))
+                << largura << " " << onde;
+        }
 }
 
 // Bands that do not pack at all (noise) still make one PNG whose pixels are

@@ -1,0 +1,101 @@
+#include "paleta.h"
+
+#include <cstddef>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace korvanta {
+
+// Each row's bytes land on bytes already read: a pixel's four bytes are read
+// before its index, or any later one, is written over them.
+bool FnIndexaNoLugar(std::uint8_t* pixels, int largura, int linhas, PaletaCores& paleta) {
+    if (largura <= 0 || linhas <= 0) return true;
+    // The indices of the colours met lately, by a hash of the colour: a
+    // colour met again costs one look. An empty place holds no index.
+    struct Recente {
+        QRgb cor = 0;
+        int indice = -1;
+    };
+    std::array<Recente, 4096> recentes{};
+    const auto indexa = [&](QRgb cor) {
+        Recente& r = recentes[(cor * 2654435761u) >> 20];
+        if (r.cor != cor || r.indice < 0) r = {cor, paleta.indice(cor)};
+        return r.indice;
+    };
+    std::uint8_t* destino = pixels;
+    // The colour of the pixel before, in the order of the rows, and its index.
+    QRgb ultima = *reinterpret_cast<const QRgb*>(pixels);
+    int indiceUltima = indexa(ultima);
+    if (indiceUltima < 0) return false;
+    for (int y = 0; y < linhas; ++y) {
+        const auto* origem = reinterpret_cast<const QRgb*>(pixels + std::size_t(y) * std::size_t(largura) * 4);
+        int x = 0;
+#ifdef __SSE2__
+        // Sixteen pixels at a time: the places where the colour changes are
+        // found at once, and only those pixels are looked up. Each index is
+        // written as sixteen bytes from its place on, which the next change
+        // writes over; all of them fall on the sixteen pixels just read, or
+        // on pixels read before.
+        for (; x + 16 <= largura; x += 16) {
+            const auto* p = reinterpret_cast<const __m128i*>(origem + x);
+            const __m128i v0 = _mm_loadu_si128(p), v1 = _mm_loadu_si128(p + 1), v2 = _mm_loadu_si128(p + 2),
+                          v3 = _mm_loadu_si128(p + 3);
+            alignas(16) QRgb cores[16];
+            _mm_store_si128(reinterpret_cast<__m128i*>(cores), v0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(cores) + 1, v1);
+            _mm_store_si128(reinterpret_cast<__m128i*>(cores) + 2, v2);
+            _mm_store_si128(reinterpret_cast<__m128i*>(cores) + 3, v3);
+            if (x == 0) *destino++ = 0;  // the row's filter byte
+            // Each pixel against the one before it.
+            const __m128i a0 = _mm_or_si128(_mm_slli_si128(v0, 4), _mm_cvtsi32_si128(static_cast<int>(ultima)));
+            const __m128i a1 = _mm_or_si128(_mm_slli_si128(v1, 4), _mm_srli_si128(v0, 12));
+            const __m128i a2 = _mm_or_si128(_mm_slli_si128(v2, 4), _mm_srli_si128(v1, 12));
+            const __m128i a3 = _mm_or_si128(_mm_slli_si128(v3, 4), _mm_srli_si128(v2, 12));
+            const auto iguais = [](__m128i a, __m128i b) {
+                return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, b))));
+            };
+            unsigned mudancas =
+                ~(iguais(v0, a0) | iguais(v1, a1) << 4 | iguais(v2, a2) << 8 | iguais(v3, a3) << 12) & 0xffffu;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino), _mm_set1_epi8(static_cast<char>(indiceUltima)));
+            while (mudancas) {
+                const int k = __builtin_ctz(mudancas);
+                mudancas &= mudancas - 1;
+                indiceUltima = indexa(cores[k]);
+                if (indiceUltima < 0) return false;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + k),
+                                 _mm_set1_epi8(static_cast<char>(indiceUltima)));
+            }
+            destino += 16;
+            ultima = cores[15];
+        }
+#endif
+        for (; x < largura; ++x) {
+            const QRgb cor = origem[x];
+            if (x == 0) *destino++ = 0;
+            if (cor != ultima) {
+                indiceUltima = indexa(cor);
+                if (indiceUltima < 0) return false;
+                ultima = cor;
+            }
+            *destino++ = static_cast<std::uint8_t>(indiceUltima);
+        }
+    }
+    return true;
+}
+
+void FnRgbNoLugar(std::uint8_t* pixels, int largura, int linhas) {
+    std::uint8_t* destino = pixels;
+    for (int y = 0; y < linhas; ++y) {
+        const auto* origem = reinterpret_cast<const QRgb*>(pixels + std::size_t(y) * std::size_t(largura) * 4);
+        for (int x = 0; x < largura; ++x) {
+            const QRgb cor = origem[x];
+            if (x == 0) *destino++ = 0;
+            *destino++ = static_cast<std::uint8_t>(qRed(cor));
+            *destino++ = static_cast<std::uint8_t>(qGreen(cor));
+            *destino++ = static_cast<std::uint8_t>(qBlue(cor));
+        }
+    }
+}
+
+}  // namespace korvanta
