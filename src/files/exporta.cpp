@@ -188,8 +188,8 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     const int largura = tamanho.width(), altura = tamanho.height();
     if (largura <= 0 || altura <= 0) return false;
 
-    // Bands of at most 512 rows, at least four for each core, so that the
-    // cores finish together and a band stays a few megabytes.
+    // Bands of about 512 rows at most, at least four for each core, so that
+    // the cores finish together and a band stays a few megabytes.
     const int quantas = std::min(altura, std::max(static_cast<int>(FnNucleos()) * 4, (altura + 511) / 512));
     const int alturaFaixa = (altura + quantas - 1) / quantas;
     const int nFaixas = (altura + alturaFaixa - 1) / alturaFaixa;
@@ -228,17 +228,16 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
         FnDesenhaLink(l, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, G, false, pagina,
                       dadosPagina.TamanhoLinha);
     };
-    std::vector<std::vector<std::uint32_t>> objetos(static_cast<std::size_t>(nFaixas)),
-        links(static_cast<std::size_t>(nFaixas));
-    // Each record goes to the list of every band its rows reach.
-    const auto reparte = [&](std::uint32_t indice, std::pair<int, int> linhas,
-                             std::vector<std::vector<std::uint32_t>>& listas) {
+    // The rows each record reaches on the sheet, in the order they are
+    // drawn; a record that draws nothing on the sheet is left out.
+    using Alcance = std::pair<std::uint32_t, std::pair<int, int>>;
+    std::vector<Alcance> alcanceObjetos, alcanceLinks;
+    const auto anota = [&](std::vector<Alcance>& lista, std::uint32_t i, std::pair<int, int> linhas) {
         const auto [topo, base] = linhas;
-        if (base < topo || base < 0 || topo >= altura) return;  // draws nothing on the sheet
-        for (int f = std::max(0, topo) / alturaFaixa; f <= std::min(altura - 1, base) / alturaFaixa; ++f)
-            listas[static_cast<std::size_t>(f)].push_back(indice);
+        if (base < topo || base < 0 || topo >= altura) return;
+        lista.push_back({i, {std::max(0, topo), std::min(altura - 1, base)}});
     };
-    // Symbols and segments are placed at the same time, each with its own
+    // Symbols and segments are measured at the same time, each with its own
     // canvas to measure on.
     FnEmParalelo(2, [&](std::size_t parte, std::size_t) {
         std::optional<MedidorLinhas> medidor;
@@ -250,10 +249,9 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
                 int legendas = 0;
                 for (const std::string* t : {&o.Texto1, &o.Texto2, &o.Texto3, &o.Texto4, &o.Texto5})
                     legendas = legendas << 1 | (t->empty() ? 0 : 1);
-                reparte(i,
-                        linhasDe(medidor, formas, std::tuple(o.Ativo, o.Objeto, o.Tamanho, o.FontStyles, legendas), o,
-                                 linhaDe(o.PosY, layout.sMargemVertical), objeto),
-                        objetos);
+                anota(alcanceObjetos, i,
+                      linhasDe(medidor, formas, std::tuple(o.Ativo, o.Objeto, o.Tamanho, o.FontStyles, legendas), o,
+                               linhaDe(o.PosY, layout.sMargemVertical), objeto));
             }
         } else {
             std::map<std::tuple<bool, int, int, int>, std::pair<int, int>> formas;
@@ -262,10 +260,50 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
                 if (l.Pagina != pagina) continue;
                 const int x = linhaDe(l.PosX, layout.sMargemHorizontal), y = linhaDe(l.PosY, layout.sMargemVertical);
                 const int x2 = linhaDe(l.PosX2, layout.sMargemHorizontal), y2 = linhaDe(l.PosY2, layout.sMargemVertical);
-                reparte(i, linhasDe(medidor, formas, std::tuple(l.Ativo, l.Objeto, x2 - x, y2 - y), l, y, link), links);
+                anota(alcanceLinks, i, linhasDe(medidor, formas, std::tuple(l.Ativo, l.Objeto, x2 - x, y2 - y), l, y, link));
             }
         }
     });
+
+    // A record that reaches across the edge between two bands is drawn in
+    // both. Each edge goes, within an eighth of a band of its even place, to
+    // the row that the fewest records cross: between rows of symbols, where
+    // a drawing has them.
+    std::vector<int> cruzam(std::size_t(altura) + 1, 0);  // records crossing above each row, as differences
+    for (const auto* lista : {&alcanceObjetos, &alcanceLinks})
+        for (const auto& [i, linhas] : *lista)
+            if (linhas.second > linhas.first) {
+                ++cruzam[std::size_t(linhas.first) + 1];
+                --cruzam[std::size_t(linhas.second) + 1];
+            }
+    for (std::size_t y = 1; y < cruzam.size(); ++y) cruzam[y] += cruzam[y - 1];
+    std::vector<int> inicios(std::size_t(nFaixas) + 1, altura);  // each band's first row, and the sheet's end
+    inicios[0] = 0;
+    const int folga = alturaFaixa / 8;
+    for (int f = 1; f < nFaixas; ++f) {
+        const int par = f * alturaFaixa;
+        const int de = std::max(inicios[std::size_t(f) - 1] + 1, par - folga),
+                  ate = std::min(altura - (nFaixas - f), par + folga);
+        int corte = std::clamp(par, de, std::max(de, ate));
+        for (int y = de; y <= ate; ++y)
+            if (cruzam[std::size_t(y)] < cruzam[std::size_t(corte)] ||
+                (cruzam[std::size_t(y)] == cruzam[std::size_t(corte)] && std::abs(y - par) < std::abs(corte - par)))
+                corte = y;
+        inicios[std::size_t(f)] = corte;
+    }
+    int maiorFaixa = 0;
+    std::vector<int> faixaDaLinha(static_cast<std::size_t>(altura));
+    for (int f = 0; f < nFaixas; ++f) {
+        maiorFaixa = std::max(maiorFaixa, inicios[std::size_t(f) + 1] - inicios[std::size_t(f)]);
+        std::fill(faixaDaLinha.begin() + inicios[std::size_t(f)], faixaDaLinha.begin() + inicios[std::size_t(f) + 1], f);
+    }
+    // Each band lists the records that reach into it.
+    std::vector<std::vector<std::uint32_t>> objetos(static_cast<std::size_t>(nFaixas)),
+        links(static_cast<std::size_t>(nFaixas));
+    for (const auto& [alcance, listas] : {std::pair(&alcanceObjetos, &objetos), std::pair(&alcanceLinks, &links)})
+        for (const auto& [i, linhas] : *alcance)
+            for (int f = faixaDaLinha[std::size_t(linhas.first)]; f <= faixaDaLinha[std::size_t(linhas.second)]; ++f)
+                (*listas)[std::size_t(f)].push_back(i);
 
     // Every band is drawn by its own painter clipped to it on a bitmap of the
     // whole page: a line that leaves a band is drawn as on the whole page
@@ -278,7 +316,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     std::vector<std::unique_ptr<JanelaPagina>> janelas;
     for (std::size_t t = 0; t < FnNucleos(); ++t) {
         janelas.push_back(std::make_unique<JanelaPagina>(linhaBitmap * std::size_t(altura),
-                                                         linhaBitmap * std::size_t(alturaFaixa)));
+                                                         linhaBitmap * std::size_t(maiorFaixa)));
         if (!janelas.back()->valida()) {
             janelas.clear();
             break;
@@ -320,7 +358,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
         };
         FnEmParalelo(pacotes.size(), [&](std::size_t f, std::size_t t) {
             if (parar) return;
-            const int y0 = static_cast<int>(f) * alturaFaixa, linhas = std::min(alturaFaixa, altura - y0);
+            const int y0 = inicios[f], linhas = inicios[f + 1] - y0;
             uchar* const base = janelas.empty() ? todaFolha : janelas[t]->bitmap(std::size_t(y0) * linhaBitmap);
             uchar* const pixels = base + std::size_t(y0) * linhaBitmap;
             {
