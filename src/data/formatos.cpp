@@ -35,7 +35,7 @@ struct CipherState {
     std::array<unsigned char, 32> key{};
     std::array<unsigned char, 16> iv{};
     CipherCtx enc;
-    CipherCtx dec;
+    CipherCtx ecb;  // the bare block cipher, for deciphering
 };
 
 bool deriveState(CipherState& st, const std::string& chave) {
@@ -43,21 +43,16 @@ bool deriveState(CipherState& st, const std::string& chave) {
     unsigned int len = 0;
     if (EVP_Digest(chave.data(), chave.size(), st.key.data(), &len, EVP_sha256(), nullptr) != 1)
         return false;
-    CipherCtx ecb(EVP_CIPHER_CTX_new());
-    if (!ecb || EVP_EncryptInit_ex(ecb.get(), EVP_aes_256_ecb(), nullptr, st.key.data(), nullptr) != 1)
+    st.ecb.reset(EVP_CIPHER_CTX_new());
+    if (!st.ecb || EVP_EncryptInit_ex(st.ecb.get(), EVP_aes_256_ecb(), nullptr, st.key.data(), nullptr) != 1)
         return false;
-    EVP_CIPHER_CTX_set_padding(ecb.get(), 0);
+    EVP_CIPHER_CTX_set_padding(st.ecb.get(), 0);
     const unsigned char zero[16] = {};
     int out = 0;
-    if (EVP_EncryptUpdate(ecb.get(), st.iv.data(), &out, zero, 16) != 1 || out != 16) return false;
+    if (EVP_EncryptUpdate(st.ecb.get(), st.iv.data(), &out, zero, 16) != 1 || out != 16) return false;
     st.enc.reset(EVP_CIPHER_CTX_new());
-    st.dec.reset(EVP_CIPHER_CTX_new());
-    if (!st.enc || !st.dec) return false;
-    if (EVP_EncryptInit_ex(st.enc.get(), EVP_aes_256_cfb8(), nullptr, st.key.data(), st.iv.data()) != 1)
-        return false;
-    if (EVP_DecryptInit_ex(st.dec.get(), EVP_aes_256_cfb8(), nullptr, st.key.data(), st.iv.data()) != 1)
-        return false;
-    return true;
+    if (!st.enc) return false;
+    return EVP_EncryptInit_ex(st.enc.get(), EVP_aes_256_cfb8(), nullptr, st.key.data(), st.iv.data()) == 1;
 }
 
 // A handful of pass phrases are in use at once (project files, configuration,
@@ -77,14 +72,36 @@ CipherState* stateFor(const std::string& chave) {
     return cache[0].get();
 }
 
-bool cfb8(CipherState& st, bool encrypt, const unsigned char* in, std::size_t n, unsigned char* out) {
-    EVP_CIPHER_CTX* ctx = encrypt ? st.enc.get() : st.dec.get();
+bool cifraCfb8(CipherState& st, const unsigned char* in, std::size_t n, unsigned char* out) {
     // Restart the register at the initial vector; the key schedule is kept.
-    if (EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, st.iv.data(), encrypt ? 1 : 0) != 1)
-        return false;
+    if (EVP_EncryptInit_ex(st.enc.get(), nullptr, nullptr, nullptr, st.iv.data()) != 1) return false;
     int len = 0;
-    return EVP_CipherUpdate(ctx, out, &len, in, static_cast<int>(n)) == 1 &&
+    return EVP_EncryptUpdate(st.enc.get(), out, &len, in, static_cast<int>(n)) == 1 &&
            static_cast<std::size_t>(len) == n;
+}
+
+// Each byte is deciphered with the block cipher of the sixteen bytes before
+// it in the initial vector followed by the cipher text: all of them known
+// before any byte is deciphered, so the blocks go through the cipher
+// together rather than one after another.
+bool decifraCfb8(CipherState& st, const unsigned char* in, std::size_t n, unsigned char* out) {
+    constexpr std::size_t kLote = 32;
+    std::array<unsigned char, kLote * 16> registros, cifrados;
+    // The batch's registers, one byte apart: the first register, then the
+    // cipher text of the batch but for its last byte.
+    std::array<unsigned char, kLote + 15> janela;
+    for (std::size_t i0 = 0; i0 < n; i0 += kLote) {
+        const std::size_t m = std::min(kLote, n - i0);
+        for (std::size_t j = 0; j < 16; ++j) janela[j] = i0 + j < 16 ? st.iv[i0 + j] : in[i0 + j - 16];
+        std::memcpy(janela.data() + 16, in + i0, m - 1);
+        for (std::size_t k = 0; k < m; ++k) std::memcpy(registros.data() + 16 * k, janela.data() + k, 16);
+        int len = 0;
+        if (EVP_EncryptUpdate(st.ecb.get(), cifrados.data(), &len, registros.data(), static_cast<int>(16 * m)) != 1 ||
+            static_cast<std::size_t>(len) != 16 * m)
+            return false;
+        for (std::size_t k = 0; k < m; ++k) out[i0 + k] = in[i0 + k] ^ cifrados[16 * k];
+    }
+    return true;
 }
 
 constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -184,8 +201,8 @@ std::string FnCriptografia(const std::string& Entrada, const std::string& Chave)
     CipherState* st = stateFor(Chave);
     if (!st) return {};
     std::string out(Entrada.size(), '\0');
-    if (!cfb8(*st, true, reinterpret_cast<const unsigned char*>(Entrada.data()), Entrada.size(),
-              reinterpret_cast<unsigned char*>(out.data())))
+    if (!cifraCfb8(*st, reinterpret_cast<const unsigned char*>(Entrada.data()), Entrada.size(),
+                   reinterpret_cast<unsigned char*>(out.data())))
         return {};
     return base64Encode(reinterpret_cast<const unsigned char*>(out.data()), out.size());
 }
@@ -197,8 +214,8 @@ std::string FnDecriptografia(const std::string& Entrada, const std::string& Chav
     CipherState* st = stateFor(Chave);
     if (!st) return {};
     std::string out(bytes.size(), '\0');
-    if (!cfb8(*st, false, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-              reinterpret_cast<unsigned char*>(out.data())))
+    if (!decifraCfb8(*st, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                     reinterpret_cast<unsigned char*>(out.data())))
         return {};
     return out;
 }

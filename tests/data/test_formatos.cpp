@@ -90,6 +90,12 @@ TEST(FieldCipher, RoundTripsAndWrongKey) {
         EXPECT_EQ(wrong.size(), plain.size());
         EXPECT_NE(wrong, plain);
     }
+    // Texts of every length around the blocks deciphered at once.
+    for (std::size_t n = 1; n <= 200; n += n < 40 ? 1 : 23) {
+        std::string plain(n, '\0');
+        for (std::size_t i = 0; i < n; ++i) plain[i] = static_cast<char>((i * 131 + n) & 0xff);
+        EXPECT_EQ(FnDecriptografia(FnCriptografia(plain, "kqpd8=!"), "kqpd8=!"), plain) << n;
+    }
     // The key cache must not mix pass phrases up when they alternate.
     for (int i = 0; i < 20; ++i) {
         const std::string key = "k" + std::to_string(i % 11);
