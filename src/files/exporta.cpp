@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -334,27 +333,31 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     // The thread that draws a band makes its rows PNG rows where they lie and
     // packs them, so that only the bands being drawn take memory. With a
     // palette, the page's colours are numbered in the order the bands find
-    // them, so that the same page always gives the same file: a band numbers
-    // its new ones once every band above it has. Bands are taken in order,
-    // so the band a thread waits for is always being drawn by another.
-    PaletaCores paleta;
+    // them, so that the same page always gives the same file.
     std::vector<PacotePng> pacotes;
-    bool muitasCores = false;
+    std::atomic<bool> muitasCores{false};
+    std::optional<PaletaFaixas> paleta;
     const auto tenta = [&](bool indexada) {
         pacotes.clear();
         pacotes.resize(static_cast<std::size_t>(nFaixas));
-        paleta = PaletaCores();
-        std::mutex m;
-        std::condition_variable vez;
-        std::size_t numeradas = 0;
+        paleta.emplace(pacotes.size());
         std::atomic<bool> parar{false};
         const auto para = [&](bool cores) {
-            {
-                const std::lock_guard trava(m);
-                parar = true;
-                muitasCores = muitasCores || cores;
-            }
-            vez.notify_all();
+            if (cores) muitasCores = true;
+            parar = true;
+        };
+        // Renumbers the rows of band `f` where they lie, when they need it,
+        // and packs them.
+        const auto empacota = [&](std::size_t f, std::uint8_t* bytes, const PaletaFaixas::Pronta* pronta) {
+            const int linhas = inicios[f + 1] - inicios[f];
+            if (pronta && !pronta->identidade)
+                for (int y = 0; y < linhas; ++y) {
+                    std::uint8_t* linha = bytes + std::size_t(y) * linhaIndices + 1;
+                    for (int x = 0; x < largura; ++x) linha[x] = pronta->tabela[linha[x]];
+                }
+            const FaixaPng faixa{linhas, bytes, std::size_t(linhas) * (indexada ? linhaIndices : linhaRgb)};
+            pacotes[f] = FnEmpacotaFaixa(faixa, f + 1 == pacotes.size());
+            if (!pacotes[f].ok) para(false);
         };
         FnEmParalelo(pacotes.size(), [&](std::size_t f, std::size_t t) {
             if (parar) return;
@@ -375,52 +378,31 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
                 painter.translate(faixa.topLeft());
                 FnDesenhaRegiao(painter, projeto, indice, escala, faixa, objetos[f], links[f], &caches[t]);
             }
-            FaixaPng linhasPng{linhas, pixels, std::size_t(linhas) * (indexada ? linhaIndices : linhaRgb)};
             if (!indexada) {
                 FnRgbNoLugar(pixels, largura, linhas);
-            } else {
-                // The band starts from the colours already numbered, which
-                // keep their numbers: where the bands above it bring no
-                // colour after that, its rows need no renumbering.
-                PaletaCores daFaixa;
-                {
-                    const std::lock_guard trava(m);
-                    daFaixa = paleta;
-                }
-                if (!FnIndexaNoLugar(pixels, largura, linhas, daFaixa)) return para(true);
-                std::array<std::uint8_t, 256> tabela;
-                bool identidade = true;
-                {
-                    std::unique_lock trava(m);
-                    vez.wait(trava, [&] { return numeradas == f || parar; });
-                    if (parar) return;
-                    for (int i = 0; i < daFaixa.cores.size(); ++i) {
-                        const int global = paleta.indice(daFaixa.cores[i]);
-                        if (global < 0) {
-                            trava.unlock();
-                            return para(true);
-                        }
-                        tabela[std::size_t(i)] = static_cast<std::uint8_t>(global);
-                        identidade = identidade && global == i;
-                    }
-                    ++numeradas;
-                }
-                vez.notify_all();
-                if (!identidade)
-                    for (int y = 0; y < linhas; ++y) {
-                        std::uint8_t* linha = pixels + std::size_t(y) * linhaIndices + 1;
-                        for (int x = 0; x < largura; ++x) linha[x] = tabela[linha[x]];
-                    }
+                return empacota(f, pixels, nullptr);
             }
-            pacotes[f] = FnEmpacotaFaixa(linhasPng, f + 1 == pacotes.size());
-            if (!pacotes[f].ok) para(false);
+            // The band starts from the colours already numbered, which keep
+            // their numbers: where the bands above it bring no colour after
+            // that, its rows need no renumbering. A band whose turn on the
+            // page has not come waits, copied, for the thread whose band
+            // comes before it, and this thread goes on to the next band.
+            PaletaCores daFaixa = paleta->atual();
+            if (!FnIndexaNoLugar(pixels, largura, linhas, daFaixa)) return para(true);
+            auto prontas = paleta->chega(f, daFaixa.cores, pixels, std::size_t(linhas) * linhaIndices);
+            if (!prontas) return para(true);
+            for (PaletaFaixas::Pronta& p : *prontas) {
+                if (parar) return;
+                empacota(p.faixa, p.linhas ? p.linhas.get() : pixels, &p);
+                p.linhas.reset();
+            }
         });
         return !parar;
     };
     // A page of more than 256 colours is drawn again and written as RGB.
     bool indexada = tenta(true);
     if (!indexada && (!muitasCores || !tenta(false))) return false;
-    return FnEscrevePngEmpacotado(saida, largura, pacotes, indexada ? paleta.cores : QList<QRgb>(),
+    return FnEscrevePngEmpacotado(saida, largura, pacotes, indexada ? paleta->cores() : QList<QRgb>(),
                                   FnArredonda(escala.sZoom * 1000.0L));
 }
 

@@ -1,6 +1,7 @@
 #include "paleta.h"
 
 #include <cstddef>
+#include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -82,6 +83,35 @@ bool FnIndexaNoLugar(std::uint8_t* pixels, int largura, int linhas, PaletaCores&
         }
     }
     return true;
+}
+
+bool PaletaFaixas::numera(const QList<QRgb>& cores, Pronta& pronta) {
+    pronta.identidade = true;
+    for (int i = 0; i < cores.size(); ++i) {
+        const int global = paleta_.indice(cores[i]);
+        if (global < 0) return false;
+        pronta.tabela[std::size_t(i)] = static_cast<std::uint8_t>(global);
+        pronta.identidade = pronta.identidade && global == i;
+    }
+    return true;
+}
+
+std::optional<std::vector<PaletaFaixas::Pronta>> PaletaFaixas::chega(std::size_t f, const QList<QRgb>& cores,
+                                                                      const std::uint8_t* linhas, std::size_t bytes) {
+    const std::lock_guard trava(m_);
+    std::vector<Pronta> prontas;
+    if (f != vez_) {
+        auto copia = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+        std::memcpy(copia.get(), linhas, bytes);
+        adiadas_[f] = {std::move(copia), cores};
+        return prontas;
+    }
+    if (!numera(cores, prontas.emplace_back(Pronta{f, nullptr, true, {}}))) return std::nullopt;
+    for (++vez_; vez_ < adiadas_.size() && adiadas_[vez_].linhas; ++vez_) {
+        Adiada& a = adiadas_[vez_];
+        if (!numera(a.cores, prontas.emplace_back(Pronta{vez_, std::move(a.linhas), true, {}}))) return std::nullopt;
+    }
+    return prontas;
 }
 
 void FnRgbNoLugar(std::uint8_t* pixels, int largura, int linhas) {

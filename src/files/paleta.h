@@ -6,7 +6,12 @@
 #include <QRgb>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace korvanta {
 
@@ -35,6 +40,51 @@ private:
         a.fill(-1);
         return a;
     }();
+};
+
+// One palette for a page numbered in bands, by several threads: the page's
+// colours are numbered in the order of the bands, whatever order the bands
+// are numbered in, so that the same page always gives the same palette. A
+// band numbers its rows from a copy of the palette as it stands, then comes
+// here; until the bands above it have come, its rows wait here, copied.
+class PaletaFaixas {
+public:
+    explicit PaletaFaixas(std::size_t faixas) : adiadas_(faixas) {}
+
+    // The palette as it stands.
+    PaletaCores atual() const {
+        const std::lock_guard trava(m_);
+        return paleta_;
+    }
+    const QList<QRgb>& cores() const { return paleta_.cores; }
+
+    // A band to renumber with `tabela`, unless its numbers are the page's
+    // already, and then to pack: the rows of a band that waited come along.
+    struct Pronta {
+        std::size_t faixa;
+        std::unique_ptr<std::uint8_t[]> linhas;
+        bool identidade;
+        std::array<std::uint8_t, 256> tabela;
+    };
+    // Band `f`, whose rows (`bytes` of them at `linhas`) are numbered by the
+    // `cores` of its copy. When its turn has come: the band itself (with no
+    // rows: the caller has them) and the bands after it that were waiting,
+    // in order; else none, and its rows wait. Nothing when the page has more
+    // colours than a palette takes.
+    std::optional<std::vector<Pronta>> chega(std::size_t f, const QList<QRgb>& cores, const std::uint8_t* linhas,
+                                             std::size_t bytes);
+
+private:
+    struct Adiada {
+        std::unique_ptr<std::uint8_t[]> linhas;
+        QList<QRgb> cores;
+    };
+    bool numera(const QList<QRgb>& cores, Pronta& pronta);
+
+    mutable std::mutex m_;
+    PaletaCores paleta_;
+    std::size_t vez_ = 0;  // the next band to number on the page
+    std::vector<Adiada> adiadas_;
 };
 
 // `linhas` rows of `largura` RGB32 pixels from `pixels` on, rewritten in

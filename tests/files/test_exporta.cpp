@@ -325,6 +325,64 @@ TEST(Export, PixelsAreNumberedByFirstAppearance) {
         }
 }
 
+// Bands that come out of order are numbered in the order of the bands: those
+// that come early wait, with a copy of their rows, for the band above them,
+// and the page ends as one thread numbering band after band would leave it.
+TEST(Export, BandsComingOutOfOrderAreNumberedInOrder) {
+    // Four bands of one row of four pixels; each band brings a new colour
+    // besides colours of the bands above it.
+    const auto c = [](int i) { return qRgb(i, 0, 0); };
+    const std::vector<std::vector<QRgb>> faixas = {
+        {c(1), c(1), c(2), c(1)}, {c(3), c(2), c(3), c(1)}, {c(2), c(2), c(2), c(2)}, {c(4), c(3), c(1), c(4)}};
+    const std::vector<std::vector<std::uint8_t>> esperado = {
+        {0, 0, 0, 1, 0}, {0, 2, 1, 2, 0}, {0, 1, 1, 1, 1}, {0, 3, 2, 0, 3}};
+    for (const std::vector<std::size_t>& chegada :
+         {std::vector<std::size_t>{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}, {1, 3, 0, 2}}) {
+        PaletaFaixas paleta(faixas.size());
+        std::vector<std::vector<std::uint8_t>> prontas(faixas.size());
+        for (const std::size_t f : chegada) {
+            // The band is numbered from the palette as it stands, in the
+            // memory its thread draws in.
+            std::vector<std::uint8_t> memoria(16);
+            std::memcpy(memoria.data(), faixas[f].data(), memoria.size());
+            PaletaCores daFaixa = paleta.atual();
+            ASSERT_TRUE(FnIndexaNoLugar(memoria.data(), 4, 1, daFaixa));
+            auto vez = paleta.chega(f, daFaixa.cores, memoria.data(), 5);
+            ASSERT_TRUE(vez.has_value());
+            for (PaletaFaixas::Pronta& p : *vez) {
+                EXPECT_EQ(p.linhas == nullptr, p.faixa == f) << "band " << p.faixa;
+                const std::uint8_t* linhas = p.linhas ? p.linhas.get() : memoria.data();
+                std::vector<std::uint8_t> bytes(linhas, linhas + 5);
+                if (!p.identidade)
+                    for (std::size_t i = 1; i < bytes.size(); ++i) bytes[i] = p.tabela[bytes[i]];
+                EXPECT_TRUE(prontas[p.faixa].empty()) << "band " << p.faixa << " given twice";
+                prontas[p.faixa] = bytes;
+            }
+            // The thread draws its next band in the same memory.
+            std::fill(memoria.begin(), memoria.end(), 0xee);
+        }
+        for (std::size_t f = 0; f < faixas.size(); ++f) EXPECT_EQ(prontas[f], esperado[f]) << "band " << f;
+        EXPECT_EQ(paleta.cores(), (QList<QRgb>{c(1), c(2), c(3), c(4)}));
+    }
+    // 300 colours in two bands, each within a palette alone: the page has
+    // too many, whichever band comes first.
+    for (const bool primeiraAntes : {true, false}) {
+        PaletaFaixas paleta(2);
+        std::vector<std::vector<QRgb>> cores(2);
+        for (int i = 0; i < 300; ++i) cores[i < 200 ? 0 : 1].push_back(qRgb(i & 255, i >> 8, 9));
+        bool recusada = false;
+        for (const std::size_t f : primeiraAntes ? std::vector<std::size_t>{0, 1} : std::vector<std::size_t>{1, 0}) {
+            std::vector<std::uint8_t> memoria(cores[f].size() * 4);
+            std::memcpy(memoria.data(), cores[f].data(), memoria.size());
+            PaletaCores daFaixa = paleta.atual();
+            if (!FnIndexaNoLugar(memoria.data(), int(cores[f].size()), 1, daFaixa) ||
+                !paleta.chega(f, daFaixa.cores, memoria.data(), cores[f].size() + 1))
+                recusada = true;
+        }
+        EXPECT_TRUE(recusada) << primeiraAntes;
+    }
+}
+
 // Bands that do not pack at all (noise) still make one PNG whose pixels are
 // those written, indexed or RGB, however the rows are cut into bands.
 TEST(Export, PngFromBandsOfNoise) {
