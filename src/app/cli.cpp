@@ -16,15 +16,21 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace korvanta {
 
@@ -164,6 +170,40 @@ bool pedeOpcao(int argc, char** argv, const char* opcao, bool comValor) {
     return false;
 }
 
+// Whether the command line names a project file of half a megabyte or more
+// (some four thousand records).
+bool nomeiaProjetoGrande(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        const std::string_view a = argv[i];
+        std::error_code ec;
+        if (a.ends_with(".kvt") && std::filesystem::file_size(argv[i], ec) >= (std::uintmax_t{512} << 10) && !ec)
+            return true;
+    }
+    return false;
+}
+
+// A run without a window reads a project and draws it in a few tenths of a
+// second, and fresh memory is a good part of that for a large drawing: each
+// small page costs a fault on first touch, which some virtual machines make
+// very dear. So every thread allocates from the one heap, which grows in
+// large steps laid over huge pages where the system gives them, and keeps
+// what it frees until the run ends. A small project would only pay for
+// clearing huge pages it barely uses. Before any other thread starts.
+void heapEmPaginasGrandes() {
+    constexpr std::uintptr_t kPaginaGrande = std::uintptr_t{2} << 20;
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    // A block larger than what the heap has free makes it grow by the pad.
+    void* bloco = std::malloc(std::size_t{1} << 20);
+    if (!bloco) return;
+    const std::uintptr_t de = (reinterpret_cast<std::uintptr_t>(bloco) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    const std::uintptr_t ate = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kPaginaGrande - 1);
+    if (ate > de) madvise(reinterpret_cast<void*>(de), ate - de, MADV_HUGEPAGE);
+    std::free(bloco);
+}
+
 }  // namespace
 
 bool FnLinhaComandoSemJanela(int argc, char** argv) {
@@ -235,6 +275,7 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     // system refuses the thread, the read starts the library itself.
     std::jthread cifra;
     if (pedeOpcao(argc, argv, "--export", true) || pedeOpcao(argc, argv, "--thumbnail", true)) {
+        if (nomeiaProjetoGrande(argc, argv)) heapEmPaginasGrandes();
         try {
             cifra = std::jthread(FnPreparaCifra);
         } catch (const std::system_error&) {

@@ -367,14 +367,16 @@ bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObj
         return ok || encontrou;
     };
     bool primeiroOk = false;
-    const std::size_t metade = arr.capacity() / 2;
+    // Room for all of them: however many the second connection reads, its
+    // records are never moved to grow.
+    const std::size_t todas = arr.capacity();
     FnEmParalelo(2, [&](std::size_t i, std::size_t) {
         if (i == 0) {
             primeiroOk = le(bd, true, arr);
             depoisDoPrimeiro();
         } else {
             antesDoLeitor();
-            doFim.reserve(metade);
+            doFim.reserve(todas);
             le(leitor, false, doFim);
         }
     });
