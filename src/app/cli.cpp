@@ -185,13 +185,15 @@ bool nomeiaProjetoGrande(int argc, char** argv) {
 // A run without a window reads a project and draws it in a few tenths of a
 // second, and fresh memory is a good part of that for a large drawing: each
 // small page costs a fault on first touch, which some virtual machines make
-// very dear. So every thread allocates from the one heap, which grows in
-// large steps laid over huge pages where the system gives them, and keeps
-// what it frees until the run ends. A small project would only pay for
-// clearing huge pages it barely uses. Before any other thread starts.
+// very dear. So the main heap grows in large steps laid over huge pages
+// where the system gives them, and keeps what it frees until the run ends;
+// and there are no more heaps than cores, so that a thread mostly takes
+// memory another one has touched and freed, without threads waiting on one
+// heap. A small project would only pay for clearing huge pages it barely
+// uses. Before any other thread starts.
 void heapEmPaginasGrandes() {
     constexpr std::uintptr_t kPaginaGrande = std::uintptr_t{2} << 20;
-    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_ARENA_MAX, static_cast<int>(FnNucleos()));
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
     mallopt(M_TOP_PAD, 64 << 20);
