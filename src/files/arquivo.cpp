@@ -368,15 +368,15 @@ bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObj
     };
     bool primeiroOk = false;
     // Room for all of them: however many the second connection reads, its
-    // records are never moved to grow.
-    const std::size_t todas = arr.capacity();
+    // records are never moved to grow. Taken here, from this thread's heap,
+    // as every large block of the read is (see leTabelas).
+    doFim.reserve(arr.capacity());
     FnEmParalelo(2, [&](std::size_t i, std::size_t) {
         if (i == 0) {
             primeiroOk = le(bd, true, arr);
             depoisDoPrimeiro();
         } else {
             antesDoLeitor();
-            doFim.reserve(todas);
             le(leitor, false, doFim);
         }
     });
@@ -404,6 +404,10 @@ void leTabelas(TBancoDados& bd, TProjeto& p) {
     }
     // The small tables go to whichever connection is free first: the second
     // once it has read the segments, or the first once the symbols are done.
+    // The segments' array is taken on this thread too: a thread's first
+    // touch of fresh memory costs a fault for each small page, and the heap
+    // of the thread that reads comes laid over huge pages where it can.
+    p.DadoLink.reserve(static_cast<std::size_t>(std::clamp(ultimoId(bd, tabelaLink().nome), 0, 1 << 16)));
     bool linksLidos = false;
     std::atomic<bool> pequenasTomadas{false};
     std::array<bool, 5> lidas{};
