@@ -42,6 +42,12 @@ private:
     }();
 };
 
+// Gives back the memory of rows set aside, which is their own.
+struct LiberaLinhas {
+    std::size_t tamanho = 0;
+    void operator()(std::uint8_t* p) const;
+};
+
 // One palette for a page numbered in bands, by several threads: the page's
 // colours are numbered in the order of the bands, whatever order the bands
 // are numbered in, so that the same page always gives the same palette. A
@@ -60,9 +66,10 @@ public:
 
     // A band to renumber with `tabela`, unless its numbers are the page's
     // already, and then to pack: the rows of a band that waited come along.
+    using Linhas = std::unique_ptr<std::uint8_t, LiberaLinhas>;
     struct Pronta {
         std::size_t faixa;
-        std::unique_ptr<std::uint8_t[]> linhas;
+        Linhas linhas;
         bool identidade;
         std::array<std::uint8_t, 256> tabela;
     };
@@ -76,7 +83,7 @@ public:
 
 private:
     struct Adiada {
-        std::unique_ptr<std::uint8_t[]> linhas;
+        Linhas linhas;
         QList<QRgb> cores;
     };
     bool numera(const QList<QRgb>& cores, Pronta& pronta);
