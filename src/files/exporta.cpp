@@ -326,7 +326,9 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
         folha = bitmapPagina(tamanho, false);
         if (folha.isNull()) return false;
     }
+    // Each caption is drawn once on a band, measured as it is shaped.
     std::vector<DrawingCache> caches(FnNucleos());
+    for (DrawingCache& c : caches) c.semLarguras();
     uchar* const todaFolha = folha.isNull() ? nullptr : folha.bits();
     const std::size_t linhaIndices = std::size_t(largura) + 1, linhaRgb = std::size_t(largura) * 3 + 1;
 

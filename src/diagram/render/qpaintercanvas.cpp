@@ -342,7 +342,7 @@ const QFontMetrics& QPainterCanvas::metricas() {
     // each get their own text sizes.
     if (!metricas_) {
         metricas_.emplace(fonte_, painter_.device());
-        if (cache_)
+        if (cache_ && cache_->guardaLarguras())
             larguras_ = &cache_->tabela(fonte_.key().toStdString() + '@' +
                                         std::to_string(painter_.device()->logicalDpiX()));
     }

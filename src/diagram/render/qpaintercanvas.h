@@ -52,6 +52,10 @@ public:
     // The table of one font on one device; emptied when it grows past a
     // bound, so a long session does not hoard texts it no longer shows.
     std::unordered_map<std::string, int>& tabela(const std::string& fonteEDispositivo);
+    // No widths kept: for a drawing that draws each text once, whose width
+    // comes with its shaping anyway, a table would only grow.
+    void semLarguras() { guardaLarguras_ = false; }
+    bool guardaLarguras() const { return guardaLarguras_; }
 
     // Stamps held, and the memory of the shapes remembered: their keys and
     // their stamps' pixels. The memory stays within a bound, past which
@@ -66,6 +70,7 @@ private:
     struct Carimbos;
     std::unordered_map<std::string, std::unordered_map<std::string, int>> tabelas_;
     std::unique_ptr<Carimbos> carimbos_;
+    bool guardaLarguras_ = true;
 };
 
 // Pixel convention, the same for every operation: a coordinate names a pixel,
