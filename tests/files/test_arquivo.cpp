@@ -238,6 +238,37 @@ TEST_F(ArquivoTest, MissingColumnsAndOddValuesReadNeutral) {
     EXPECT_EQ(r.DadoPagina[0].PagGrade, 3);
 }
 
+// Stored date-times read as the date-time parser reads their text, once any
+// single character between the time fields is taken for ':': the form every
+// save writes, other separators, impossible dates and times, and other forms.
+TEST_F(ArquivoTest, DateTimesReadAsTheirTextParses) {
+    const std::string textos[] = {"2024-01-01 12:00:00", "1999-12-31 23:59:59", "2024-02-29 00:00:01",
+                                  "2023-02-29 10:00:00", "2024-13-01 10:00:00", "2024-04-31 10:00:00",
+                                  "2024-00-10 10:00:00", "2024-01-00 10:00:00", "2024-01-01 24:00:00",
+                                  "2024-01-01 12:60:00", "2024-01-01 12:30:60", "2024-01-01 12.30.15",
+                                  "2024-01-01 12h30m15", "2024-01-01 1:3:5",    "2024-01-01 12:30",
+                                  "2024-01-01",          "2024/01/01 12:00:00", "2024-01-01T12:00:00",
+                                  "2024-01-01 12:0a:00", "0000-02-29 00:00:00", "2100-02-29 00:00:00"};
+    TProjeto p = novoProjeto();
+    for (std::size_t i = 0; i < std::size(textos); ++i) p.DadoObjeto.push_back(objeto(static_cast<std::int16_t>(i), "d"));
+    const std::string f = path("dates.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    for (std::size_t i = 0; i < std::size(textos); ++i)
+        rawExec(f, "UPDATE `" + cifra("DadoObjeto") + "` SET `" + cifra("DataInicio") + "`='" + textos[i] +
+                       "' WHERE id=" + std::to_string(i + 1));
+    auto bd = FnAbreArquivo(f);
+    TProjeto r;
+    ASSERT_TRUE(FnReadFile(*bd, r));
+    ASSERT_EQ(r.DadoObjeto.size(), std::size(textos));
+    for (std::size_t i = 0; i < std::size(textos); ++i) {
+        std::string t = textos[i];
+        if (t.size() >= 19)
+            for (std::size_t k : {std::size_t{13}, std::size_t{16}})
+                if (t[k] < '0' || t[k] > '9') t[k] = ':';
+        EXPECT_EQ(r.DadoObjeto[i].DataInicio, FnSQLToDateTime(t)) << textos[i];
+    }
+}
+
 TEST_F(ArquivoTest, FilesWithoutAUsableProjectAreRefused) {
     TProjeto p = novoProjeto();
     const std::string f = path("nodoc.kvt");
