@@ -10,6 +10,26 @@
 
 namespace korvanta {
 
+#ifdef __SSE2__
+namespace {
+
+// Sixteen bytes of each index, to store at once.
+struct Difusao {
+    alignas(16) std::uint8_t bytes[256][16];
+    constexpr Difusao() : bytes{} {
+        for (int i = 0; i < 256; ++i)
+            for (int j = 0; j < 16; ++j) bytes[i][j] = static_cast<std::uint8_t>(i);
+    }
+};
+constexpr Difusao kDifusao;
+
+__m128i difunde(int indice) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kDifusao.bytes[indice & 255]));
+}
+
+}  // namespace
+#endif
+
 // Each row's bytes land on bytes already read: a pixel's four bytes are read
 // before its index, or any later one, is written over them.
 bool FnIndexaNoLugar(std::uint8_t* pixels, int largura, int linhas, PaletaCores& paleta) {
@@ -60,14 +80,13 @@ bool FnIndexaNoLugar(std::uint8_t* pixels, int largura, int linhas, PaletaCores&
             };
             unsigned mudancas =
                 ~(iguais(v0, a0) | iguais(v1, a1) << 4 | iguais(v2, a2) << 8 | iguais(v3, a3) << 12) & 0xffffu;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino), _mm_set1_epi8(static_cast<char>(indiceUltima)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino), difunde(indiceUltima));
             while (mudancas) {
                 const int k = __builtin_ctz(mudancas);
                 mudancas &= mudancas - 1;
                 indiceUltima = indexa(cores[k]);
                 if (indiceUltima < 0) return false;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + k),
-                                 _mm_set1_epi8(static_cast<char>(indiceUltima)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + k), difunde(indiceUltima));
             }
             destino += 16;
             ultima = cores[15];
