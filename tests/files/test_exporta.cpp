@@ -280,7 +280,8 @@ TEST(Export, PixelsAreNumberedByFirstAppearance) {
         int largura, linhas, cores, trecho;  // colours to pick from, and the longest run
     } casos[] = {{1, 1, 1, 1},    {1, 9, 3, 1},     {5, 3, 4, 2},   {15, 4, 6, 3},   {16, 1, 2, 16},
                  {16, 5, 256, 1}, {17, 6, 9, 40},   {31, 7, 50, 5}, {33, 3, 255, 1}, {301, 40, 120, 30},
-                 {64, 64, 200, 7}, {64, 32, 2, 2},   {48, 8, 3, 1}};
+                 {64, 64, 200, 7}, {64, 32, 2, 2},   {48, 8, 3, 1},    {47, 9, 2, 1},   {63, 5, 4, 3},
+                 {80, 6, 5, 2},    {96, 12, 2, 1}};
     for (const Caso& c : casos) {
         std::vector<QRgb> escolha;
         for (int i = 0; i < c.cores; ++i) escolha.push_back(qRgb(i, (i * 37) & 255, 255 - i) | (aleatorio() & 0xff));
