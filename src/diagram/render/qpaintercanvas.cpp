@@ -165,6 +165,7 @@ void QPainterCanvas::aplicaCaneta() {
     if (canetaAplicada_) return;
     painter_.setPen(caneta());
     canetaAplicada_ = true;
+    canetaTexto_ = false;
 }
 
 void QPainterCanvas::aplicaPincel() {
@@ -526,8 +527,14 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& 
         painter_.setFont(fonte_);
         fonteAplicada_ = true;
     }
-    painter_.setPen(corFonte_);
-    canetaAplicada_ = false;
+    // Captions one after another, with stamped shapes between them, keep
+    // the pen.
+    if (!canetaTexto_ || corCanetaTexto_ != corFonte_) {
+        painter_.setPen(corFonte_);
+        corCanetaTexto_ = corFonte_;
+        canetaTexto_ = true;
+        canetaAplicada_ = false;
+    }
     const int base = y + m.ascent();
     if (feito) {
         // Its baseline where drawText puts it.

@@ -181,6 +181,10 @@ private:
     bool canetaAplicada_ = false;
     bool pincelAplicado_ = false;
     bool fonteAplicada_ = false;
+    // The painter's pen is the text colour `corCanetaTexto_`: set by the last
+    // text drawn, while no shape took the pen since.
+    bool canetaTexto_ = false;
+    QColor corCanetaTexto_;
 };
 
 // Colour of a record (0x00BBGGRR) as a QColor; the only conversion point.

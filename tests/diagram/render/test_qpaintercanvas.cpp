@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,48 @@ TEST(QPainterCanvas, MeasuredCaptionsDrawAsDrawTextDoes) {
         EXPECT_EQ(larguras, esperadas) << f.familia << " " << f.pontos;
         EXPECT_EQ(obtida, esperada) << f.familia << " " << f.pontos;
     }
+}
+
+// Captions keep their own colour among shapes: a canvas whose repeated
+// shapes are stamped (leaving the painter's pen alone) draws what one that
+// draws every shape draws, through captions of one colour and of another,
+// stamped shapes, and shapes too large for a stamp.
+TEST(QPainterCanvas, CaptionsKeepTheirColourAmongStampedAndDrawnShapes) {
+    const auto desenha = [](QImage& imagem, DrawingCache* cache) {
+        QPainter p(&imagem);
+        QPainterCanvas tela(p, cache);
+        tela.SetFont("Liberation Sans", 10);
+        tela.SetBrushStyle(TBrushStyle::bsSolid);
+        tela.SetBrushColor(FnRGB(230, 240, 250));
+        const std::array<Point, 4> pequeno{Point{0, 0}, Point{30, 0}, Point{30, 20}, Point{0, 20}};
+        const std::array<Point, 3> grande{Point{0, 0}, Point{500, 10}, Point{20, 380}};
+        const auto forma = [&](const auto& pontos, int dx, int dy, TColor linha) {
+            std::vector<Point> movidos;
+            for (const Point& q : pontos) movidos.push_back({q.x + dx, q.y + dy});
+            tela.SetPenColor(linha);
+            tela.Polygon(movidos);
+        };
+        for (int vez = 0; vez < 2; ++vez) {  // the second time, the small shape is a stamp
+            const int y = vez * 200;
+            tela.SetFontColor(FnRGB(200, 0, 0));
+            tela.TextOut(10, y + 5, "red one");
+            forma(pequeno, 120, y + 5, FnRGB(0, 0, 255));
+            tela.TextOut(10, y + 30, "red two");
+            tela.SetFontColor(FnRGB(0, 150, 0));
+            tela.TextOut(10, y + 55, "green");
+            forma(grande, 40, y + 90, FnRGB(0, 0, 255));
+            tela.TextOut(10, y + 80, "green after a drawn shape");
+            forma(pequeno, 160, y + 5, FnRGB(90, 0, 90));
+            tela.SetFontColor(FnRGB(200, 0, 0));
+            tela.TextOut(200, y + 30, "red again");
+        }
+    };
+    QImage comCarimbos = FnNovaImagemPagina(QSize(600, 500)), semCarimbos = comCarimbos.copy();
+    DrawingCache cache;
+    desenha(comCarimbos, &cache);
+    desenha(semCarimbos, nullptr);
+    ASSERT_GT(cache.carimbos(), 0u);
+    EXPECT_EQ(comCarimbos, semCarimbos);
 }
 
 }  // namespace
