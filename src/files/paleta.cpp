@@ -37,17 +37,19 @@ struct Numeracao {
     }
 };
 
-#ifdef KV_AVX2
-
-// Thirty-two bytes of each index, to store at once.
-struct Difusao32 {
-    alignas(32) std::uint8_t bytes[256][32];
-    constexpr Difusao32() : bytes{} {
-        for (int i = 0; i < 256; ++i)
-            for (int j = 0; j < 32; ++j) bytes[i][j] = static_cast<std::uint8_t>(i);
+// `N` bytes of each index, to store at once.
+template <std::size_t N>
+struct Difusao {
+    alignas(N) std::uint8_t bytes[256][N];
+    constexpr Difusao() : bytes{} {
+        for (std::size_t i = 0; i < 256; ++i)
+            for (std::size_t j = 0; j < N; ++j) bytes[i][j] = static_cast<std::uint8_t>(i);
     }
 };
-constexpr Difusao32 kDifusao32;
+
+#ifdef KV_AVX2
+
+constexpr Difusao<32> kDifusao32;
 
 // Thirty-two pixels at a time, on processors that have AVX2, as the blocks
 // of sixteen below: the row's pixels from `x` on, while whole blocks last.
@@ -90,15 +92,7 @@ __attribute__((target("avx2"))) int blocosAvx2(const QRgb* origem, int x, int la
 #endif
 
 #ifdef __SSE2__
-// Sixteen bytes of each index, to store at once.
-struct Difusao {
-    alignas(16) std::uint8_t bytes[256][16];
-    constexpr Difusao() : bytes{} {
-        for (int i = 0; i < 256; ++i)
-            for (int j = 0; j < 16; ++j) bytes[i][j] = static_cast<std::uint8_t>(i);
-    }
-};
-constexpr Difusao kDifusao;
+constexpr Difusao<16> kDifusao;
 
 __m128i difunde(int indice) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(kDifusao.bytes[indice & 255]));
