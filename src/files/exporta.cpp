@@ -10,6 +10,7 @@
 #include "renderer.h"
 
 #include <QBuffer>
+#include <QFileDevice>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -29,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <tuple>
 
@@ -404,8 +406,14 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     // A page of more than 256 colours is drawn again and written as RGB.
     bool indexada = tenta(true);
     if (!indexada && (!muitasCores || !tenta(false))) return false;
-    return FnEscrevePngEmpacotado(saida, largura, pacotes, indexada ? paleta->cores() : QList<QRgb>(),
-                                  FnArredonda(escala.sZoom * 1000.0L));
+    if (!FnEscrevePngEmpacotado(saida, largura, pacotes, indexada ? paleta->cores() : QList<QRgb>(),
+                                FnArredonda(escala.sZoom * 1000.0L)))
+        return false;
+    // The file goes on its way to the disk while the drawing's memory is
+    // given back; the caller's commit waits for it.
+    if (auto* arquivo = dynamic_cast<QFileDevice*>(&saida); arquivo && arquivo->flush() && arquivo->handle() >= 0)
+        sync_file_range(arquivo->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
 }
 
 QPageLayout layoutFolha(const TLayoutPagina& l) {
