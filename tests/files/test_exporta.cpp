@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -609,6 +610,42 @@ TEST_F(CommandLine, ExportsEveryFormatWithoutADisplay) {
     ASSERT_TRUE(FnReadFile(*bd, lido));
     EXPECT_EQ(lido.DadoObjeto.size(), 3u);
     EXPECT_EQ(lido.DadoObjeto[2].ID, 3);
+}
+
+// A project of thousands of records, which the run reads and draws with its
+// memory laid out for a large drawing, exports the page the editor draws.
+TEST_F(CommandLine, ALargeProjectExportsThePageAsDrawn) {
+    TProjeto p;
+    FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 4, TFonte{"Arial", 22, 0, fsBold}, TFonte{});
+    p.DadoDocumento[0].FolhaMaior = TamanhosPapel[4].FolhaMaior;
+    p.DadoDocumento[0].FolhaMenor = TamanhosPapel[4].FolhaMenor;
+    for (int i = 0; i < 5000; ++i) {
+        TDadoObjeto o;
+        o.Ativo = true;
+        o.Visivel = true;
+        o.Objeto = kTiposSimbolo[std::size_t(i) % std::size(kTiposSimbolo)];
+        o.Tamanho = 1;
+        o.PosX = static_cast<std::int16_t>(3 * (i % 70) + 2);
+        o.PosY = static_cast<std::int16_t>(4 * (i / 70) + 4);
+        o.Texto1 = "T" + std::to_string(i);
+        o.FillColor = FnRGB(230, 240, 250);
+        p.DadoObjeto.push_back(o);
+        TDadoLink l;
+        l.Ativo = true;
+        l.Visivel = true;
+        l.Objeto = OLINK;
+        l.PosX = static_cast<std::int16_t>(o.PosX + 1);
+        l.PosY = static_cast<std::int16_t>(o.PosY + 1);
+        l.PosX2 = static_cast<std::int16_t>(o.PosX + 2);
+        l.PosY2 = static_cast<std::int16_t>(o.PosY + 2);
+        p.DadoLink.push_back(l);
+    }
+    const QString grande = dir.filePath(QStringLiteral("large.kvt"));
+    ASSERT_TRUE(FnSalvaComo(p, grande.toStdString()));
+    ASSERT_GE(QFileInfo(grande).size(), 512 * 1024);
+    const QString png = dir.filePath(QStringLiteral("large.png"));
+    ASSERT_EQ(roda({QStringLiteral("--export"), png, grande}), 0);
+    EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_RGB32), FnImagemPagina(p, 0, LimiteZoom.Padrao));
 }
 
 // A system that refuses the export any thread of its own still gets the
