@@ -171,10 +171,14 @@ QImage novaImagemVista(QSize tamanho) {
 
 // Copies the page pixels `r` from one bitmap of a part of the page to another.
 void copiaPixels(const QImage& de, const QPoint& origemDe, QImage& para, const QPoint& origemPara, const QRect& r) {
-    const int bytes = r.width() * 4;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(para.scanLine(y - origemPara.y()) + (r.left() - origemPara.x()) * 4,
-                    de.constScanLine(y - origemDe.y()) + (r.left() - origemDe.x()) * 4, static_cast<std::size_t>(bytes));
+    if (r.isEmpty()) return;
+    const auto bytes = static_cast<std::size_t>(r.width()) * 4;
+    // The rows are found from the first one: a mouse move copies a few
+    // dozen rows, and asking each bitmap for every row costs as much.
+    const qsizetype linhaPara = para.bytesPerLine(), linhaDe = de.bytesPerLine();
+    uchar* destino = para.bits() + qsizetype(r.top() - origemPara.y()) * linhaPara + (r.left() - origemPara.x()) * 4;
+    const uchar* fonte = de.constBits() + qsizetype(r.top() - origemDe.y()) * linhaDe + (r.left() - origemDe.x()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y, destino += linhaPara, fonte += linhaDe) std::memcpy(destino, fonte, bytes);
 }
 
 // Whether `regiao` covers all of `r`.
@@ -317,12 +321,16 @@ QRect TFormDiagrama::desenhaSprite(QImage& alvo, const QPoint& origem) {
         return destino;
     }
     const QPoint canto = destino.topLeft() - origem;
+    const int largura = alvo.width(), altura = alvo.height();
+    uchar* const pixels = alvo.bits();
+    const qsizetype linha = alvo.bytesPerLine(), linhaSprite = sprite_.bytesPerLine();
+    const uchar* const pixelsSprite = sprite_.constBits();
     for (const Trecho& t : spriteTrechos_) {
         const int y = canto.y() + t.y;
-        if (y < 0 || y >= alvo.height()) continue;
-        const int x0 = std::max(0, canto.x() + t.x), x1 = std::min(alvo.width(), canto.x() + t.x + t.n);
+        if (y < 0 || y >= altura) continue;
+        const int x0 = std::max(0, canto.x() + t.x), x1 = std::min(largura, canto.x() + t.x + t.n);
         if (x0 >= x1) continue;
-        std::memcpy(alvo.scanLine(y) + x0 * 4, sprite_.constScanLine(t.y) + (x0 - canto.x()) * 4,
+        std::memcpy(pixels + qsizetype(y) * linha + x0 * 4, pixelsSprite + qsizetype(t.y) * linhaSprite + (x0 - canto.x()) * 4,
                     static_cast<std::size_t>(x1 - x0) * 4);
     }
     return destino;
