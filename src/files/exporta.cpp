@@ -22,16 +22,13 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <tuple>
 
 namespace korvanta {
@@ -46,42 +43,16 @@ bool paginaValida(const TProjeto& projeto, int indice) {
     return !projeto.DadoDocumento.empty() && indice >= 0 && indice < static_cast<int>(projeto.DadoPagina.size());
 }
 
-// Memory laid out by the kernel, unmapped with whatever uses it.
-struct Mapeamento {
-    void* inicio;
-    std::size_t tamanho;
-};
-
-void liberaMapeamento(void* info) {
-    auto* m = static_cast<Mapeamento*>(info);
-    munmap(m->inicio, m->tamanho);
-    delete m;
-}
-
-// `bytes` of fresh memory asked to be backed by huge pages, its mapping in
-// `mapeamento`; null when the kernel gave none. Touching megabytes page by
-// page is a good part of the time of a whole export, and where the system
-// offers no huge pages this is no slower than ordinary memory.
-uchar* memoriaGrande(std::size_t bytes, Mapeamento*& mapeamento) {
-    constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
-    const std::size_t total = (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande + kPaginaGrande;
-    void* inicio = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (inicio == MAP_FAILED) return nullptr;
-    const auto alinhado = (reinterpret_cast<std::uintptr_t>(inicio) + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
-    madvise(reinterpret_cast<void*>(alinhado), total - (alinhado - reinterpret_cast<std::uintptr_t>(inicio)),
-            MADV_HUGEPAGE);
-    mapeamento = new Mapeamento{inicio, total};
-    return reinterpret_cast<uchar*>(alinhado);
-}
-
 // A white page bitmap as FnNovaImagemPagina makes it, in huge pages; one
 // left black for a caller that whitens it itself, part by part.
 QImage bitmapPagina(QSize tamanho, bool branco = true) {
-    Mapeamento* mapeamento = nullptr;
-    uchar* dados = memoriaGrande(std::size_t(tamanho.width()) * std::size_t(tamanho.height()) * 4, mapeamento);
-    if (!dados) return FnNovaImagemPagina(tamanho);
-    QImage imagem(dados, tamanho.width(), tamanho.height(), tamanho.width() * 4, QImage::Format_RGB32,
-                  liberaMapeamento, mapeamento);
+    MemoriaGrande memoria = FnMemoriaGrande(std::size_t(tamanho.width()) * std::size_t(tamanho.height()) * 4);
+    if (!memoria) return FnNovaImagemPagina(tamanho);
+    // The picture owns the memory, and gives it back when its last copy goes.
+    auto* dona = new MemoriaGrande(std::move(memoria));
+    QImage imagem(
+        dona->get(), tamanho.width(), tamanho.height(), tamanho.width() * 4, QImage::Format_RGB32,
+        [](void* m) { delete static_cast<MemoriaGrande*>(m); }, dona);
     imagem.setDotsPerMeterX(3780);
     imagem.setDotsPerMeterY(3780);
     if (branco) imagem.fill(Qt::white);

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
@@ -14,6 +16,24 @@ constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
 std::size_t acima(std::size_t bytes, std::size_t passo) { return (bytes + passo - 1) / passo * passo; }
 
 }  // namespace
+
+void LiberaMemoriaGrande::operator()(std::uint8_t* p) const {
+    if (p) munmap(p, tamanho);
+}
+
+MemoriaGrande FnMemoriaGrande(std::size_t bytes) {
+    const std::size_t tamanho = acima(std::max<std::size_t>(bytes, 1), kPaginaGrande);
+    void* r = mmap(nullptr, tamanho + kPaginaGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (r == MAP_FAILED) return MemoriaGrande(nullptr, LiberaMemoriaGrande{});
+    auto* inicio = static_cast<std::uint8_t*>(r);
+    auto* alinhado = reinterpret_cast<std::uint8_t*>(acima(reinterpret_cast<std::uintptr_t>(inicio), kPaginaGrande));
+    // Only the aligned part stays mapped.
+    if (alinhado > inicio) munmap(inicio, std::size_t(alinhado - inicio));
+    if (alinhado + tamanho < inicio + tamanho + kPaginaGrande)
+        munmap(alinhado + tamanho, std::size_t(inicio + tamanho + kPaginaGrande - (alinhado + tamanho)));
+    madvise(alinhado, tamanho, MADV_HUGEPAGE);
+    return MemoriaGrande(alinhado, LiberaMemoriaGrande{tamanho});
+}
 
 JanelaPagina::JanelaPagina(std::size_t bytesPagina, std::size_t bytesFaixa) {
     if (bytesPagina == 0 || bytesFaixa == 0) return;

@@ -4,8 +4,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace korvanta {
+
+// Gives back memory that FnMemoriaGrande laid out.
+struct LiberaMemoriaGrande {
+    std::size_t tamanho = 0;
+    void operator()(std::uint8_t* p) const;
+};
+using MemoriaGrande = std::unique_ptr<std::uint8_t, LiberaMemoriaGrande>;
+
+// `bytes` of fresh memory of its own, laid over huge pages where the system
+// gives them; null when the kernel gives none. Touching megabytes page by
+// page is a good part of the time of a whole export, and where the system
+// offers no huge pages this is no slower than ordinary memory.
+MemoriaGrande FnMemoriaGrande(std::size_t bytes);
 
 // A painter on a bitmap of the whole page sees the page as its device, so a
 // line cut by the page's edge is drawn as on the page, however the page is

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -182,45 +181,20 @@ bool PaletaFaixas::numera(const QList<QRgb>& cores, Pronta& pronta) {
     return true;
 }
 
-namespace {
-
-constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
-
-// Memory of its own for `bytes`, in huge pages where the system gives them:
-// a band set aside is a few megabytes, and fresh memory in small pages costs
-// a fault for each.
-PaletaFaixas::Linhas memoriaPropria(std::size_t bytes) {
-    const std::size_t tamanho = (bytes + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
-    void* r = mmap(nullptr, tamanho + kPaginaGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (r == MAP_FAILED) throw std::bad_alloc();
-    auto* inicio = static_cast<std::uint8_t*>(r);
-    auto* alinhado = reinterpret_cast<std::uint8_t*>(
-        (reinterpret_cast<std::uintptr_t>(inicio) + kPaginaGrande - 1) & ~std::uintptr_t(kPaginaGrande - 1));
-    // Only the aligned part stays mapped.
-    if (alinhado > inicio) munmap(inicio, std::size_t(alinhado - inicio));
-    if (alinhado + tamanho < inicio + tamanho + kPaginaGrande)
-        munmap(alinhado + tamanho, std::size_t(inicio + tamanho + kPaginaGrande - (alinhado + tamanho)));
-    madvise(alinhado, tamanho, MADV_HUGEPAGE);
-    return PaletaFaixas::Linhas(alinhado, LiberaLinhas{tamanho});
-}
-
-}  // namespace
-
-void LiberaLinhas::operator()(std::uint8_t* p) const {
-    if (p) munmap(p, tamanho);
-}
-
 std::optional<std::vector<PaletaFaixas::Pronta>> PaletaFaixas::chega(std::size_t f, const QList<QRgb>& cores,
                                                                       const std::uint8_t* linhas, std::size_t bytes) {
     const std::lock_guard trava(m_);
     std::vector<Pronta> prontas;
     if (f != vez_) {
-        Linhas copia = memoriaPropria(bytes);
+        // Memory of its own, over a huge page: a band is a few megabytes,
+        // and fresh memory in small pages costs a fault for each.
+        Linhas copia = FnMemoriaGrande(bytes);
+        if (!copia) throw std::bad_alloc();
         std::memcpy(copia.get(), linhas, bytes);
         adiadas_[f] = {std::move(copia), cores};
         return prontas;
     }
-    if (!numera(cores, prontas.emplace_back(Pronta{f, Linhas(nullptr, LiberaLinhas{0}), true, {}}))) return std::nullopt;
+    if (!numera(cores, prontas.emplace_back(Pronta{f, Linhas(nullptr, LiberaMemoriaGrande{}), true, {}}))) return std::nullopt;
     for (++vez_; vez_ < adiadas_.size() && adiadas_[vez_].linhas; ++vez_) {
         Adiada& a = adiadas_[vez_];
         if (!numera(a.cores, prontas.emplace_back(Pronta{vez_, std::move(a.linhas), true, {}}))) return std::nullopt;

@@ -2,6 +2,8 @@
 // rows as plain RGB, both rewritten where they lie.
 #pragma once
 
+#include "janelapagina.h"
+
 #include <QList>
 #include <QRgb>
 
@@ -42,12 +44,6 @@ private:
     }();
 };
 
-// Gives back the memory of rows set aside, which is their own.
-struct LiberaLinhas {
-    std::size_t tamanho = 0;
-    void operator()(std::uint8_t* p) const;
-};
-
 // One palette for a page numbered in bands, by several threads: the page's
 // colours are numbered in the order of the bands, whatever order the bands
 // are numbered in, so that the same page always gives the same palette. A
@@ -66,7 +62,7 @@ public:
 
     // A band to renumber with `tabela`, unless its numbers are the page's
     // already, and then to pack: the rows of a band that waited come along.
-    using Linhas = std::unique_ptr<std::uint8_t, LiberaLinhas>;
+    using Linhas = MemoriaGrande;
     struct Pronta {
         std::size_t faixa;
         Linhas linhas;
