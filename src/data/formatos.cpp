@@ -254,17 +254,42 @@ std::string FnDateTimeToSQL(double Entrada) {
            pad(m.minute, 2) + ":" + pad(m.second, 2);
 }
 
+namespace {
+
+// Whether year, month and day name a day of the calendar.
+bool diaExiste(int ano, int mes, int dia) {
+    static constexpr int kDias[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
+    return mes >= 1 && mes <= 12 && dia >= 1 && dia <= kDias[mes - 1] && (mes != 2 || dia != 29 || bissexto);
+}
+
+}  // namespace
+
 double FnSQLToDateTime(const std::string& Entrada) {
+    // The form every save writes, "YYYY-MM-DD HH:MM:SS", read at once: a
+    // project holds one or two of them in each of its records.
+    if (const std::string& f = Entrada; f.size() == 19 && f[4] == '-' && f[7] == '-' && f[10] == ' ' &&
+                                        f[13] == ':' && f[16] == ':') {
+        bool digitos = true;
+        for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) digitos = digitos && f[i] >= '0' && f[i] <= '9';
+        if (digitos) {
+            const auto numero = [&](std::size_t i, std::size_t n) {
+                int v = 0;
+                for (std::size_t k = i; k < i + n; ++k) v = v * 10 + (f[k] - '0');
+                return v;
+            };
+            const int y = numero(0, 4), mo = numero(5, 2), d = numero(8, 2);
+            const int h = numero(11, 2), mi = numero(14, 2), s = numero(17, 2);
+            if (diaExiste(y, mo, d) && h <= 23 && mi <= 59 && s <= 59) return FnEncodeDateTime({{y, mo, d}, h, mi, s});
+        }
+    }
     const double fallback = FnEncodeDate(2000, 1, 1);
     std::size_t p = 0;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (!readNumber(Entrada, p, 4, y) || p >= Entrada.size() || Entrada[p++] != '-') return fallback;
     if (!readShort(Entrada, p, mo) || p >= Entrada.size() || Entrada[p++] != '-') return fallback;
     if (!readShort(Entrada, p, d)) return fallback;
-    if (mo < 1 || mo > 12 || d < 1) return fallback;
-    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap)) return fallback;
+    if (!diaExiste(y, mo, d)) return fallback;
     if (p < Entrada.size()) {
         if (Entrada[p++] != ' ') return fallback;
         if (!readShort(Entrada, p, h) || p >= Entrada.size() || Entrada[p++] != ':') return fallback;

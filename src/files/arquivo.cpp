@@ -198,32 +198,13 @@ TValor valorDe(const R& r, const Coluna<R>& c) {
 double dataHora(const Celula& cel) {
     if (cel.nulo()) return FnToday();
     if (cel.tipo != Celula::Tipo::Texto) return 0.0;  // the column default: the zero date-time
-    // The form every save writes, "YYYY-MM-DD HH:MM:SS", read where it lies;
-    // anything else, or a date that is no date, goes the long way.
-    if (const std::string& f = cel.texto; f.size() == 19 && f[4] == '-' && f[7] == '-' && f[10] == ' ') {
-        const auto digito = [&](std::size_t i) { return f[i] >= '0' && f[i] <= '9'; };
-        const auto numero = [&](std::size_t i, std::size_t n) {
-            int v = 0;
-            for (std::size_t k = i; k < i + n; ++k) v = v * 10 + (f[k] - '0');
-            return v;
-        };
-        bool forma = !digito(13) && !digito(16);
-        for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) forma = forma && digito(i);
-        if (forma) {
-            const int ano = numero(0, 4), mes = numero(5, 2), dia = numero(8, 2);
-            const int hora = numero(11, 2), minuto = numero(14, 2), segundo = numero(17, 2);
-            static constexpr int kDias[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-            const bool bissexto = (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
-            if (mes >= 1 && mes <= 12 && dia >= 1 && dia <= kDias[mes - 1] && (mes != 2 || dia != 29 || bissexto) &&
-                hora <= 23 && minuto <= 59 && segundo <= 59)
-                return FnEncodeDateTime({{ano, mes, dia}, hora, minuto, segundo});
-        }
-    }
-    std::string t = cel.asText();
-    if (t.size() >= 19) {
-        for (std::size_t i : {std::size_t{13}, std::size_t{16}})
-            if (t[i] < '0' || t[i] > '9') t[i] = ':';
-    }
+    // Read where it lies unless a separator must change.
+    const std::string& lida = cel.texto;
+    const auto outroSeparador = [&](std::size_t i) { return (lida[i] < '0' || lida[i] > '9') && lida[i] != ':'; };
+    if (lida.size() < 19 || (!outroSeparador(13) && !outroSeparador(16))) return FnSQLToDateTime(lida);
+    std::string t = lida;
+    for (std::size_t i : {std::size_t{13}, std::size_t{16}})
+        if (outroSeparador(i)) t[i] = ':';
     return FnSQLToDateTime(t);
 }
 

@@ -158,8 +158,13 @@ TEST(SqlTexts, Dates) {
     EXPECT_DOUBLE_EQ(FnSQLToDateTime("2024-01-01 12:00:00"), 45292.5);
     EXPECT_DOUBLE_EQ(FnSQLToDateTime("2024-01-01"), 45292.0);
     EXPECT_EQ(FnDateTimeToSQL(FnSQLToDateTime("1999-02-28 23:59:58")), "1999-02-28 23:59:58");
+    EXPECT_DOUBLE_EQ(FnSQLToDateTime("2024-02-29 06:00:00"), 45351.25);
+    EXPECT_DOUBLE_EQ(FnSQLToDateTime("2024-1-2 3:4:5"), FnSQLToDateTime("2024-01-02 03:04:05"));
     const double y2k = FnEncodeDate(2000, 1, 1);
-    for (const char* bad : {"", "garbage", "2024-13-01", "2023-02-29", "2024/01/01", "2024-01-01 25:00:00"})
+    for (const char* bad : {"", "garbage", "2024-13-01", "2023-02-29", "2024/01/01", "2024-01-01 25:00:00",
+                            "2024-04-31 10:00:00", "2023-02-29 10:00:00", "2100-02-29 00:00:00", "2024-00-10 10:00:00",
+                            "2024-01-01 24:00:00", "2024-01-01 12:60:00", "2024-01-01 12:30:60", "2024-01-01 12:3a:00",
+                            "2024-01-01T12:00:00"})
         EXPECT_DOUBLE_EQ(FnSQLToDateTime(bad), y2k) << bad;
 }
 
