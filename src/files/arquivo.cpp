@@ -293,9 +293,14 @@ std::int32_t ultimoId(TBancoDados& bd, const char* tabela) {
 // leaves a blank record at the end of the array. The last id bounds the
 // other rows without a look at each (a count would read the whole table).
 template <class R>
+void reservaAteUltimoId(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
+    arr.reserve(static_cast<std::size_t>(std::clamp(ultimoId(bd, t.nome), 0, 1 << 16)));
+}
+
+template <class R>
 std::size_t preparaLeitura(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
     arr.clear();
-    arr.reserve(static_cast<std::size_t>(std::clamp(ultimoId(bd, t.nome), 0, 1 << 16)));
+    reservaAteUltimoId(bd, t, arr);
     return static_cast<std::size_t>(std::max(0, bd.FnReadCount(t.nome, "`id`<1", CPTTABELA)));
 }
 
@@ -409,7 +414,7 @@ void leTabelas(TBancoDados& bd, TProjeto& p) {
     // The segments' array is taken on this thread too: a thread's first
     // touch of fresh memory costs a fault for each small page, and the heap
     // of the thread that reads comes laid over huge pages where it can.
-    p.DadoLink.reserve(static_cast<std::size_t>(std::clamp(ultimoId(bd, tabelaLink().nome), 0, 1 << 16)));
+    reservaAteUltimoId(bd, tabelaLink(), p.DadoLink);
     bool linksLidos = false;
     std::atomic<bool> pequenasTomadas{false};
     std::array<bool, 5> lidas{};
