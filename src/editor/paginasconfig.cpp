@@ -60,8 +60,9 @@ QComboBox* combo(QWidget* pai, const char* nome, int x, int y, int largura) {
     return c;
 }
 
-// A month calendar small enough for its 225 × 160 place: no week numbers,
-// one-letter day names.
+// A month calendar small enough for its 225-pixel-wide place: no week
+// numbers, one-letter day names; at least 160 high, and as high as the
+// system's font needs for all six weeks of a month.
 QCalendarWidget* calendario(QWidget* pai, const char* nome, int x, int y) {
     auto* c = new QCalendarWidget(pai);
     c->setObjectName(QString::fromLatin1(nome));
@@ -69,7 +70,7 @@ QCalendarWidget* calendario(QWidget* pai, const char* nome, int x, int y) {
     c->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     c->setGridVisible(false);
     c->setSelectedDate(QDate(2017, 3, 3));
-    c->setGeometry(x, y, 225, 160);
+    c->setGeometry(x, y, 225, std::max(160, c->minimumSizeHint().height()));
     return c;
 }
 
@@ -136,7 +137,7 @@ void TFormDiagrama::FnCriaPaginas() {
     leDepartment = FnCriaEdicaoRotulada(capa, "leDepartment", 16, 168, 448);
     leAuthor = FnCriaEdicaoRotulada(capa, "leAuthor", 16, 216, 448);
     lDocumentDate = rotulo(capa, "lDocumentDate", "DocumentDate", 16, 248);
-    cDocumentDate = calendario(capa, "cDocumentDate", 16, 272);
+    cDocumentDate = calendario(capa, "cDocumentDate", 16, 266);
     lDateFormat = rotulo(capa, "lDateFormat", "DateFormat", 256, 248);
     cbDateFormat = combo(capa, "cbDateFormat", 256, 264, 208);
     cbDateFormat->setEditable(true);

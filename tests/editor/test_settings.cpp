@@ -81,7 +81,7 @@ TEST_F(SettingsPagesTest, EachCommandShowsItsPageWithSizeAndCaption) {
 }
 
 // Every control lies inside its page, and no two controls of a page overlap,
-// whatever their captions made of them; only the object editor's fields lie
+// whatever their captions made of them (a calendar shows every week); only the object editor's fields lie
 // over its preview on purpose.
 TEST_F(SettingsPagesTest, ControlsStayInsideTheirPageWithoutOverlapping) {
     form->FnCriaPaginas();
@@ -101,6 +101,10 @@ TEST_F(SettingsPagesTest, ControlsStayInsideTheirPageWithoutOverlapping) {
             }
             if (auto* l = qobject_cast<QLabel*>(w)) {
                 EXPECT_GE(g.width(), l->sizeHint().width()) << w->objectName().toStdString() << " cuts its caption";
+            }
+            if (auto* c = qobject_cast<QCalendarWidget*>(w)) {
+                EXPECT_GE(g.height(), c->minimumSizeHint().height())
+                    << w->objectName().toStdString() << " cuts the last week of a month";
             }
         }
         for (int a = 0; a < controles.size(); ++a)
