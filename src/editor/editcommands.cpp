@@ -35,6 +35,8 @@ void TFormDiagrama::criaAcoesEdicao() {
     AcCut->setShortcut(QKeySequence::Cut);
     AcCopy->setShortcut(QKeySequence::Copy);
     AcPaste->setShortcut(QKeySequence::Paste);
+    // Ctrl+D, as most drawing programs duplicate.
+    AcDuplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     AcDelete->setShortcut(QKeySequence::Delete);
     AcSelectAll->setShortcut(QKeySequence::SelectAll);
     connect(AcUndo, &QAction::triggered, this, [this] { AcUndoExecute(); });

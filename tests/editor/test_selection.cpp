@@ -102,8 +102,8 @@ TEST_F(SelectionTest, ArrowsNudgeAndTheEditCommandsActOnTheWholeSelection) {
     EXPECT_EQ(links().size(), 2u);
     EXPECT_EQ(selecionados(), (std::vector<std::size_t>{3, 4, 5})) << "the copies are selected";
     EXPECT_EQ(form->Sessao.selection().links, (std::vector<std::size_t>{1}));
-    form->AcDuplicate->trigger();
-    EXPECT_EQ(objetos().size(), 9u);
+    QTest::keyClick(janela->canvas_Diagrama, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(objetos().size(), 9u) << "Ctrl+D duplicates";
     tecla(Qt::Key_Delete);
     EXPECT_EQ(std::count_if(objetos().begin(), objetos().end(), [](const TDadoObjeto& o) { return o.Ativo; }), 6);
     const std::size_t passos = form->Historico.count();
