@@ -95,7 +95,7 @@ void BM_HitIndice(benchmark::State& state) {
     for (auto _ : state) {
         const GridPoint g = c.pontos[k++ % c.pontos.size()];
         benchmark::DoNotOptimize(c.indice.linkAt(c.projeto, 0, g));
-        benchmark::DoNotOptimize(c.indice.objectAt(c.projeto, 0, g));
+        benchmark::DoNotOptimize(c.indice.objectAt(c.projeto, 0, g, g));
     }
 }
 

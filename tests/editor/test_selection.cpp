@@ -114,6 +114,18 @@ TEST_F(SelectionTest, ArrowsNudgeAndTheEditCommandsActOnTheWholeSelection) {
     EXPECT_EQ(form->Historico.index(), passos - 3);
 }
 
+// A quarter-step nudge leaves symbols off the grid; a press at the centre
+// still finds them.
+TEST_F(SelectionTest, ASymbolNudgedOffTheGridIsPickedUpAtItsCentre) {
+    form->AcSelectAll->trigger();
+    tecla(Qt::Key_Right);
+    tecla(Qt::Key_Escape);
+    ASSERT_EQ(P(objetos()[1].PosX, objetos()[1].PosY), P(25, 16));
+    clica(25, 16);
+    ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
+    EXPECT_EQ(form->Estado.ObjetoMovel.Sequencia, 1);
+}
+
 TEST_F(SelectionTest, APressOnASelectedItemCarriesTheGroupAndItsLines) {
     arrasta(pixel(0, 0, 0, 0.5), pixel(28, 20, 0.5, 0.5));
     clica(24, 16);  // lifts the selection

@@ -26,12 +26,14 @@ struct HitIndex::Arvores {
     Arvore objetos;
     Arvore links;  // two entries a segment: 2i its start, 2i+1 its end
 
-    // The lowest active record among the entries at `p`.
-    int menor(const TProjeto& projeto, const Arvore& arvore, const Ponto& p, bool link) const {
+    // The lowest active record among the entries in `area` that `aceita`.
+    template <class Area, class Aceita>
+    int menor(const TProjeto& projeto, const Arvore& arvore, const Area& area, bool link, Aceita aceita) const {
         int melhor = -1;
-        for (auto it = arvore.qbegin(bgi::intersects(p)); it != arvore.qend(); ++it) {
+        for (auto it = arvore.qbegin(bgi::intersects(area)); it != arvore.qend(); ++it) {
             const int i = static_cast<int>(link ? it->second / 2 : it->second);
             if (melhor >= 0 && i >= melhor) continue;
+            if (!aceita(it->first)) continue;
             const bool ativo = link ? projeto.DadoLink[static_cast<std::size_t>(i)].Ativo
                                     : projeto.DadoObjeto[static_cast<std::size_t>(i)].Ativo;
             if (ativo) melhor = i;
@@ -116,12 +118,17 @@ void HitIndex::refreshLink(const TProjeto& projeto, std::size_t i) {
     }
 }
 
-int HitIndex::objectAt(const TProjeto& projeto, std::int16_t pagina, GridPoint g) const {
-    return arvores_->menor(projeto, arvores_->objetos, Ponto(pagina, g.x, g.y), false);
+int HitIndex::objectAt(const TProjeto& projeto, std::int16_t pagina, GridPoint g, GridPoint q) const {
+    // `g` lies within two quarters of `q`, so one box holds every candidate.
+    const boost::geometry::model::box<Ponto> perto(Ponto(pagina, q.x - 2, q.y - 2), Ponto(pagina, q.x + 2, q.y + 2));
+    return arvores_->menor(projeto, arvores_->objetos, perto, false, [g](const Ponto& c) {
+        const int x = c.get<1>(), y = c.get<2>();
+        return (x == g.x && y == g.y) || x % 4 != 0 || y % 4 != 0;
+    });
 }
 
 int HitIndex::linkAt(const TProjeto& projeto, std::int16_t pagina, GridPoint q) const {
-    return arvores_->menor(projeto, arvores_->links, Ponto(pagina, q.x, q.y), true);
+    return arvores_->menor(projeto, arvores_->links, Ponto(pagina, q.x, q.y), true, [](const Ponto&) { return true; });
 }
 
 }  // namespace korvanta

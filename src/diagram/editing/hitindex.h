@@ -28,8 +28,12 @@ public:
     void refreshObject(const TProjeto& projeto, std::size_t i);
     void refreshLink(const TProjeto& projeto, std::size_t i);
 
-    // The lowest active symbol of page `pagina` centred on `g`, -1 if none.
-    int objectAt(const TProjeto& projeto, std::int16_t pagina, GridPoint g) const;
+    // The lowest active symbol of page `pagina` under a pointer whose
+    // nearest grid point is `g` and nearest quarter point `q`, -1 if none: a
+    // symbol on the grid is there when it is centred on `g`; one nudged off
+    // the grid, when its centre lies within half a grid step of `q` along
+    // both axes.
+    int objectAt(const TProjeto& projeto, std::int16_t pagina, GridPoint g, GridPoint q) const;
     // The lowest active segment of page `pagina` that starts or ends at
     // `q`, -1 if none.
     int linkAt(const TProjeto& projeto, std::int16_t pagina, GridPoint q) const;

@@ -157,7 +157,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
     }
     // A press on an item of a selection of several lifts them all.
     if (tool_ == ONULO && !busy() && selection_.size() > 1) {
-        const int o = hitIndex().objectAt(projeto_, atual, g);
+        const int o = hitIndex().objectAt(projeto_, atual, g, q);
         const int l = hitIndex().linkAt(projeto_, atual, q);
         if ((o >= 0 && selection_.hasObject(static_cast<std::size_t>(o))) ||
             (l >= 0 && selection_.hasLink(static_cast<std::size_t>(l)))) {
@@ -233,7 +233,7 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
 
         TDadoObjeto& om = e.ObjetoMovel;
         if (!om.Ativo) {
-            const int i = hitIndex().objectAt(projeto_, atual, g);
+            const int i = hitIndex().objectAt(projeto_, atual, g, q);
             if (i >= 0) {
                 TDadoObjeto& o = objetos[static_cast<std::size_t>(i)];
                 open("MoveItem");
@@ -445,7 +445,8 @@ void EditSession::select(Selection s) {
 bool EditSession::toggleAt(const GridView& view, int X, int Y) {
     reconcile();
     const std::int16_t atual = currentPage(projeto_);
-    const int o = hitIndex().objectAt(projeto_, atual, gridPoint(view, X, Y));
+    const GridPoint q = quarterPoint(view, X, Y);
+    const int o = hitIndex().objectAt(projeto_, atual, gridPoint(view, X, Y), q);
     if (o >= 0) {
         const auto k = static_cast<std::size_t>(o);
         selection_.toggleObject(k);
@@ -456,7 +457,7 @@ bool EditSession::toggleAt(const GridView& view, int X, int Y) {
             estado_.ObjetoEdicao.Ativo = true;
         }
     } else {
-        const int l = hitIndex().linkAt(projeto_, atual, quarterPoint(view, X, Y));
+        const int l = hitIndex().linkAt(projeto_, atual, q);
         if (l < 0) return false;
         selection_.toggleLink(static_cast<std::size_t>(l));
     }

@@ -7,16 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
 namespace korvanta {
 namespace {
 
-int objetoLinear(const TProjeto& p, std::int16_t pagina, GridPoint g) {
+// A symbol on the grid is hit at its own grid point; one nudged off it, from
+// within half a grid step of its centre.
+int objetoLinear(const TProjeto& p, std::int16_t pagina, GridPoint g, GridPoint q) {
     for (std::size_t i = 0; i < p.DadoObjeto.size(); ++i) {
         const TDadoObjeto& o = p.DadoObjeto[i];
-        if (o.Ativo && o.Pagina == pagina && o.PosX == g.x && o.PosY == g.y) return static_cast<int>(i);
+        if (!o.Ativo || o.Pagina != pagina) continue;
+        const bool noCentro = o.PosX == g.x && o.PosY == g.y;
+        const bool foraDaGrade = o.PosX % 4 != 0 || o.PosY % 4 != 0;
+        if (noCentro || (foraDaGrade && std::abs(o.PosX - q.x) <= 2 && std::abs(o.PosY - q.y) <= 2))
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -42,12 +49,15 @@ void comparaEmTodosOsPontos(const TProjeto& p, const HitIndex& indice, std::mt19
     std::uniform_int_distribution<int> coord(-2, 40);
     for (int i = 0; i < 50; ++i)
         pontos.push_back({static_cast<std::int16_t>(coord(rng)), static_cast<std::int16_t>(coord(rng))});
+    // The pointer on each quarter point, its grid point the nearest one.
+    const auto grade = [](std::int16_t v) { return static_cast<std::int16_t>(4 * FnArredonda(v / 4.0)); };
     for (std::int16_t pagina = 0; pagina <= 3; ++pagina)
-        for (const GridPoint& g : pontos) {
-            ASSERT_EQ(indice.objectAt(p, pagina, g), objetoLinear(p, pagina, g))
-                << "symbol at " << g.x << "," << g.y << " page " << pagina;
-            ASSERT_EQ(indice.linkAt(p, pagina, g), linkLinear(p, pagina, g))
-                << "segment end at " << g.x << "," << g.y << " page " << pagina;
+        for (const GridPoint& q : pontos) {
+            const GridPoint g{grade(q.x), grade(q.y)};
+            ASSERT_EQ(indice.objectAt(p, pagina, g, q), objetoLinear(p, pagina, g, q))
+                << "symbol at " << q.x << "," << q.y << " page " << pagina;
+            ASSERT_EQ(indice.linkAt(p, pagina, q), linkLinear(p, pagina, q))
+                << "segment end at " << q.x << "," << q.y << " page " << pagina;
         }
 }
 
