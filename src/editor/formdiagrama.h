@@ -466,6 +466,8 @@ private:
     // Brings the scratch bitmap in line with the view and draws the moving
     // item on it; returns the page pixels that changed.
     QRect compoeRascunho();
+    // Whether a symbol or a segment follows the mouse on the current page.
+    bool haMovel() const;
     // Draws a piece of the margin that is still missing, between events.
     void preencheMargem();
     QSize tamanhoPagina_;

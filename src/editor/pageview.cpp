@@ -365,6 +365,12 @@ QRect TFormDiagrama::desenhaMovel(QImage& alvo, const QPoint& origem) {
     return tocado;
 }
 
+bool TFormDiagrama::haMovel() const {
+    const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
+    return (Estado.ObjetoMovel.Ativo && Estado.ObjetoMovel.Pagina == atual) ||
+           (Estado.LinkMovel.Ativo && Estado.LinkMovel.Pagina == atual);
+}
+
 QRect TFormDiagrama::compoeRascunho() {
     QRect area;
     if (!rascunhoValido_ || PaintBmp_RascVista.size() != PaintBmp_Vista.size()) {
@@ -413,10 +419,7 @@ void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
         }
     }
     if (Movimento) {
-        const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
-        const bool haMovel = (Estado.ObjetoMovel.Ativo && Estado.ObjetoMovel.Pagina == atual) ||
-                             (Estado.LinkMovel.Ativo && Estado.LinkMovel.Pagina == atual);
-        if (haMovel) {
+        if (haMovel()) {
             if (PaintBmp_Vista.size() == AreaVista.size() && !AreaVista.isEmpty()) area |= compoeRascunho();
             Estado.bPaintRascunho = true;
         } else {
@@ -454,12 +457,14 @@ void TFormDiagrama::evPaintBoxPaint(QPainter& painter, const QRect& area) {
         return;
     }
     // Parts scrolled into view are drawn now; a scratch bitmap on show
-    // takes them too.
+    // takes them too. While an item follows the mouse every paint shows it,
+    // also one asked for by the selection marks or the lines trailing it.
     const QRect r = area & QRect(QPoint(0, 0), tamanhoPagina_);
     if (!r.isEmpty()) {
         garanteVista(r);
-        if (Estado.bPaintRascunho && !rascunhoValido_) compoeRascunho();
-        const QImage& origem = Estado.bPaintRascunho ? PaintBmp_RascVista : PaintBmp_Vista;
+        const bool rascunho = Estado.bPaintRascunho || haMovel();
+        if (rascunho && !rascunhoValido_) compoeRascunho();
+        const QImage& origem = rascunho ? PaintBmp_RascVista : PaintBmp_Vista;
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(r.topLeft(), origem, r.translated(-AreaVista.topLeft()));
     }

@@ -401,5 +401,59 @@ TEST_F(ScratchTest, CarriedObjectWithCaptionsAndRubberBandFollowExactly) {
     for (const QPoint& p : {QPoint(12, 8), QPoint(30, 20), QPoint(5, 40)}) confere(p, "rubber band");
 }
 
+// Every paint while a symbol is carried shows it, not only the one its move
+// asked for: the lines trailing it, a window or tooltip over the page and a
+// grab all paint the page again.
+TEST_F(ScratchTest, ACarriedSymbolStaysOnScreenThroughLaterPaints) {
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = OSIMPLE;
+    o.PosX = 8;
+    o.PosY = 8;
+    o.Tamanho = 1;
+    o.Texto1 = "Read input";
+    o.FillColor = FnRGB(255, 255, 255);
+    objetos().push_back(o);
+    TDadoLink l;
+    l.Ativo = true;
+    l.Objeto = OLINE;
+    l.Sequencia = -1;
+    l.PosX = 8;
+    l.PosY = 8;
+    l.PosX2 = 8;
+    l.PosY2 = 40;
+    links().push_back(l);
+    form->FnEscrevePagina(true, false);
+    clica(8, 8);
+    ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
+    move(40, 40);
+    QApplication::processEvents();
+
+    const QImage sem = form->FnPaginaInteira();
+    QImage com = sem;
+    {
+        QPainter painter(&com);
+        QPainterCanvas tela(painter);
+        tela.SetFont(QString::fromStdString(pagina().FontName), pagina().FontSize);
+        const auto& e = form->Estado;
+        FnDesenhaObjeto(e.ObjetoMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pagina().PagGrade,
+                        false, 0, pagina().TamanhoLinha);
+    }
+    const QRect visivel = janela->canvas_Diagrama->visibleRegion().boundingRect();
+    const QImage tela = janela->canvas_Diagrama->grab(visivel).toImage().convertToFormat(QImage::Format_RGB32);
+    // Of the pixels the symbol changes, those on screen as it draws them (the
+    // dashed lines to its new place may cover a few).
+    int doSimbolo = 0, mostrados = 0;
+    for (int y = 0; y < visivel.height(); ++y)
+        for (int x = 0; x < visivel.width(); ++x) {
+            const QPoint p = visivel.topLeft() + QPoint(x, y);
+            if (com.pixel(p) == sem.pixel(p)) continue;
+            ++doSimbolo;
+            if (tela.pixel(x, y) == com.pixel(p)) ++mostrados;
+        }
+    ASSERT_GT(doSimbolo, 100);
+    EXPECT_GT(mostrados, doSimbolo * 9 / 10) << mostrados << " of " << doSimbolo << " pixels of the symbol shown";
+}
+
 }  // namespace
 }  // namespace korvanta
