@@ -201,6 +201,10 @@ void TFormIdioma::FnAjustaIdioma() {
     // scripts mirror the windows.
     const TIdiomaInfo* idioma = FnIdiomaPorNome(sIdioma);
     QLocale::setDefault(idioma ? QLocale(idioma->Locale) : QLocale(QLocale::English, QLocale::UnitedKingdom));
+    // Widgets made before keep the locale they were made with until told:
+    // each window and what it holds takes the new one, so calendars name
+    // months and days in the language at once.
+    for (QWidget* janela : QApplication::topLevelWidgets()) janela->unsetLocale();
     QApplication::setLayoutDirection(idioma && idioma->DireitaEsquerda ? Qt::RightToLeft : Qt::LeftToRight);
     FnTraducaoQt(idioma ? idioma->Locale : QString());
 }

@@ -9,6 +9,7 @@
 
 #include <QWindow>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
@@ -88,11 +89,18 @@ TEST_F(TrocaTest, QtStandardDialogsFollowTheLanguage) {
         QDialogButtonBox caixa(QDialogButtonBox::Cancel);
         return caixa.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
     };
+    // Calendars made before the switch name months in the new language too.
+    form->FnCriaPaginas();
+    const auto mes = [this] { return form->cStartDate->locale().monthName(12); };
     EXPECT_EQ(cancelar(), QStringLiteral("Cancel"));
+    EXPECT_EQ(mes(), QStringLiteral("December"));
     item(QStringLiteral("Deutsch"))->trigger();
     EXPECT_EQ(cancelar(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(mes(), QStringLiteral("Dezember"));
+    EXPECT_EQ(form->cDocumentDate->locale().language(), QLocale::German);
     item(QStringLiteral("English"))->trigger();
     EXPECT_EQ(cancelar(), QStringLiteral("Cancel"));
+    EXPECT_EQ(mes(), QStringLiteral("December"));
 }
 
 TEST_F(TrocaTest, RightToLeftLanguagesMirrorTheWindowButNotThePage) {
