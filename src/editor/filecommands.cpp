@@ -110,8 +110,11 @@ void TFormDiagrama::AcMenuOpenExecute() {
 // when it reads as one (`lido` then holds the project, `bd` its database).
 static QString motivoFalha(const QString& Arquivo, TProjeto& lido, std::unique_ptr<TBancoDados>& bd) {
     const QFileInfo info(Arquivo);
-    if (!Arquivo.endsWith(kKvt) || !info.exists()) return FnReadLanguage(QStringLiteral("FileNotFound"));
+    if (!info.exists()) return FnReadLanguage(QStringLiteral("FileNotFound"));
     if (info.isDir()) return FnReadLanguage(QStringLiteral("ItIsAFolderNotAFile"));
+    // A project's name ends in ".kvt": any other file that is there is not
+    // one, and is not said to be missing.
+    if (!Arquivo.endsWith(kKvt)) return FnReadLanguage(QStringLiteral("FileIsNotAProject"));
     QFile arquivo(Arquivo);
     if (!info.isReadable() || !arquivo.open(QIODevice::ReadOnly))
         return FnReadLanguage(QStringLiteral("TheFileCannotBeRead"));

@@ -210,7 +210,8 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenProjectAndSaysWhy) {
         {vazio, "The file is empty."},
         {pasta, "It is a folder, not a file."},
         {dir.filePath(QStringLiteral("absent.kvt")), "File not found."},
-        {upper, "File not found."},
+        {dir.filePath(QStringLiteral("absent.bmp")), "File not found."},
+        {upper, "The file is not a Korvanta project."},
     };
     ASSERT_TRUE(form->FnOpenFile(plan));
     edita([](TProjeto& p) { p.DadoObjeto[1].Texto1 = "unsaved"; });
