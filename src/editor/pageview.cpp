@@ -628,6 +628,11 @@ void TFormDiagrama::AcMenuNewExecute() {
     FnAtualizaStPage();
     FnAtualizaStLineSize();
     FnAtualizaStSymbolSize();
+    // The new project is shown from the top-left corner of its page, not
+    // where the last one was scrolled to.
+    if (QAbstractScrollArea* area = areaRolagem(PaintBox_Diagrama))
+        for (QScrollBar* barra : {area->horizontalScrollBar(), area->verticalScrollBar()})
+            barra->setValue(barra->minimum());
     FnEscrevePagina(true, false);
     FnLiberaArquivo();
     FnAtualizaModificado();

@@ -14,9 +14,12 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
+
+#include <functional>
 
 namespace korvanta {
 namespace {
@@ -70,6 +73,29 @@ TEST_F(EditorTest, NewProjectShowsA4SheetWithTwentyByTwentyNineGrid) {
     EXPECT_EQ(linhasDaGrade(img, 218, 250), 30);
     EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
     EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[1/1]"));
+}
+
+// A project started or opened is shown from the top-left of its page.
+TEST_F(EditorTest, NewAndOpenShowTheTopLeftOfThePage) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("top.kvt"));
+    ASSERT_TRUE(form->FnSalvaComoArquivo(arquivo, QString()));
+    form->FnZoomPara(200);
+    auto* h = janela->ScrollBox1->horizontalScrollBar();
+    auto* v = janela->ScrollBox1->verticalScrollBar();
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"new", [&] { form->AcMenuNewExecute(); }},
+        {"open", [&] { ASSERT_TRUE(form->FnOpenFile(arquivo)); }},
+    };
+    for (const auto& [nome, abre] : casos) {
+        form->FnZoomPara(150);
+        h->setValue(h->maximum());
+        v->setValue(v->maximum());
+        ASSERT_GT(v->value(), 0) << nome;
+        abre();
+        EXPECT_EQ(h->value(), 0) << nome;
+        EXPECT_EQ(v->value(), 0) << nome;
+    }
 }
 
 TEST_F(EditorTest, CtrlWheelZoomStopsAtTheLimitsWithNothingPending) {
