@@ -3,7 +3,11 @@
 #include "chain.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace korvanta {
 
@@ -180,14 +184,67 @@ GridPoint limitOffset(const TProjeto& projeto, const Selection& s, GridPoint des
 }
 
 std::vector<SegmentEnd> followersOf(const TProjeto& projeto, const Selection& s) {
-    std::vector<SegmentEnd> seguem;
-    const auto junta = [&](const SegmentEnd& e) {
-        if (!s.hasLink(e.link) && std::find(seguem.begin(), seguem.end(), e) == seguem.end()) seguem.push_back(e);
-    };
-    for (std::size_t i : s.objetos)
-        if (i < projeto.DadoObjeto.size() && projeto.DadoObjeto[i].Ativo)
-            for (const SegmentEnd& e : endsTouching(projeto, projeto.DadoObjeto[i])) junta(e);
+    const auto& objetos = projeto.DadoObjeto;
     const auto& links = projeto.DadoLink;
+    std::vector<SegmentEnd> seguem;
+    std::unordered_set<std::uint64_t> vistas;
+    const auto junta = [&](const SegmentEnd& e) {
+        if (s.hasLink(e.link)) return;
+        const std::uint64_t chave = std::uint64_t{e.link} << 33 | std::uint64_t{e.start} << 32 |
+                                    std::uint64_t{std::uint16_t(e.at.x)} << 16 | std::uint16_t(e.at.y);
+        if (vistas.insert(chave).second) seguem.push_back(e);
+    };
+
+    // The ends touching each selected symbol, in the order of the symbols and
+    // then of the segments, as each symbol would find them alone. A symbol
+    // is looked for only in the cells of a coarse grid that its outline
+    // covers, so a selection of thousands does not try every end on each.
+    constexpr int Celula = 32;  // quarter steps
+    const auto celula = [](std::int16_t pagina, int cx, int cy) {
+        return std::uint64_t{std::uint16_t(pagina)} << 32 | std::uint64_t{std::uint16_t(cx)} << 16 | std::uint16_t(cy);
+    };
+    const auto divide = [](double v) { return static_cast<int>(std::floor(v / Celula)); };
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> porCelula;  // places in s.objetos
+    std::vector<std::size_t> enormes;  // symbols of a size no editor gives, tried on every end
+    for (std::size_t k = 0; k < s.objetos.size(); ++k) {
+        const std::size_t i = s.objetos[k];
+        if (i >= objetos.size() || !objetos[i].Ativo) continue;
+        const QuarterBox b = symbolBox(objetos[i]);
+        const int x0 = divide(b.left), x1 = divide(b.right), y0 = divide(b.top), y1 = divide(b.bottom);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64) {
+            enormes.push_back(k);
+            continue;
+        }
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx) porCelula[celula(objetos[i].Pagina, cx, cy)].push_back(k);
+    }
+    if (!porCelula.empty() || !enormes.empty()) {
+        std::vector<std::vector<SegmentEnd>> tocam(s.objetos.size());
+        const auto tenta = [&](std::size_t k, std::size_t j, bool inicio, std::int16_t x, std::int16_t y) {
+            const TDadoObjeto& o = objetos[s.objetos[k]];
+            if (o.Pagina == links[j].Pagina && touchesSymbol(o, x, y)) tocam[k].push_back({j, inicio, {x, y}});
+        };
+        for (std::size_t j = 0; j < links.size(); ++j) {
+            const TDadoLink& l = links[j];
+            if (!l.Ativo) continue;
+            for (const bool inicio : {true, false}) {
+                const std::int16_t x = inicio ? l.PosX : l.PosX2, y = inicio ? l.PosY : l.PosY2;
+                if (const auto c = porCelula.find(celula(l.Pagina, divide(x), divide(y))); c != porCelula.end())
+                    for (std::size_t k : c->second) tenta(k, j, inicio, x, y);
+                for (std::size_t k : enormes) tenta(k, j, inicio, x, y);
+            }
+        }
+        for (const auto& lista : tocam)
+            for (const SegmentEnd& e : lista) junta(e);
+    }
+
+    // The segments before each selected one in its chain, all found in one walk.
+    std::unordered_map<std::size_t, std::vector<std::size_t>> anteriores;
+    if (!s.links.empty())
+        for (std::size_t j = 0; j < links.size(); ++j)
+            if (links[j].Ativo && valido(links[j].Sequencia, links.size()) &&
+                static_cast<std::size_t>(links[j].Sequencia) != j && s.hasLink(static_cast<std::size_t>(links[j].Sequencia)))
+                anteriores[static_cast<std::size_t>(links[j].Sequencia)].push_back(j);
     for (std::size_t i : s.links) {
         if (i >= links.size() || !links[i].Ativo) continue;
         const TDadoLink& l = links[i];
@@ -196,8 +253,9 @@ std::vector<SegmentEnd> followersOf(const TProjeto& projeto, const Selection& s)
             if (seguinte.Ativo && seguinte.PosX == l.PosX2 && seguinte.PosY == l.PosY2)
                 junta({static_cast<std::size_t>(l.Sequencia), true, {l.PosX2, l.PosY2}});
         }
-        for (std::size_t a : segmentsBefore(links, static_cast<int>(i)))
-            if (links[a].PosX2 == l.PosX && links[a].PosY2 == l.PosY) junta({a, false, {l.PosX, l.PosY}});
+        if (const auto a = anteriores.find(i); a != anteriores.end())
+            for (std::size_t j : a->second)
+                if (links[j].PosX2 == l.PosX && links[j].PosY2 == l.PosY) junta({j, false, {l.PosX, l.PosY}});
     }
     return seguem;
 }
@@ -229,8 +287,13 @@ void removeItems(TProjeto& projeto, const Selection& s) {
     auto& links = projeto.DadoLink;
     for (std::size_t i : s.links)
         if (i < links.size()) links[i].Ativo = false;
-    for (std::size_t i : s.links)
-        for (std::size_t a : segmentsBefore(links, static_cast<int>(i))) links[a].Sequencia = -1;
+    // Each segment left whose chain went on into a removed one ends there.
+    for (std::size_t j = 0; j < links.size(); ++j) {
+        TDadoLink& l = links[j];
+        if (l.Ativo && valido(l.Sequencia, links.size()) && static_cast<std::size_t>(l.Sequencia) != j &&
+            s.hasLink(static_cast<std::size_t>(l.Sequencia)))
+            l.Sequencia = -1;
+    }
 }
 
 ItemSet copyItems(const TProjeto& projeto, const Selection& s) {

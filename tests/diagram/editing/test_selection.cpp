@@ -3,9 +3,12 @@
 // and copied as one step.
 #include "sessionfixture.h"
 
+#include "chain.h"
 #include "clipboard.h"
 #include "segmentos.h"
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace korvanta {
@@ -346,6 +349,82 @@ TEST(ClipboardText, ABlockOfAnUnknownKindIsSkippedAndBrokenTextRefused) {
     EXPECT_FALSE(readItems(cabecalho + "[symbol]\nObjeto=10\n")) << "a segment kind in a symbol";
     EXPECT_FALSE(readItems(cabecalho + "[note]\nText=hi\n")) << "nothing to place";
     EXPECT_FALSE(readItems("PosX=1\n"));
+}
+
+// The followers and the cut chains of a large selection are found without
+// trying every segment on every item; they must be what each item finds
+// alone: the ends touching each selected symbol in turn, then the chain
+// neighbours of each selected segment, each end once.
+std::vector<SegmentEnd> seguidoresUmAUm(const TProjeto& p, const Selection& s) {
+    std::vector<SegmentEnd> seguem;
+    const auto junta = [&](const SegmentEnd& e) {
+        if (!s.hasLink(e.link) && std::find(seguem.begin(), seguem.end(), e) == seguem.end()) seguem.push_back(e);
+    };
+    for (std::size_t i : s.objetos)
+        if (p.DadoObjeto[i].Ativo)
+            for (const SegmentEnd& e : endsTouching(p, p.DadoObjeto[i])) junta(e);
+    const auto& links = p.DadoLink;
+    for (std::size_t i : s.links) {
+        const TDadoLink& l = links[i];
+        if (!l.Ativo) continue;
+        if (l.Sequencia >= 0 && static_cast<std::size_t>(l.Sequencia) < links.size()) {
+            const TDadoLink& seguinte = links[static_cast<std::size_t>(l.Sequencia)];
+            if (seguinte.Ativo && seguinte.PosX == l.PosX2 && seguinte.PosY == l.PosY2)
+                junta({static_cast<std::size_t>(l.Sequencia), true, {l.PosX2, l.PosY2}});
+        }
+        for (std::size_t a : segmentsBefore(links, static_cast<int>(i)))
+            if (links[a].PosX2 == l.PosX && links[a].PosY2 == l.PosY) junta({a, false, {l.PosX, l.PosY}});
+    }
+    return seguem;
+}
+
+TEST(LargeSelections, FollowersAndCutChainsAreWhatEachItemFindsAlone) {
+    const TObjeto tipos[] = {OCONNECTION, OSIMPLE, OTERMINATOR, OTEXT, OSERVER, OBOILER, OWORKBENCH, ODOCUMENT};
+    for (std::uint32_t semente : {1u, 2u, 3u}) {
+        std::mt19937 rng(semente);
+        std::uniform_int_distribution<int> coord(-20, 200), tamanho(1, 5), pagina(0, 2), moeda(0, 3), tipo(0, 7);
+        TProjeto p;
+        for (int i = 0; i < 300; ++i) {
+            TDadoObjeto o;
+            o.Ativo = moeda(rng) != 0;
+            o.Objeto = tipos[tipo(rng)];
+            o.Tamanho = static_cast<std::int16_t>(i == 7 ? 60 : tamanho(rng));  // one far larger than any tool makes
+            o.Pagina = static_cast<std::int16_t>(pagina(rng));
+            o.PosX = static_cast<std::int16_t>(coord(rng));
+            o.PosY = static_cast<std::int16_t>(coord(rng));
+            p.DadoObjeto.push_back(o);
+        }
+        std::uniform_int_distribution<int> qualquer(-1, 599);
+        for (int i = 0; i < 600; ++i) {
+            // Chains: most segments start where the one before ended.
+            const bool junto = i > 0 && moeda(rng) != 0;
+            const std::int16_t x = junto ? p.DadoLink.back().PosX2 : static_cast<std::int16_t>(coord(rng));
+            const std::int16_t y = junto ? p.DadoLink.back().PosY2 : static_cast<std::int16_t>(coord(rng));
+            if (junto) p.DadoLink.back().Sequencia = static_cast<std::int16_t>(i);
+            TDadoLink l = segmento(x, y, static_cast<std::int16_t>(coord(rng)), static_cast<std::int16_t>(coord(rng)),
+                                   static_cast<std::int16_t>(moeda(rng) == 0 ? qualquer(rng) : -1));
+            l.Ativo = moeda(rng) != 0;
+            l.Pagina = junto ? p.DadoLink.back().Pagina : static_cast<std::int16_t>(pagina(rng));
+            p.DadoLink.push_back(l);
+        }
+        for (int n : {1, 40, 300}) {
+            Selection s;
+            for (std::size_t i = 0; i < p.DadoObjeto.size(); ++i)
+                if (static_cast<int>(rng() % 300) < n) s.objetos.push_back(i);
+            for (std::size_t i = 0; i < p.DadoLink.size(); ++i)
+                if (static_cast<int>(rng() % 600) < n) s.links.push_back(i);
+            const std::string caso = "seed " + std::to_string(semente) + ", " + std::to_string(n);
+            EXPECT_EQ(followersOf(p, s), seguidoresUmAUm(p, s)) << caso;
+
+            TProjeto removido = p, umAUm = p;
+            removeItems(removido, s);
+            for (std::size_t i : s.objetos) umAUm.DadoObjeto[i].Ativo = false;
+            for (std::size_t i : s.links) umAUm.DadoLink[i].Ativo = false;
+            for (std::size_t i : s.links)
+                for (std::size_t a : segmentsBefore(umAUm.DadoLink, static_cast<int>(i))) umAUm.DadoLink[a].Sequencia = -1;
+            EXPECT_EQ(removido, umAUm) << caso;
+        }
+    }
 }
 
 }  // namespace
