@@ -252,10 +252,14 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
                 TDadoObjeto& o = objetos[static_cast<std::size_t>(k)];
                 const int dx = g.x - o.PosX;
                 const int dy = g.y - o.PosY;
+                // Carried to another page, the symbol is put down there, where
+                // it was seen; the lines it leaves stay on their own page.
+                const bool mesmaPagina = o.Pagina == atual;
+                o.Pagina = atual;
                 o.PosX = g.x;
                 o.PosY = g.y;
                 o.Ativo = true;
-                moveEnds(links, followers_, dx, dy);
+                if (mesmaPagina) moveEnds(links, followers_, dx, dy);
                 if (indexReady_)
                     for (const SegmentEnd& f : followers_) index_.refreshLink(projeto_, f.link);
                 followers_.clear();
@@ -544,6 +548,7 @@ std::vector<TDadoLink> EditSession::followingSegments() const {
         dy = groupOffset_.y;
     } else if (objectLifted_ && om.Ativo && valido(om.Sequencia, projeto_.DadoObjeto.size())) {
         const TDadoObjeto& o = projeto_.DadoObjeto[static_cast<std::size_t>(om.Sequencia)];
+        if (om.Pagina != o.Pagina) return r;  // carried off the page of its lines
         dx = om.PosX - o.PosX;
         dy = om.PosY - o.PosY;
     } else {

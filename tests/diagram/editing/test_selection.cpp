@@ -108,6 +108,26 @@ TEST_F(FollowTest, EscapePutsTheSymbolBackAndMovesNoEnd) {
     EXPECT_EQ(historico.count(), 0u);
 }
 
+TEST_F(FollowTest, ASymbolCarriedToAnotherPageIsPutDownThereAndItsLinesStay) {
+    FnNovaPagina(projeto, TFonte{});
+    projeto.DadoDocumento[0].Pagina = 0;
+    const TProjeto antes = projeto;
+    clica(20, 20);
+    ASSERT_TRUE(estado.ObjetoMovel.Ativo);
+    projeto.DadoDocumento[0].Pagina = 1;  // the next page is shown
+    move(28, 32);
+    EXPECT_TRUE(sessao.followingSegments().empty()) << "no line trails it off its page";
+    clica(28, 32);
+    const TDadoObjeto& o = projeto.DadoObjeto[0];
+    EXPECT_TRUE(o.Ativo);
+    EXPECT_EQ(o.Pagina, 1);
+    EXPECT_EQ(Ponto(o.PosX, o.PosY), Ponto(28, 32));
+    EXPECT_EQ(projeto.DadoLink, antes.DadoLink);
+    projeto.DadoDocumento[0].Pagina = 0;
+    historico.undo(projeto);
+    EXPECT_EQ(projeto, antes);
+}
+
 TEST_F(FollowTest, AnEndLiftedWithTheSymbolFollowsThePointerNotTheSymbol) {
     // A segment end on the symbol's centre is lifted by the same press; it
     // goes where the pointer puts it, as before, and is moved only once.
