@@ -98,11 +98,16 @@ bool TFormDiagrama::FnConfirmaDescarte() {
     return false;
 }
 
+QString TFormDiagrama::pastaDoProjeto() const {
+    return Estado.sFileName.empty() ? QString()
+                                    : QFileInfo(QString::fromStdString(Estado.sFileName)).absolutePath();
+}
+
 void TFormDiagrama::AcMenuOpenExecute() {
     close();
     if (!FnConfirmaDescarte()) return;
-    const QString nome =
-        QFileDialog::getOpenFileName(janela(this), FnReadLanguage(QStringLiteral("Open")), QString(), filtroProjeto());
+    const QString nome = QFileDialog::getOpenFileName(janela(this), FnReadLanguage(QStringLiteral("Open")),
+                                                      pastaDoProjeto(), filtroProjeto());
     if (!nome.isEmpty()) FnOpenFile(nome);
 }
 
@@ -251,6 +256,11 @@ void TFormDiagrama::AcMenuSaveAsExecute() {
     dialogo.setNameFilters(filtrosSalvar());
     // The project's own overwrite question is asked below.
     dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // It starts beside the open project, under its name.
+    if (!Estado.sFileName.empty()) {
+        dialogo.setDirectory(pastaDoProjeto());
+        dialogo.selectFile(QFileInfo(QString::fromStdString(Estado.sFileName)).fileName());
+    }
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
     FnSalvaComoArquivo(dialogo.selectedFiles().front(), dialogo.selectedNameFilter());
 }

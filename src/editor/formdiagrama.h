@@ -441,6 +441,8 @@ private:
     // Takes the lock of `Arquivo` for opening it; when another editor holds it,
     // asks whether to open it read-only (the lock stays empty) or to cancel
     // (false).
+    // The folder of the open project's file, empty for a project never saved.
+    QString pastaDoProjeto() const;
     bool travaParaAbrir(const QString& Arquivo, std::shared_ptr<QLockFile>& trava);
     // This editor's recovery copy; none before FnIniciaRecuperacao.
     std::shared_ptr<CopiaRecuperacao> recuperacao_;

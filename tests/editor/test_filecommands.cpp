@@ -101,14 +101,19 @@ private:
     QTimer relogio_;
 };
 
-// Cancels the next file dialog.
-void recusaDialogo(bool* visto, int tentativas = 300) {
+// Cancels the next file dialog; `escolhido`, when given, gets the file it
+// offered (its folder and the name typed in).
+void recusaDialogo(bool* visto, QString* escolhido = nullptr, int tentativas = 300) {
     QTimer::singleShot(10, [=] {
         if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             *visto = true;
+            if (escolhido) {
+                const QStringList nomes = d->selectedFiles();
+                *escolhido = nomes.isEmpty() ? d->directory().absolutePath() : nomes.front();
+            }
             d->reject();
         } else if (tentativas > 0) {
-            recusaDialogo(visto, tentativas - 1);
+            recusaDialogo(visto, escolhido, tentativas - 1);
         }
     });
 }
@@ -289,6 +294,22 @@ TEST_F(FileCommands, SaveAsAsksBeforeOverwriting) {
     }
     EXPECT_EQ(form->Estado.sFileName, plan.toStdString());
     EXPECT_EQ(lePlano().DadoObjeto.size(), 1u);
+}
+
+// Open and Save As start beside the open project, Save As under its name.
+TEST_F(FileCommands, FileDialogsStartBesideTheOpenProject) {
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    for (QAction* acao : {form->AcMenuSaveAs, form->AcMenuOpen}) {
+        bool visto = false;
+        QString escolhido;
+        recusaDialogo(&visto, &escolhido);
+        acao->trigger();
+        ASSERT_TRUE(visto) << acao->objectName().toStdString();
+        const QString esperado = acao == form->AcMenuSaveAs ? QFileInfo(plan).absoluteFilePath() : dir.path();
+        EXPECT_EQ(QFileInfo(escolhido).absoluteFilePath().toStdString(),
+                  QFileInfo(esperado).absoluteFilePath().toStdString())
+            << acao->objectName().toStdString();
+    }
 }
 
 TEST_F(FileCommands, SaveAsExportsAndCompletesNames) {
