@@ -354,19 +354,22 @@ TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
 // there directly.
 class ScratchTest : public EditorTest {
 protected:
+    // The whole page with what follows the mouse drawn on it directly.
+    QImage comMovel() {
+        QImage ref = form->FnPaginaInteira();
+        QPainter painter(&ref);
+        QPainterCanvas tela(painter);
+        tela.SetFont(QString::fromStdString(pagina().FontName), pagina().FontSize);
+        const auto& e = form->Estado;
+        FnDesenhaObjeto(e.ObjetoMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pagina().PagGrade,
+                        false, 0, pagina().TamanhoLinha);
+        FnDesenhaLink(e.LinkMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pagina().PagGrade,
+                      false, 0, pagina().TamanhoLinha);
+        return ref;
+    }
     void confere(const QPoint& p, const std::string& caso) {
         move(p.x(), p.y());
-        QImage ref = form->FnPaginaInteira();
-        {
-            QPainter painter(&ref);
-            QPainterCanvas tela(painter);
-            tela.SetFont(QString::fromStdString(pagina().FontName), pagina().FontSize);
-            const auto& e = form->Estado;
-            FnDesenhaObjeto(e.ObjetoMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
-                            pagina().PagGrade, false, 0, pagina().TamanhoLinha);
-            FnDesenhaLink(e.LinkMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
-                          pagina().PagGrade, false, 0, pagina().TamanhoLinha);
-        }
+        const QImage ref = comMovel();
         // What the paint box shows of the scratch bitmap.
         const QRect visivel = janela->canvas_Diagrama->visibleRegion().boundingRect();
         ASSERT_FALSE(visivel.isEmpty());
@@ -456,15 +459,7 @@ TEST_F(ScratchTest, ACarriedSymbolStaysOnScreenThroughLaterPaints) {
     QApplication::processEvents();
 
     const QImage sem = form->FnPaginaInteira();
-    QImage com = sem;
-    {
-        QPainter painter(&com);
-        QPainterCanvas tela(painter);
-        tela.SetFont(QString::fromStdString(pagina().FontName), pagina().FontSize);
-        const auto& e = form->Estado;
-        FnDesenhaObjeto(e.ObjetoMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pagina().PagGrade,
-                        false, 0, pagina().TamanhoLinha);
-    }
+    const QImage com = comMovel();
     const QRect visivel = janela->canvas_Diagrama->visibleRegion().boundingRect();
     const QImage tela = janela->canvas_Diagrama->grab(visivel).toImage().convertToFormat(QImage::Format_RGB32);
     // Of the pixels the symbol changes, those on screen as it draws them (the
