@@ -5,6 +5,7 @@
 #include "colorbutton.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
+#include "segmentos.h"
 #include "tesmira.h"
 
 #include <QLabel>
@@ -443,15 +444,7 @@ TEST_F(ScratchTest, ACarriedSymbolStaysOnScreenThroughLaterPaints) {
     o.Texto1 = "Read input";
     o.FillColor = FnRGB(255, 255, 255);
     objetos().push_back(o);
-    TDadoLink l;
-    l.Ativo = true;
-    l.Objeto = OLINE;
-    l.Sequencia = -1;
-    l.PosX = 8;
-    l.PosY = 8;
-    l.PosX2 = 8;
-    l.PosY2 = 40;
-    links().push_back(l);
+    links().push_back(FnSegmento(8, 8, 8, 40, -1));  // a line from inside it
     form->FnEscrevePagina(true, false);
     clica(8, 8);
     ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
