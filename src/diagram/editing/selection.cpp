@@ -1,7 +1,5 @@
 #include "selection.h"
 
-#include "chain.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
