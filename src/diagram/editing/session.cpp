@@ -223,6 +223,11 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
                 l.Ativo = false;
                 resultado.emptySpace = false;
             }
+        } else if (valido(lm.Sequencia, links.size()) && links[static_cast<std::size_t>(lm.Sequencia)].Pagina != atual) {
+            // An end carried to another page cannot leave its segment's
+            // page: it goes back where it was, as Escape puts it.
+            links[static_cast<std::size_t>(lm.Sequencia)].Ativo = true;
+            lm.Ativo = false;
         } else {
             moveExtremo(lm, q);
             dropSegment(links, lm);

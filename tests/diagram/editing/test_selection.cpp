@@ -128,6 +128,21 @@ TEST_F(FollowTest, ASymbolCarriedToAnotherPageIsPutDownThereAndItsLinesStay) {
     EXPECT_EQ(projeto, antes);
 }
 
+TEST_F(FollowTest, ASegmentEndCarriedToAnotherPageGoesBackWhereItWas) {
+    FnNovaPagina(projeto, TFonte{});
+    projeto.DadoDocumento[0].Pagina = 0;
+    const TProjeto antes = projeto;
+    clica(40, 20);  // the far end of segment 4
+    ASSERT_TRUE(estado.LinkMovel.Ativo);
+    projeto.DadoDocumento[0].Pagina = 1;
+    move(44, 32);
+    clica(44, 32);
+    EXPECT_FALSE(estado.LinkMovel.Ativo);
+    projeto.DadoDocumento[0].Pagina = 0;
+    EXPECT_EQ(projeto, antes);
+    EXPECT_EQ(historico.count(), 0u);
+}
+
 TEST_F(FollowTest, AnEndLiftedWithTheSymbolFollowsThePointerNotTheSymbol) {
     // A segment end on the symbol's centre is lifted by the same press; it
     // goes where the pointer puts it, as before, and is moved only once.
