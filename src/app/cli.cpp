@@ -84,32 +84,34 @@ bool leInteiro(const QString& s, int& v) {
     return ok;
 }
 
-// Why a named project file cannot be read, or empty when it is a file.
-std::string problemaArquivo(const std::string& arquivo) {
-    std::error_code ec;
-    const auto estado = std::filesystem::status(arquivo, ec);
-    if (std::filesystem::is_directory(estado)) return arquivo + " is a directory, not a project file";
-    if (!std::filesystem::exists(estado)) return "project file not found: " + arquivo;
-    if (!std::filesystem::is_regular_file(estado)) return arquivo + " is not a regular file";
-    return {};
-}
-
 // Reads the project while another core reads the font database, which the
 // drawing asks for next: one after the other, a run without a window would
-// wait for both.
-bool leProjeto(const std::string& arquivo, TProjeto& projeto) {
-    bool ok = false;
+// wait for both. Returns why the file cannot be read, or empty.
+std::string leProjeto(const std::string& arquivo, TProjeto& projeto) {
+    TResultadoLeitura r;
     FnEmParalelo(2, [&](std::size_t i, std::size_t) {
         if (i == 0) {
-            auto bd = FnAbreArquivo(arquivo);
-            ok = bd && FnReadFile(*bd, projeto);
+            r = FnAbreProjeto(arquivo, projeto);
         } else {
             // The face of most pages' captions; any other still finds the
             // database read.
             QFontMetrics(QFont(QStringLiteral("Arial"), 12)).height();
         }
     });
-    return ok;
+    switch (r.estado) {
+    case TLeitura::Lido: return {};
+    case TLeitura::NaoEncontrado: return "project file not found: " + arquivo;
+    case TLeitura::Pasta: return arquivo + " is a directory, not a project file";
+    case TLeitura::NaoRegular: return arquivo + " is not a regular file";
+    case TLeitura::Ilegivel: return "cannot read " + arquivo;
+    case TLeitura::Vazio: return arquivo + " is empty";
+    case TLeitura::Ocupado: return arquivo + " is busy: another program is writing it";
+    case TLeitura::Danificado:
+        return arquivo + " is damaged or holds what Korvanta never writes" +
+               (r.detalhe.empty() ? std::string() : ": " + r.detalhe);
+    case TLeitura::NaoEProjeto: break;
+    }
+    return "not a readable project: " + arquivo;
 }
 
 // The first page, scaled to fit a square of `tamanho` pixels with its
@@ -121,9 +123,8 @@ int FnMiniatura(const QString& tamanhoTexto, const QStringList& entrada) {
     if (entrada.size() < 2) return erroUso("--thumbnail needs a project file and an output file");
     if (entrada.size() > 2) return erroUso("too many arguments: " + entrada[2].toStdString());
     const std::string arquivo = entrada[0].toStdString();
-    if (const std::string problema = problemaArquivo(arquivo); !problema.empty()) return erro(problema);
     TProjeto projeto;
-    if (!leProjeto(arquivo, projeto)) return erro("not a readable project: " + arquivo);
+    if (const std::string problema = leProjeto(arquivo, projeto); !problema.empty()) return erro(problema);
     // Drawn at the smallest zoom that still gives at least the asked size, then
     // scaled down smoothly.
     const std::int16_t iZoom = tamanho <= 400 ? 50 : tamanho <= 800 ? 100 : 200;
@@ -245,11 +246,8 @@ int FnVerificaLinhaEditor(int argc, char** argv, std::string& arquivo) {
     }
     if (nomes.size() > 1) return erroUso("the editor opens one project; too many arguments: " + nomes[1]);
     arquivo = nomes.empty() ? std::string() : nomes.front();
-    // A missing file is told in the editor, which then starts a new project;
-    // a directory is a mistake in the command.
-    std::error_code ec;
-    if (!arquivo.empty() && std::filesystem::is_directory(arquivo, ec))
-        return erro(arquivo + " is a directory, not a project file");
+    // A file that cannot be opened (missing, a folder, not a project) is told
+    // in the editor, which then starts a new project.
 
     const auto definido = [](const char* variavel) {
         const char* v = std::getenv(variavel);
@@ -333,10 +331,11 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     if (parser.isSet(pagina) && !todas && (!leInteiro(parser.value(pagina), numero) || numero < 1))
         return erroUso("--page takes a page number counted from 1, or all");
 
-    if (const std::string problema = problemaArquivo(arquivo); !problema.empty()) return erro(problema);
-    if (!arquivo.ends_with(".kvt")) return erro(arquivo + " is not a project file: a project's name ends in .kvt");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(arquivo, ec) && !arquivo.ends_with(".kvt"))
+        return erro(arquivo + " is not a project file: a project's name ends in .kvt");
     TProjeto projeto;
-    if (!leProjeto(arquivo, projeto)) return erro("not a readable project: " + arquivo);
+    if (const std::string problema = leProjeto(arquivo, projeto); !problema.empty()) return erro(problema);
     const int paginas = projeto.DadoDocumento[0].Paginas;
     if (numero > paginas)
         return erroUso("--page " + std::to_string(numero) + ": " + arquivo + " has " + std::to_string(paginas) +

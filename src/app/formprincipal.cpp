@@ -226,6 +226,7 @@ void TFormPrincipal::FormCreate(const QString& Arquivo) {
     PageControl1->tabBar()->hide();
     PageControl1->setCurrentIndex(0);
     TFormDiagrama* diagrama = CriaDiagrama(canvas_Diagrama, StatusBar1);
+    diagrama->FnDefineTituloPrograma(FnNomeVersao());
     diagrama->FnCreateMenuFile(Menu_File);
     diagrama->FnCreateMenuEdit(Menu_Edit);
     diagrama->FnCreateMenuView(Menu_View);

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -420,7 +421,10 @@ std::int32_t TBancoDados::FnReadId(const std::string& Tabela, const std::string&
 std::int32_t TBancoDados::FnNewBlankId(const std::string& Tabela, TCriptoFlags Flags) {
     if (!(BDFlags & BDSQLITE)) return 0;
     if (!executa("INSERT INTO " + FnNome(Tabela, Flags & CPTTABELA) + " DEFAULT VALUES", {})) return 0;
-    return static_cast<std::int32_t>(ZConnection1->ultimoId());
+    // A row the caller's id cannot name is no new row for it: its record
+    // would be saved blank, or over another.
+    const std::int64_t id = ZConnection1->ultimoId();
+    return id > 0 && id <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(id) : 0;
 }
 
 bool TBancoDados::FnWriteInt(const std::string& Tabela, const std::string& Coluna, std::int32_t ID,

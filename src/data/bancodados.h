@@ -125,6 +125,11 @@ public:
     // a transaction, or the file cannot be opened again.
     std::unique_ptr<TBancoDados> FnLeitor();
 
+    // Whether a statement failed because another program held the file past
+    // the wait, or because the file is not a sound database.
+    bool FnOcupado() const { return ZConnection1 && ZConnection1->viuOcupado(); }
+    bool FnDanificado() const { return ZConnection1 && ZConnection1->viuDanificado(); }
+
     // Groups the following statements so that they take effect together or not at all.
     bool FnBeginTransaction();
     bool FnCommit();

@@ -113,6 +113,7 @@ public:
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
+        nota(rc);
         sqlite3_reset(st);
         return rc == SQLITE_DONE;
     }
@@ -129,6 +130,7 @@ public:
             if (!fn(linha)) break;
         }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) ok = false;
+        nota(rc);
         sqlite3_reset(st);
         return ok;
     }
@@ -152,7 +154,20 @@ public:
         return outro;
     }
 
+    bool viuOcupado() const override { return ocupado_; }
+    bool viuDanificado() const override { return danificado_; }
+
 private:
+    void nota(int rc) {
+        switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: ocupado_ = true; break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: danificado_ = true; break;
+        default: break;
+        }
+    }
+
     // Through the column's value, which the engine hands over once: each
     // call by column takes and checks the statement again. The connection is
     // used by one thread at a time, so the value is read as the column would be.
@@ -191,8 +206,9 @@ private:
         if (auto it = cache_.find(sql); it != cache_.end()) {
             st = it->second;
         } else {
-            if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK ||
-                !st) {
+            if (const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+                rc != SQLITE_OK || !st) {
+                nota(rc);
                 sqlite3_finalize(st);
                 return nullptr;
             }
@@ -226,6 +242,8 @@ private:
     bool readOnly_;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    bool ocupado_ = false;
+    bool danificado_ = false;
 };
 
 // ---------------------------------------------------------------- MySQL

@@ -55,6 +55,11 @@ public:
     // Another connection to the same database that only reads, for reading on
     // another thread at the same time; null where there is none to be had.
     virtual std::unique_ptr<Motor> leitor() { return nullptr; }
+    // What made a statement of this connection fail since it was opened: the
+    // file held by another writer past the wait, or a file that is not (or no
+    // longer) a sound database.
+    virtual bool viuOcupado() const { return false; }
+    virtual bool viuDanificado() const { return false; }
 };
 
 std::unique_ptr<Motor> criaMotorSQLite(const std::string& path, bool readOnly);

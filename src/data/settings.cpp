@@ -1,10 +1,12 @@
 #include "settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <arpa/inet.h>
 #include <unistd.h>
 
@@ -25,6 +27,16 @@ QString configFile() {
            QStringLiteral("/korvanta/korvanta.conf");
 }
 
+// Writes `s` out for its user alone: the file holds the remote password,
+// enciphered but under a key anyone can read. Never through a link.
+void syncPrivately(QSettings& s) {
+    s.sync();
+    const QByteArray path = QFile::encodeName(s.fileName());
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(path.constData(), st.st_mode & 0700);
+}
+
 std::string withSlash(QString path) {
     if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
     return path.toStdString();
@@ -42,7 +54,7 @@ std::string value(const char* key, const std::string& fallback) {
 void setValue(const char* key, const std::string& v) {
     QSettings s(configFile(), QSettings::IniFormat);
     s.setValue(QString::fromUtf8(key), QString::fromStdString(v));
-    s.sync();
+    syncPrivately(s);
 }
 
 std::vector<std::string> recentProjects() {
@@ -59,7 +71,7 @@ void setRecentProjects(const std::vector<std::string>& files) {
         if (lista.size() < static_cast<qsizetype>(MaxRecentProjects)) lista << QString::fromStdString(f);
     QSettings s(configFile(), QSettings::IniFormat);
     s.setValue(QStringLiteral("Recent/Projects"), lista);
-    s.sync();
+    syncPrivately(s);
 }
 
 std::vector<std::string> withRecent(std::vector<std::string> files, const std::string& file) {

@@ -10,11 +10,11 @@
 #include "recuperacao.h"
 #include "settings.h"
 #include "statusbar.h"
+#include "trava.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -44,8 +44,25 @@ QString descricao(const TOrigemCopia& origem, std::int64_t gravadaEm) {
 
 void TFormDiagrama::FnIniciaRecuperacao() {
     if (recuperacao_) return;
-    recuperacao_ = std::make_shared<CopiaRecuperacao>(settings::recoveryFolder());
     const double minutos = settings::recoveryMinutes();
+    const std::string pasta = settings::recoveryFolder();
+    if (minutos > 0) {
+        if (const std::string problema = FnProblemaPastaRecuperacao(pasta); !problema.empty()) {
+            // Said once, without stopping the start: the editor works on
+            // without copies.
+            auto* caixa = new QMessageBox(QMessageBox::Warning, FnReadLanguage(QStringLiteral("Korvanta")),
+                                          FnReadLanguage(QStringLiteral("TheRecoveryFolderCannotBeUsed")) +
+                                              QStringLiteral(":\n") + QString::fromStdString(pasta) +
+                                              QStringLiteral("\n") + QString::fromLocal8Bit(problema.c_str()) +
+                                              QLatin1Char('.'),
+                                          QMessageBox::Ok, janelaDe(this));
+            caixa->setObjectName(QStringLiteral("RecoveryFolderWarning"));
+            caixa->setAttribute(Qt::WA_DeleteOnClose);
+            caixa->open();
+            return;
+        }
+    }
+    recuperacao_ = std::make_shared<CopiaRecuperacao>(pasta);
     if (minutos <= 0) return;
     TimerRecuperacao = new QTimer(this);
     // At least a second apart; the longest wait a timer can take.
@@ -79,24 +96,23 @@ void TFormDiagrama::FnOfereceRecuperacao() {
     for (const auto& orfa : FnCopiasOrfas(settings::recoveryFolder())) {
         TProjeto lido;
         TOrigemCopia origem;
-        const bool legivel = FnLeCopia(orfa->caminho(), lido, origem);
-        QString texto = FnReadLanguage(QStringLiteral("UnsavedWorkOfAnEditorThatDidNotCloseWasFound")) +
-                        QStringLiteral(".\n\n") + descricao(origem, orfa->gravadaEm()) + QStringLiteral("\n\n");
-        texto += legivel ? FnReadLanguage(QStringLiteral("DoYouWantToRestoreIt?"))
-                         : FnReadLanguage(QStringLiteral("TheRecoveryCopyCouldNotBeRead")) + QLatin1Char('.');
+        // A file that does not read as a copy of this program's is left alone.
+        if (!FnLeCopia(orfa->caminho(), lido, origem)) continue;
+        const QString texto = FnReadLanguage(QStringLiteral("UnsavedWorkOfAnEditorThatDidNotCloseWasFound")) +
+                              QStringLiteral(".\n\n") + descricao(origem, orfa->gravadaEm()) +
+                              QStringLiteral("\n\n") + FnReadLanguage(QStringLiteral("DoYouWantToRestoreIt?"));
         QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")), texto,
                           QMessageBox::NoButton, janelaDe(this));
-        QPushButton* restaurar =
-            legivel ? caixa.addButton(FnReadLanguage(QStringLiteral("Restore")), QMessageBox::AcceptRole) : nullptr;
+        QPushButton* restaurar = caixa.addButton(FnReadLanguage(QStringLiteral("Restore")), QMessageBox::AcceptRole);
         QPushButton* guardar = caixa.addButton(FnReadLanguage(QStringLiteral("KeepForLater")), QMessageBox::RejectRole);
         QPushButton* descartar =
             caixa.addButton(FnReadLanguage(QStringLiteral("DiscardTheCopy")), QMessageBox::DestructiveRole);
-        caixa.setDefaultButton(restaurar ? restaurar : guardar);
+        caixa.setDefaultButton(restaurar);
         caixa.setEscapeButton(guardar);
         caixa.exec();
         if (caixa.clickedButton() == descartar) {
             orfa->descarta();
-        } else if (restaurar && caixa.clickedButton() == restaurar) {
+        } else if (caixa.clickedButton() == restaurar) {
             // One project per editor: the other copies wait for a later start.
             if (FnConfirmaDescarte() && FnRestauraCopia(*orfa)) return;
         }
@@ -116,7 +132,7 @@ bool TFormDiagrama::FnRestauraCopia(CopiaOrfa& Orfa) {
     const bool existe = !original.isEmpty() && QFileInfo(original).isFile();
     // The file is this editor's to write unless another editor has it open or
     // it cannot be written: then the project is saved only under another name.
-    std::shared_ptr<QLockFile> trava;
+    std::shared_ptr<TravaProjeto> trava;
     if (existe && !travaParaAbrir(original, trava)) return false;
     std::shared_ptr<TBancoDados> bd;
     if (existe) bd = FnAbreArquivo(origem.arquivo);

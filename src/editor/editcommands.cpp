@@ -94,6 +94,7 @@ void TFormDiagrama::FnAtualizaModificado() {
     // A project without a file can always be saved.
     AcSaveFile->setEnabled(alterado || !BDArquivo);
     if (PaintBox_Diagrama) PaintBox_Diagrama->window()->setWindowModified(alterado);
+    FnAtualizaTitulo();
     const auto texto = [](const char* comando, const std::string& passo) {
         QString t = FnReadLanguage(QString::fromLatin1(comando));
         if (!passo.empty()) t += QLatin1Char(' ') + FnReadLanguage(QString::fromStdString(passo));

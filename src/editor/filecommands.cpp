@@ -11,6 +11,7 @@
 #include "paintbox.h"
 #include "settings.h"
 #include "statusbar.h"
+#include "trava.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -40,25 +40,6 @@ QStringList filtrosSalvar() {
     return {FnReadLanguage(QStringLiteral("KorvantaFiles")) + QStringLiteral(" (*.kvt)"),
             FnReadLanguage(QStringLiteral("BitmapFiles")) + QStringLiteral(" (*.bmp)"),
             FnReadLanguage(QStringLiteral("PDFFiles")) + QStringLiteral(" (*.pdf)")};
-}
-
-// The lock beside a project file that says which editor writes it.
-QString nomeTrava(const QString& arquivo) {
-    const QFileInfo f(arquivo);
-    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".lock");
-}
-
-// The lock of `arquivo` for this editor; null when another running editor
-// holds it (`ocupado`) or when it cannot be made. The lock of an editor that
-// is gone is taken over.
-std::shared_ptr<QLockFile> tomaTrava(const QString& arquivo, bool& ocupado) {
-    auto trava = std::make_shared<QLockFile>(nomeTrava(arquivo));
-    // Only a dead holder makes a lock stale, never its age.
-    trava->setStaleLockTime(0);
-    ocupado = false;
-    if (trava->tryLock(0)) return trava;
-    ocupado = trava->error() == QLockFile::LockFailedError;
-    return nullptr;
 }
 
 bool mesmoArquivo(const std::string& a, const QString& b) {
@@ -115,24 +96,25 @@ void TFormDiagrama::AcMenuOpenExecute() {
 // when it reads as one (`lido` then holds the project, `bd` its database).
 static QString motivoFalha(const QString& Arquivo, TProjeto& lido, std::unique_ptr<TBancoDados>& bd) {
     const QFileInfo info(Arquivo);
-    if (!info.exists()) return FnReadLanguage(QStringLiteral("FileNotFound"));
-    if (info.isDir()) return FnReadLanguage(QStringLiteral("ItIsAFolderNotAFile"));
     // A project's name ends in ".kvt": any other file that is there is not
-    // one, and is not said to be missing.
-    if (!Arquivo.endsWith(kKvt)) return FnReadLanguage(QStringLiteral("FileIsNotAProject"));
-    QFile arquivo(Arquivo);
-    if (!info.isReadable() || !arquivo.open(QIODevice::ReadOnly))
-        return FnReadLanguage(QStringLiteral("TheFileCannotBeRead"));
-    // An empty file would read as an empty database, and opening it would
-    // write into it.
-    if (info.size() == 0) return FnReadLanguage(QStringLiteral("TheFileIsEmpty"));
-    arquivo.close();
-    bd = FnAbreArquivo(Arquivo.toStdString());
-    if (!bd || !FnReadFile(*bd, lido)) {
-        bd.reset();
-        return FnReadLanguage(QStringLiteral("FileIsNotAProject"));
+    // opened, and is not said to be missing.
+    if (info.exists() && !info.isDir() && !Arquivo.endsWith(kKvt))
+        return FnReadLanguage(QStringLiteral("AProjectNameEndsInKvt"));
+    const TResultadoLeitura r = FnAbreProjeto(Arquivo.toStdString(), lido, &bd);
+    switch (r.estado) {
+    case TLeitura::Lido: return {};
+    case TLeitura::NaoEncontrado: return FnReadLanguage(QStringLiteral("FileNotFound"));
+    case TLeitura::Pasta: return FnReadLanguage(QStringLiteral("ItIsAFolderNotAFile"));
+    case TLeitura::NaoRegular: return FnReadLanguage(QStringLiteral("ItIsNotARegularFile"));
+    case TLeitura::Ilegivel: return FnReadLanguage(QStringLiteral("TheFileCannotBeRead"));
+    case TLeitura::Vazio: return FnReadLanguage(QStringLiteral("TheFileIsEmpty"));
+    case TLeitura::NaoEProjeto: return FnReadLanguage(QStringLiteral("FileIsNotAProject"));
+    case TLeitura::Ocupado: return FnReadLanguage(QStringLiteral("TheFileIsBusy"));
+    case TLeitura::Danificado:
+        return FnReadLanguage(QStringLiteral("TheFileIsDamaged")) +
+               (r.detalhe.empty() ? QString() : QStringLiteral(":\n") + QString::fromStdString(r.detalhe));
     }
-    return {};
+    return FnReadLanguage(QStringLiteral("FileIsNotAProject"));
 }
 
 bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
@@ -147,7 +129,7 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
                                  QDir::toNativeSeparators(Arquivo) + QLatin1Char('\n') + motivo + QLatin1Char('.'));
         return false;
     }
-    std::shared_ptr<QLockFile> trava;
+    std::shared_ptr<TravaProjeto> trava;
     if (!travaParaAbrir(Arquivo, trava)) return false;
     AcMenuNewExecute();
     Projeto = std::move(lido);
@@ -174,28 +156,53 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     return true;
 }
 
-bool TFormDiagrama::travaParaAbrir(const QString& Arquivo, std::shared_ptr<QLockFile>& trava) {
+bool TFormDiagrama::travaParaAbrir(const QString& Arquivo, std::shared_ptr<TravaProjeto>& trava) {
     // Reopening the file this editor holds is no clash with another editor;
     // the editor keeps its lock when the user then cancels.
-    std::shared_ptr<QLockFile> propria;
+    std::shared_ptr<TravaProjeto> propria;
     if (mesmoArquivo(Estado.sFileName, Arquivo)) std::swap(propria, trava_);
-    if (propria) propria->unlock();
-    const QFileInfo info(Arquivo);
-    bool ocupado = false;
+    if (propria) propria->solta();
+    const auto fica = [&] {
+        if (propria && propria->toma() == TravaProjeto::Estado::Tomada) trava_ = std::move(propria);
+        return false;
+    };
     trava.reset();
-    if (info.isWritable() && QFileInfo(info.absolutePath()).isWritable()) trava = tomaTrava(Arquivo, ocupado);
-    if (!ocupado) return true;
-    QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")),
-                      FnReadLanguage(QStringLiteral("ThisProjectIsOpenInAnotherEditor")) + '.', QMessageBox::NoButton,
-                      janela(this));
-    QPushButton* leitura = caixa.addButton(FnReadLanguage(QStringLiteral("OpenReadOnly")), QMessageBox::AcceptRole);
-    QPushButton* cancelar = caixa.addButton(FnReadLanguage(QStringLiteral("Cancel")), QMessageBox::RejectRole);
-    caixa.setDefaultButton(leitura);
-    caixa.setEscapeButton(cancelar);
-    caixa.exec();
-    if (caixa.clickedButton() == leitura) return true;
-    if (propria && propria->tryLock(0)) trava_ = std::move(propria);
-    return false;
+    const QFileInfo info(Arquivo);
+    // A file that cannot be written opens read-only, as its user expects.
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()) return true;
+    auto nova = std::make_shared<TravaProjeto>(Arquivo);
+    TravaProjeto::Estado estado = nova->toma();
+    if (estado == TravaProjeto::Estado::Ocupada || estado == TravaProjeto::Estado::Duvidosa) {
+        const bool duvidosa = estado == TravaProjeto::Estado::Duvidosa;
+        QString texto = FnReadLanguage(QStringLiteral("ThisProjectIsOpenInAnotherEditor")) + '.';
+        if (duvidosa)
+            texto = FnReadLanguage(QStringLiteral("TheLockOfThisProjectCannotBeConfirmed")) + QStringLiteral(":\n") +
+                    QDir::toNativeSeparators(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                             QStringLiteral(".lock")) +
+                    (nova->dono().isEmpty() ? QString() : QStringLiteral("\n") + nova->dono());
+        QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")), texto,
+                          QMessageBox::NoButton, janela(this));
+        QPushButton* leitura = caixa.addButton(FnReadLanguage(QStringLiteral("OpenReadOnly")), QMessageBox::AcceptRole);
+        QPushButton* quebrar =
+            duvidosa ? caixa.addButton(FnReadLanguage(QStringLiteral("TakeOverTheLock")), QMessageBox::DestructiveRole)
+                     : nullptr;
+        QPushButton* cancelar = caixa.addButton(FnReadLanguage(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+        caixa.setDefaultButton(leitura);
+        caixa.setEscapeButton(cancelar);
+        caixa.exec();
+        if (caixa.clickedButton() == leitura) return true;
+        if (!quebrar || caixa.clickedButton() != quebrar) return fica();
+        estado = nova->quebra();
+    }
+    if (estado == TravaProjeto::Estado::Tomada) {
+        trava = std::move(nova);
+        return true;
+    }
+    // No lock can be made beside the file (no room, or something else in its
+    // place): another editor could not tell, so this one does not write.
+    QMessageBox::information(janela(this), FnReadLanguage(QStringLiteral("Korvanta")),
+                             FnReadLanguage(QStringLiteral("TheLockCouldNotBeMadeTheProjectOpensReadOnly")) + '.');
+    return true;
 }
 
 void TFormDiagrama::AcMenuSaveExecute() { FnSalvaProjeto(); }
@@ -256,10 +263,11 @@ void TFormDiagrama::AcMenuSaveAsExecute() {
     dialogo.setNameFilters(filtrosSalvar());
     // The project's own overwrite question is asked below.
     dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
-    // It starts beside the open project, under its name.
+    // It starts beside the open project, under its name unless that file
+    // is only read here.
     if (!Estado.sFileName.empty()) {
         dialogo.setDirectory(pastaDoProjeto());
-        dialogo.selectFile(QFileInfo(QString::fromStdString(Estado.sFileName)).fileName());
+        if (!bSomenteLeitura) dialogo.selectFile(QFileInfo(QString::fromStdString(Estado.sFileName)).fileName());
     }
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
     FnSalvaComoArquivo(dialogo.selectedFiles().front(), dialogo.selectedNameFilter());
@@ -296,16 +304,17 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
 bool TFormDiagrama::gravaComo(const QString& N) {
     // Another editor's file is never written over; this editor's own lock
     // goes along to the new name.
-    std::shared_ptr<QLockFile> trava;
+    std::shared_ptr<TravaProjeto> trava;
     if (trava_ && mesmoArquivo(Estado.sFileName, N)) {
         trava = trava_;
     } else {
-        bool ocupado = false;
-        trava = tomaTrava(N, ocupado);
-        if (ocupado) {
+        trava = std::make_shared<TravaProjeto>(N);
+        const TravaProjeto::Estado estado = trava->toma();
+        if (estado == TravaProjeto::Estado::Ocupada || estado == TravaProjeto::Estado::Duvidosa) {
             aviso(this, "ThisProjectIsOpenInAnotherEditor");
             return false;
         }
+        if (estado != TravaProjeto::Estado::Tomada) trava.reset();
     }
     // The old file and the project's association stay as they were until
     // the new file is complete.
@@ -404,6 +413,23 @@ void TFormDiagrama::FnAbreRecente(const QString& Arquivo) {
 void TFormDiagrama::FnLimpaRecentes() {
     settings::setRecentProjects({});
     FnAtualizaRecentes();
+}
+
+void TFormDiagrama::FnDefineTituloPrograma(const QString& Titulo) {
+    tituloPrograma_ = Titulo;
+    FnAtualizaTitulo();
+}
+
+void TFormDiagrama::FnAtualizaTitulo() {
+    if (!PaintBox_Diagrama || tituloPrograma_.isEmpty()) return;
+    // "[*]" is where the window shows the unsaved-changes mark.
+    QString titulo = tituloPrograma_ + QStringLiteral("[*]");
+    if (!Estado.sFileName.empty()) {
+        QString nome = QFileInfo(QString::fromStdString(Estado.sFileName)).fileName() + QStringLiteral("[*]");
+        if (bSomenteLeitura) nome += QStringLiteral(" (") + FnReadLanguage(QStringLiteral("ReadOnly")) + ')';
+        titulo = nome + QStringLiteral(" \u2013 ") + tituloPrograma_;
+    }
+    PaintBox_Diagrama->window()->setWindowTitle(titulo);
 }
 
 void TFormDiagrama::FnLiberaArquivo() {

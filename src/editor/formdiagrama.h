@@ -41,7 +41,6 @@ class QGroupBox;
 class QHideEvent;
 class QKeyEvent;
 class QLineEdit;
-class QLockFile;
 class QPushButton;
 
 namespace korvanta {
@@ -49,6 +48,7 @@ namespace korvanta {
 class CopiaOrfa;
 class CopiaRecuperacao;
 class TBancoDados;
+class TravaProjeto;
 class TColorButton;
 class TPaintBox;
 class TStatusBar;
@@ -232,6 +232,10 @@ public:
     // and Redo texts) when it changed.
     void FnAposEdicao();
     void FnAtualizaModificado();
+    // The window's title: the project file's name, marked when it is only
+    // read, before the program's own caption, which the main window gives.
+    void FnDefineTituloPrograma(const QString& Titulo);
+    void FnAtualizaTitulo();
 
     // --- Edit commands ---------------------------------------------------
     void AcUndoExecute();
@@ -430,7 +434,8 @@ public:
 private:
     // Held while this editor may write the project's file, so that no other
     // editor writes it too.
-    std::shared_ptr<QLockFile> trava_;
+    std::shared_ptr<TravaProjeto> trava_;
+    QString tituloPrograma_;
     // The file as this editor last read or wrote it; any other change is
     // someone else's.
     qint64 carimboHora_ = -1;
@@ -438,12 +443,12 @@ private:
     void marcaCarimbo();
     bool arquivoMudouNoDisco() const;
     bool gravaComo(const QString& N);
-    // Takes the lock of `Arquivo` for opening it; when another editor holds it,
-    // asks whether to open it read-only (the lock stays empty) or to cancel
-    // (false).
     // The folder of the open project's file, empty for a project never saved.
     QString pastaDoProjeto() const;
-    bool travaParaAbrir(const QString& Arquivo, std::shared_ptr<QLockFile>& trava);
+    // Takes the lock of `Arquivo` for opening it; when another editor holds it,
+    // asks whether to open it read-only (the lock stays empty) or to cancel
+    // (false); a lock whose editor cannot be confirmed may also be taken over.
+    bool travaParaAbrir(const QString& Arquivo, std::shared_ptr<TravaProjeto>& trava);
     // This editor's recovery copy; none before FnIniciaRecuperacao.
     std::shared_ptr<CopiaRecuperacao> recuperacao_;
     void criaAcoes();

@@ -11,6 +11,8 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -172,6 +174,33 @@ void paraCadaTabela(TProjeto& p, F&& f) {
     paraCadaTabelaPequena(p, f);
 }
 
+// The first thing found in a file that this program never writes; reads on
+// two threads may find one at the same time.
+class Achado {
+public:
+    void anota(const std::string& tabela, const std::string& campo, const std::string& valor, std::int64_t id) {
+        const std::lock_guard trava(m_);
+        if (texto_.empty())
+            texto_ = tabela + "." + campo + " = " + valor + (id != 0 ? " (id " + std::to_string(id) + ")" : "");
+    }
+    std::string texto() const {
+        const std::lock_guard trava(m_);
+        return texto_;
+    }
+
+private:
+    mutable std::mutex m_;
+    std::string texto_;
+};
+
+// Characters of a UTF-8 text, as far as `limite` + 1.
+std::size_t caracteres(const std::string& s, std::size_t limite) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80 && ++n > limite) break;
+    return n;
+}
+
 template <class R>
 TValor valorDe(const R& r, const Coluna<R>& c) {
     return std::visit(
@@ -208,8 +237,16 @@ double dataHora(const Celula& cel) {
     return FnSQLToDateTime(t);
 }
 
+// A text's cipher is Base64 of its bytes behind a short prefix: four
+// characters for each three bytes of at most four bytes a character.
+constexpr std::size_t kCifraMaxima = (TextoMaximo * 4 + 2) / 3 * 4 + 64;
+
+// Reads one cell into its field. A number that does not fit the field, or a
+// text longer than any field takes, is noted in `achado`: saving what
+// remains of it would write less than the file holds.
 template <class R>
-void leValor(R& r, const Coluna<R>& c, const Celula& cel, const std::string& chave) {
+void leValor(R& r, const Tabela<R>& t, const Coluna<R>& c, const Celula& cel, const std::string& chave,
+             Achado& achado) {
     std::visit(
         [&](auto m) {
             auto& v = r.*m;
@@ -217,12 +254,31 @@ void leValor(R& r, const Coluna<R>& c, const Celula& cel, const std::string& cha
             if constexpr (std::is_same_v<V, bool>) {
                 v = cel.asInt() > 0;
             } else if constexpr (std::is_same_v<V, std::string>) {
-                v = cel.nulo() ? std::string() : FnDecriptografia(cel.asText(), chave);
+                if (cel.nulo()) {
+                    v.clear();
+                    return;
+                }
+                if (cel.texto.size() > kCifraMaxima) {
+                    achado.anota(t.nome, c.nome, std::to_string(cel.texto.size()) + " bytes", r.ID);
+                    return;
+                }
+                v = FnDecriptografia(cel.asText(), chave);
+                if (caracteres(v, TextoMaximo) > static_cast<std::size_t>(TextoMaximo)) {
+                    achado.anota(t.nome, c.nome, std::to_string(v.size()) + " bytes", r.ID);
+                    v.clear();
+                }
             } else if constexpr (std::is_same_v<V, double>) {
                 v = c.tipo == Tipo::DataHora ? dataHora(cel) : cel.asDouble();
             } else {
-                // Narrower fields keep the low bits, as a cast does.
-                v = static_cast<V>(static_cast<std::int32_t>(cel.asInt()));
+                const std::int64_t lido = cel.asInt();
+                using L = std::conditional_t<std::is_same_v<V, std::int16_t>, std::int16_t, std::int32_t>;
+                // Colours are stored as signed 32-bit values of their unsigned bits.
+                constexpr std::int64_t maximo = std::is_same_v<V, std::uint32_t>
+                                                    ? std::numeric_limits<std::uint32_t>::max()
+                                                    : std::numeric_limits<L>::max();
+                if (lido < std::numeric_limits<L>::min() || lido > maximo)
+                    achado.anota(t.nome, c.nome, std::to_string(lido), r.ID);
+                v = static_cast<V>(static_cast<std::int32_t>(lido));
             }
         },
         c.membro);
@@ -289,42 +345,45 @@ std::int32_t ultimoId(TBancoDados& bd, const char* tabela) {
     return bd.FnReadInt("SELECT MAX(`id`) FROM " + bd.FnNome(tabela, true));
 }
 
-// Records are read in id order, and a row below id 1 is never visited: it
-// leaves a blank record at the end of the array. The last id bounds the
-// other rows without a look at each (a count would read the whole table).
+// Records are read in id order, from id 1. The last id bounds the rows
+// without a look at each (a count would read the whole table).
 template <class R>
 void reservaAteUltimoId(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
     arr.reserve(static_cast<std::size_t>(std::clamp(ultimoId(bd, t.nome), 0, 1 << 16)));
 }
 
 template <class R>
-std::size_t preparaLeitura(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
+void preparaLeitura(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
     arr.clear();
     reservaAteUltimoId(bd, t, arr);
-    return static_cast<std::size_t>(std::max(0, bd.FnReadCount(t.nome, "`id`<1", CPTTABELA)));
 }
 
-// Appends the record of row `l`, whose id is `id`.
+// Appends the record of row `l`, whose id is `id`. Rows are numbered from 1
+// and records hold 32-bit ids: another row is noted in `achado`, since a save
+// would drop it or write it over another.
 template <class R>
-void novoRegistro(std::vector<R>& arr, const Tabela<R>& t, std::int64_t id, const Linha& l, const std::string& chave) {
+void novoRegistro(std::vector<R>& arr, const Tabela<R>& t, std::int64_t id, const Linha& l, const std::string& chave,
+                  Achado& achado) {
+    if (id < 1 || id > std::numeric_limits<std::int32_t>::max()) {
+        achado.anota(t.nome, "id", std::to_string(id), 0);
+        return;
+    }
     R& r = arr.emplace_back();
     r.ID = static_cast<std::int32_t>(id);
     r.Ativo = true;
-    for (std::size_t c = 0; c < t.colunas.size(); ++c) leValor(r, t.colunas[c], l[c + 1], chave);
+    for (std::size_t c = 0; c < t.colunas.size(); ++c) leValor(r, t, t.colunas[c], l[c + 1], chave, achado);
 }
 
 // False when nothing or not all of the table could be read: a missing or
 // empty table, or a failed query.
 template <class R>
-bool leTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr) {
-    const std::size_t abaixo = preparaLeitura(bd, t, arr);
+bool leTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr, Achado& achado) {
+    preparaLeitura(bd, t, arr);
     const std::string& chave = bd.sChaveCript;
     const bool ok = bd.FnReadRows(t.nome, t.lista, kNomes, [&](const Linha& l) {
-        const std::int64_t id = l[0].asInt();
-        if (id >= 1) novoRegistro(arr, t, id, l, chave);
+        novoRegistro(arr, t, l[0].asInt(), l, chave, achado);
         return true;
     });
-    arr.resize(arr.size() + abaixo);
     return ok && !arr.empty();
 }
 
@@ -342,11 +401,11 @@ bool valeLerAoMesmoTempo(TBancoDados& bd) {
 // other work on the cores; `depoisDoPrimeiro` runs on the first connection's
 // thread once it is done. The result is that of one connection; false as
 // leTabela.
-bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObjeto>& arr,
+bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObjeto>& arr, Achado& achado,
                       const std::function<void()>& antesDoLeitor, const std::function<void()>& depoisDoPrimeiro) {
     using R = TDadoObjeto;
     const Tabela<R>& t = tabelaObjeto();
-    const std::size_t abaixo = preparaLeitura(bd, t, arr);
+    preparaLeitura(bd, t, arr);
     std::mutex m;
     std::int64_t ateOPrimeiro = 0;  // the highest id the first connection took
     std::int64_t desdeOSegundo = std::numeric_limits<std::int64_t>::max();  // the lowest the second took
@@ -358,7 +417,10 @@ bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObj
             t.nome, t.lista, kNomes,
             [&](const Linha& l) {
                 const std::int64_t id = l[0].asInt();
-                if (id < 1) return doInicio;  // first in id order, last from the end
+                if (id < 1) {  // first in id order, last from the end
+                    achado.anota(t.nome, "id", std::to_string(id), 0);
+                    return doInicio;
+                }
                 {
                     const std::lock_guard trava(m);
                     if (doInicio ? id >= desdeOSegundo : id <= ateOPrimeiro) {
@@ -367,7 +429,7 @@ bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObj
                     }
                     (doInicio ? ateOPrimeiro : desdeOSegundo) = id;
                 }
-                novoRegistro(destino, t, id, l, chave);
+                novoRegistro(destino, t, id, l, chave, achado);
                 return true;
             },
             !doInicio);
@@ -391,7 +453,6 @@ bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObj
     // stopped there too.
     if (primeiroOk)
         arr.insert(arr.end(), std::make_move_iterator(doFim.rbegin()), std::make_move_iterator(doFim.rend()));
-    arr.resize(arr.size() + abaixo);
     return primeiroOk && !arr.empty();
 }
 
@@ -401,12 +462,12 @@ bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObj
 // that connection cannot read (a missing table, or a journal left by a save
 // cut short, which only a writer may roll back) is read again on the first
 // one, so the result is always that of one connection.
-void leTabelas(TBancoDados& bd, TProjeto& p) {
+void leTabelas(TBancoDados& bd, TProjeto& p, Achado& achado) {
     std::unique_ptr<TBancoDados> leitor = valeLerAoMesmoTempo(bd) ? bd.FnLeitor() : nullptr;
     if (!leitor) {
-        leTabela(bd, tabelaObjeto(), p.DadoObjeto);
-        leTabela(bd, tabelaLink(), p.DadoLink);
-        paraCadaTabelaPequena(p, [&](const auto& t, auto& arr) { leTabela(bd, t, arr); });
+        leTabela(bd, tabelaObjeto(), p.DadoObjeto, achado);
+        leTabela(bd, tabelaLink(), p.DadoLink, achado);
+        paraCadaTabelaPequena(p, [&](const auto& t, auto& arr) { leTabela(bd, t, arr, achado); });
         return;
     }
     // The small tables go to whichever connection is free first: the second
@@ -421,20 +482,20 @@ void leTabelas(TBancoDados& bd, TProjeto& p) {
     const auto lePequenas = [&](TBancoDados& conexao) {
         if (pequenasTomadas.exchange(true)) return;
         std::size_t i = 0;
-        paraCadaTabelaPequena(p, [&](const auto& t, auto& arr) { lidas[i++] = leTabela(conexao, t, arr); });
+        paraCadaTabelaPequena(p, [&](const auto& t, auto& arr) { lidas[i++] = leTabela(conexao, t, arr, achado); });
     };
     leObjetosAosDois(
-        bd, *leitor, p.DadoObjeto,
+        bd, *leitor, p.DadoObjeto, achado,
         [&] {
-            linksLidos = leTabela(*leitor, tabelaLink(), p.DadoLink);
+            linksLidos = leTabela(*leitor, tabelaLink(), p.DadoLink, achado);
             if (linksLidos) lePequenas(*leitor);
         },
         [&] { lePequenas(bd); });
     leitor.reset();
-    if (!linksLidos) leTabela(bd, tabelaLink(), p.DadoLink);
+    if (!linksLidos) leTabela(bd, tabelaLink(), p.DadoLink, achado);
     std::size_t i = 0;
     paraCadaTabelaPequena(p, [&](const auto& t, auto& arr) {
-        if (!lidas[i++]) leTabela(bd, t, arr);
+        if (!lidas[i++]) leTabela(bd, t, arr, achado);
     });
 }
 
@@ -515,19 +576,119 @@ bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto) {
     return false;
 }
 
-bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto) {
-    leTabelas(BDLeArquivo, projeto);
-    if (projeto.DadoDocumento.empty() || !projeto.DadoDocumento[0].Ativo) return false;
+namespace {
+
+// Notes the first field of `campos` out of `limite`.
+template <class R, class V>
+void confere(Achado& achado, const char* tabela, const R& r, std::initializer_list<std::pair<const char*, V R::*>> campos,
+             double minimo, double maximo) {
+    for (const auto& [nome, membro] : campos) {
+        const double v = static_cast<double>(r.*membro);
+        if (!(v >= minimo && v <= maximo)) {
+            std::string texto = std::to_string(v);
+            if constexpr (std::is_integral_v<V>) texto = std::to_string(r.*membro);
+            achado.anota(tabela, nome, texto, r.ID);
+        }
+    }
+}
+
+// Sizes that no project of this program holds: each would make drawing the
+// page take memory and time out of all proportion to the file.
+void confereTamanhos(const TProjeto& p, Achado& achado) {
+    using D = TDadoDocumento;
+    using P = TDadoPagina;
+    for (const D& d : p.DadoDocumento) {
+        confere<D, double>(achado, "DadoDocumento", d, {{"FolhaMaior", &D::FolhaMaior}, {"FolhaMenor", &D::FolhaMenor}},
+                           0, FolhaMaximo);
+        confere<D, std::int16_t>(achado, "DadoDocumento", d,
+                                 {{"TituloFontSize", &D::TituloFontSize}, {"SubTituloFontSize", &D::SubTituloFontSize}},
+                                 LimiteFonteLida.Minimo, LimiteFonteLida.Maximo);
+    }
+    for (const P& pg : p.DadoPagina) {
+        confere<P, std::int16_t>(achado, "DadoPagina", pg, {{"FontSize", &P::FontSize}}, LimiteFonteLida.Minimo,
+                                 LimiteFonteLida.Maximo);
+        confere<P, std::int16_t>(achado, "DadoPagina", pg,
+                                 {{"PagBordaHorizontal", &P::PagBordaHorizontal}, {"PagBordaVertical", &P::PagBordaVertical}},
+                                 LimiteBordaLida.Minimo, LimiteBordaLida.Maximo);
+        confere<P, std::int16_t>(achado, "DadoPagina", pg, {{"TamanhoLinha", &P::TamanhoLinha}},
+                                 LimiteLinhaLida.Minimo, LimiteLinhaLida.Maximo);
+    }
+    for (const TDadoObjeto& o : p.DadoObjeto)
+        confere<TDadoObjeto, std::int16_t>(achado, "DadoObjeto", o, {{"Tamanho", &TDadoObjeto::Tamanho}},
+                                           LimiteTamanhoLido.Minimo, LimiteTamanhoLido.Maximo);
+    if (p.DadoPagina.size() > static_cast<std::size_t>(PaginasMaximo))
+        achado.anota("DadoPagina", "rows", std::to_string(p.DadoPagina.size()), 0);
+}
+
+// What the file holds besides tables: a view could stand for a table and
+// never end, a trigger could change the file at the next save. This program
+// writes neither.
+std::string outrosObjetos(TBancoDados& bd) {
+    Linha linha;
+    if (bd.FnReadRow("SELECT type, name FROM sqlite_master WHERE type IN ('view', 'trigger') LIMIT 1", {}, linha))
+        return linha[0].asText() + " " + linha[1].asText();
+    return {};
+}
+
+}  // namespace
+
+TResultadoLeitura FnLeProjeto(TBancoDados& BDLeArquivo, TProjeto& projeto) {
+    const auto falha = [&](TLeitura estado, std::string detalhe = {}) {
+        return TResultadoLeitura{estado, std::move(detalhe)};
+    };
+    // The schema is read first: a file another program is writing, or one
+    // that is no database, is told before any table is looked for.
+    Linha linha;
+    const bool esquema = BDLeArquivo.FnReadRow("SELECT count(*) FROM sqlite_master", {}, linha);
+    if (BDLeArquivo.FnOcupado()) return falha(TLeitura::Ocupado);
+    if (!esquema) return falha(BDLeArquivo.FnDanificado() ? TLeitura::Danificado : TLeitura::NaoEProjeto);
+    if (std::string outro = outrosObjetos(BDLeArquivo); !outro.empty()) return falha(TLeitura::Danificado, outro);
+    Achado achado;
+    leTabelas(BDLeArquivo, projeto, achado);
+    if (BDLeArquivo.FnOcupado()) return falha(TLeitura::Ocupado);
+    if (BDLeArquivo.FnDanificado()) return falha(TLeitura::Danificado);
+    if (projeto.DadoDocumento.empty() || !projeto.DadoDocumento[0].Ativo) return falha(TLeitura::NaoEProjeto);
+    confereTamanhos(projeto, achado);
+    if (std::string texto = achado.texto(); !texto.empty()) return falha(TLeitura::Danificado, texto);
     TDadoDocumento& d = projeto.DadoDocumento[0];
     const int paginas = static_cast<int>(projeto.DadoPagina.size());
-    if (d.Pagina < 0 || d.Pagina >= paginas) return false;
+    if (d.Pagina < 0 || d.Pagina >= paginas) return falha(TLeitura::NaoEProjeto);
     // The page count never names pages the file does not hold.
     d.Paginas = static_cast<std::int16_t>(std::clamp<int>(d.Paginas, d.Pagina + 1, paginas));
     // Rows beyond the count are pages removed before the save that kept them.
     projeto.DadoPagina.resize(static_cast<std::size_t>(d.Paginas));
     for (TDadoPagina& p : projeto.DadoPagina)
         p.PagGrade = LimiteGrade.limita(p.PagGrade);
-    return true;
+    return {};
+}
+
+bool FnReadFile(TBancoDados& BDLeArquivo, TProjeto& projeto) {
+    return static_cast<bool>(FnLeProjeto(BDLeArquivo, projeto));
+}
+
+TResultadoLeitura FnAbreProjeto(const std::string& caminho, TProjeto& projeto, std::unique_ptr<TBancoDados>* bd) {
+    std::error_code ec;
+    const auto estado = fs::status(caminho, ec);
+    if (!fs::exists(estado)) return {TLeitura::NaoEncontrado, {}};
+    if (fs::is_directory(estado)) return {TLeitura::Pasta, {}};
+    // A pipe or a device would block the reader, or never end.
+    if (!fs::is_regular_file(estado)) return {TLeitura::NaoRegular, {}};
+    {
+        const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return {TLeitura::Ilegivel, {}};
+        char cabecalho[16] = {};
+        const ssize_t lidos = ::read(fd, cabecalho, sizeof cabecalho);
+        ::close(fd);
+        if (lidos < 0) return {TLeitura::Ilegivel, {}};
+        // Opening an empty file would make it an empty database.
+        if (lidos == 0) return {TLeitura::Vazio, {}};
+        if (lidos < 16 || std::memcmp(cabecalho, "SQLite format 3", 16) != 0) return {TLeitura::NaoEProjeto, {}};
+    }
+    auto aberto = FnAbreArquivo(caminho);
+    if (!aberto) return {TLeitura::Ilegivel, {}};
+    TResultadoLeitura r = FnLeProjeto(*aberto, projeto);
+    if (r && bd) *bd = std::move(aberto);
+    return r;
 }
 
 std::unique_ptr<TBancoDados> FnAbreArquivo(const std::string& caminho) {

@@ -6,7 +6,6 @@
 #include "model.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QThread>
@@ -16,6 +15,10 @@
 #include <filesystem>
 #include <map>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -44,6 +47,36 @@ bool terminaEm(const std::string& s, const std::string& fim) {
     return s.size() > fim.size() && s.compare(s.size() - fim.size(), fim.size(), fim) == 0;
 }
 
+// A copy's name as an editor makes it: its process, a dash, twelve hex digits
+// of its run, ".kvt". Nothing else in the folder is ever offered or removed.
+bool nomeDeCopia(const std::string& nome) {
+    const std::size_t traco = nome.find('-');
+    if (traco == 0 || traco == std::string::npos || !terminaEm(nome, kExtensao)) return false;
+    const std::string run = nome.substr(traco + 1, nome.size() - traco - 1 - std::char_traits<char>::length(kExtensao));
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    const auto hex = [&](char c) { return digito(c) || (c >= 'a' && c <= 'f'); };
+    return std::all_of(nome.begin(), nome.begin() + static_cast<std::ptrdiff_t>(traco), digito) && run.size() == 12 &&
+           std::all_of(run.begin(), run.end(), hex);
+}
+
+// What a cut-short write of copy `nome` leaves: ".<copy>.<digits>.tmp" and
+// its journal.
+bool sobraDe(const std::string& arquivo, std::string& nome) {
+    if (arquivo.size() < 2 || arquivo[0] != '.') return false;
+    const auto fim = arquivo.find(kExtensao);
+    if (fim == std::string::npos) return false;
+    nome = arquivo.substr(1, fim + std::char_traits<char>::length(kExtensao) - 1);
+    std::string resto = arquivo.substr(fim + std::char_traits<char>::length(kExtensao));
+    for (const char* sufixo : {".tmp-journal", ".tmp"}) {
+        if (terminaEm(resto, sufixo)) {
+            resto = resto.substr(0, resto.size() - std::char_traits<char>::length(sufixo));
+            return resto.size() > 1 && resto[0] == '.' &&
+                   resto.find_first_not_of("0123456789", 1) == std::string::npos && nomeDeCopia(nome);
+        }
+    }
+    return false;
+}
+
 std::int64_t modificadoEm(const std::string& caminho) {
     const QFileInfo f(QString::fromStdString(caminho));
     return f.exists() ? f.lastModified().toMSecsSinceEpoch() : 0;
@@ -68,16 +101,20 @@ bool FnLeCopia(const std::string& caminho, TProjeto& projeto, TOrigemCopia& orig
     std::error_code ec;
     // Opening creates a missing file; a copy is only ever read.
     if (!fs::is_regular_file(caminho, ec)) return false;
-    auto bd = FnAbreArquivo(caminho);
-    if (!bd || !FnReadFile(*bd, projeto)) return false;
+    std::unique_ptr<TBancoDados> bd;
+    if (!FnAbreProjeto(caminho, projeto, &bd)) return false;
+    // The origin's row marks a copy this program wrote; a file without it is
+    // someone else's.
+    bool marcada = false;
     origem = TOrigemCopia{};
     bd->FnReadRows(kTabela, kColunas, kNomes, [&](const Linha& l) {
         origem.arquivo = l[1].nulo() ? std::string() : FnDecriptografia(l[1].asText(), bd->sChaveCript);
         origem.hora = l[2].nulo() ? -1 : l[2].asInt();
         origem.tamanho = l[3].nulo() ? -1 : l[3].asInt();
+        marcada = true;
         return false;
     });
-    return true;
+    return marcada;
 }
 
 CopiaOrfa::CopiaOrfa(std::string caminho, std::unique_ptr<QLockFile> trava)
@@ -93,22 +130,47 @@ void CopiaOrfa::descarta() {
     if (trava_) trava_->unlock();
 }
 
+std::string FnProblemaPastaRecuperacao(const std::string& pasta) {
+    std::string caminho = pasta;
+    while (caminho.size() > 1 && caminho.back() == '/') caminho.pop_back();
+    struct stat st {};
+    if (::lstat(caminho.c_str(), &st) != 0) {
+        if (errno != ENOENT) return std::strerror(errno);
+        // Made by this program: the folders above it as usual, the folder
+        // itself for its user alone.
+        std::error_code ec;
+        fs::create_directories(fs::path(caminho).parent_path(), ec);
+        if (::mkdir(caminho.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
+        if (::lstat(caminho.c_str(), &st) != 0) return std::strerror(errno);
+    }
+    // Copies are written, offered and removed in this folder: through a link
+    // or in another user's folder that would be done to files that are not
+    // the program's own.
+    if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+    if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+    if (st.st_uid != ::geteuid()) return "it belongs to another user";
+    if (::access(caminho.c_str(), R_OK | W_OK | X_OK) != 0) return std::strerror(errno);
+    // Copies hold whole projects: only their user reads them.
+    if ((st.st_mode & 07777) != 0700 && ::chmod(caminho.c_str(), 0700) != 0) return std::strerror(errno);
+    return {};
+}
+
 std::vector<std::unique_ptr<CopiaOrfa>> FnCopiasOrfas(const std::string& pasta) {
     std::vector<std::unique_ptr<CopiaOrfa>> orfas;
+    if (!FnProblemaPastaRecuperacao(pasta).empty()) return orfas;
     // Every editor that left something here, by the name of its copy: the
     // copy, its lock, or the temporary files of its writes.
     std::map<std::string, std::vector<fs::path>> editores;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(pasta, ec)) {
         const std::string nome = e.path().filename().string();
-        if (terminaEm(nome, kExtensao)) {
-            editores[nome].push_back(e.path());
-        } else if (terminaEm(nome, std::string(kExtensao) + kTrava)) {
+        std::string copia;
+        if (nomeDeCopia(nome)) {
+            if (e.is_regular_file(ec) && !e.is_symlink(ec)) editores[nome].push_back(e.path());
+        } else if (terminaEm(nome, kTrava) && nomeDeCopia(nome.substr(0, nome.size() - std::char_traits<char>::length(kTrava)))) {
             editores[nome.substr(0, nome.size() - std::char_traits<char>::length(kTrava))];
-        } else if (nome.size() > 1 && nome[0] == '.') {
-            const auto fim = nome.find(kExtensao);
-            if (fim != std::string::npos)
-                editores[nome.substr(1, fim + std::char_traits<char>::length(kExtensao) - 1)].push_back(e.path());
+        } else if (sobraDe(nome, copia) && !e.is_symlink(ec)) {
+            editores[copia].push_back(e.path());
         }
     }
     for (auto& [nome, arquivos] : editores) {
@@ -139,9 +201,7 @@ CopiaRecuperacao::~CopiaRecuperacao() { espera(); }
 
 bool CopiaRecuperacao::travaPasta() {
     if (trava_) return true;
-    // Copies hold whole projects: only their user reads them.
-    if (!QDir().mkpath(QString::fromStdString(pasta_))) return false;
-    fs::permissions(pasta_, fs::perms::owner_all, fs::perm_options::replace);
+    if (!FnProblemaPastaRecuperacao(pasta_).empty()) return false;
     auto trava = novaTrava(caminho_);
     if (!trava->tryLock(0)) return false;
     trava_ = std::move(trava);

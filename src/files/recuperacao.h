@@ -31,7 +31,8 @@ struct TOrigemCopia {
 // as Save As: the copy is complete or the previous one stays. The project's
 // ids change as a save changes them.
 bool FnGravaCopia(TProjeto& projeto, const TOrigemCopia& origem, const std::string& caminho);
-// Reads a copy; false when there is none or it holds no project.
+// Reads a copy; false when there is none, it holds no project, or it lacks
+// the mark every copy carries (then it is not this program's).
 bool FnLeCopia(const std::string& caminho, TProjeto& projeto, TOrigemCopia& origem);
 
 // A copy whose editor no longer runs. While this object lives it holds the
@@ -56,7 +57,13 @@ private:
     std::unique_ptr<QLockFile> trava_;
 };
 
-// The copies in `pasta` whose editors are gone, newest first. What their
+// Why copies cannot be kept in `pasta`, empty when they can: it is a link,
+// not a folder, another user's, or cannot be made or written. A missing
+// folder is made, for its user alone, as is a folder's mode that lets others in.
+std::string FnProblemaPastaRecuperacao(const std::string& pasta);
+
+// The copies in `pasta` whose editors are gone, newest first; only files
+// named as copies are looked at, and none in a folder that cannot be used. What their
 // cut-short writes left beside them is removed, as are the locks of editors
 // that died before writing any copy.
 std::vector<std::unique_ptr<CopiaOrfa>> FnCopiasOrfas(const std::string& pasta);

@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -207,6 +208,14 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenProjectAndSaysWhy) {
     QFile(vazio).open(QIODevice::WriteOnly);
     const QString pasta = dir.filePath(QStringLiteral("folder.kvt"));
     ASSERT_TRUE(QDir().mkdir(pasta));
+    const QString renomeado = dir.filePath(QStringLiteral("plan.txt"));
+    QFile::copy(plan, renomeado);
+    const QString tubo = dir.filePath(QStringLiteral("pipe.kvt"));
+    ASSERT_EQ(::mkfifo(tubo.toLocal8Bit().constData(), 0600), 0);
+    const QString enorme = dir.filePath(QStringLiteral("huge.kvt"));
+    QFile::copy(plan, enorme);
+    rawExec(enorme, "UPDATE `" + FnCriptografia("DadoObjeto", "kqpd8=!") + "` SET `" +
+                        FnCriptografia("Tamanho", "kqpd8=!") + "`=32767 WHERE id=2");
     const struct {
         QString arquivo;
         const char* motivo;
@@ -216,7 +225,10 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenProjectAndSaysWhy) {
         {pasta, "It is a folder, not a file."},
         {dir.filePath(QStringLiteral("absent.kvt")), "File not found."},
         {dir.filePath(QStringLiteral("absent.bmp")), "File not found."},
-        {upper, "The file is not a Korvanta project."},
+        {upper, "A project's name ends in .kvt."},
+        {renomeado, "A project's name ends in .kvt."},
+        {tubo, "It is not a regular file (a pipe or a device, for example)."},
+        {enorme, "The file is damaged, or holds what Korvanta never writes:\nDadoObjeto.Tamanho = 32767 (id 2)."},
     };
     ASSERT_TRUE(form->FnOpenFile(plan));
     edita([](TProjeto& p) { p.DadoObjeto[1].Texto1 = "unsaved"; });
@@ -257,13 +269,16 @@ TEST_F(FileCommands, SaveWritesIntoTheOpenFileAndNewForgetsIt) {
 }
 
 TEST_F(FileCommands, AFailedSaveIsReportedAndStaysUnsaved) {
-    // Set before the file is opened: a change after it would be someone else's.
-    rawExec(plan, "CREATE TRIGGER stop BEFORE UPDATE ON `" + FnCriptografia("DadoObjeto", "kqpd8=!") +
-                      "` BEGIN SELECT RAISE(ABORT, 'refused'); END");
     ASSERT_TRUE(form->FnOpenFile(plan));
     edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "lost?"; });
+    // Another program holds the file for the length of the save.
+    sqlite3* outro = nullptr;
+    ASSERT_EQ(sqlite3_open(plan.toStdString().c_str(), &outro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     Resposta r{QString()};
     EXPECT_FALSE(form->FnSalvaProjeto());
+    sqlite3_exec(outro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(outro);
     EXPECT_TRUE(r.respondida);
     EXPECT_EQ(r.texto, QStringLiteral("The project could not be saved."));
     EXPECT_TRUE(form->AcSaveFile->isEnabled());
@@ -415,6 +430,47 @@ TEST_F(FileCommands, ASecondEditorOfTheFileIsOfferedItReadOnly) {
     ASSERT_TRUE(outro.FnOpenFile(plan));
     EXPECT_FALSE(outro.bSomenteLeitura);
     outro.Historico.setClean();
+}
+
+// The title names the open file before the program's caption.
+TEST_F(FileCommands, TheTitleNamesTheOpenFile) {
+    const QString programa = janela->windowTitle();
+    ASSERT_TRUE(programa.endsWith(QStringLiteral("[*]")));
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("plan.kvt[*] \u2013 ") + programa.chopped(3));
+    form->AcMenuNew->trigger();
+    EXPECT_EQ(janela->windowTitle(), programa);
+}
+
+// A lock whose editor cannot be confirmed is not "open in another editor"
+// for ever: the question says whose it claims to be and offers to take it over.
+TEST_F(FileCommands, ALockThatCannotBeConfirmedCanBeTakenOver) {
+    const QString trava = dir.filePath(QStringLiteral(".plan.kvt.lock"));
+    {
+        QFile f(trava);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("4242\nkorvanta\nfar-away-host\n");
+    }
+    {
+        Caixas ler{{QStringLiteral("Open read-only")}};
+        ASSERT_TRUE(form->FnOpenFile(plan));
+        ASSERT_EQ(ler.textos.size(), 1);
+        EXPECT_TRUE(ler.textos[0].startsWith(
+            QStringLiteral("This project is marked as open in another editor, which cannot be confirmed:\n")));
+        EXPECT_TRUE(ler.textos[0].endsWith(QStringLiteral("4242, far-away-host, korvanta")));
+    }
+    EXPECT_TRUE(form->bSomenteLeitura);
+    EXPECT_TRUE(janela->windowTitle().startsWith(QStringLiteral("plan.kvt[*] (read-only) \u2013 ")));
+    form->AcMenuNew->trigger();
+    {
+        Resposta tomar{QStringLiteral("Take over")};
+        ASSERT_TRUE(form->FnOpenFile(plan));
+        EXPECT_TRUE(tomar.respondida);
+    }
+    EXPECT_FALSE(form->bSomenteLeitura);
+    edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "mine now"; });
+    EXPECT_TRUE(form->FnSalvaProjeto());
+    EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "mine now");
 }
 
 TEST_F(FileCommands, TheLockOfAKilledEditorIsTakenOver) {
@@ -693,7 +749,7 @@ TEST_F(Recovery, ACopyIsKeptForLaterOrDiscarded) {
     TProjeto p;
     FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
     p.DadoObjeto = {simbolo(4, 0)};
-    const std::string copia = copiaDeixada("1-gone.kvt", p, TOrigemCopia{});
+    const std::string copia = copiaDeixada("1-00000000dead.kvt", p, TOrigemCopia{});
     for (int inicio = 0; inicio < 2; ++inicio) {
         Resposta guardar{QStringLiteral("Keep for later")};
         reinicia();
@@ -721,7 +777,7 @@ TEST_F(Recovery, ARestoredProjectIsNotWrittenOverAFileChangedSinceItsCopy) {
         ASSERT_TRUE(bd && FnReadFile(*bd, p));
     }
     p.DadoObjeto[1].Texto1 = "mine";
-    copiaDeixada("2-gone.kvt", p, origemDoPlano());
+    copiaDeixada("2-00000000dead.kvt", p, origemDoPlano());
     QTest::qWait(5);  // a later modification time
     rawExec(plan, "PRAGMA user_version = 7");  // someone else writes the file
     Resposta restaurar{QStringLiteral("Restore")};
@@ -749,7 +805,7 @@ TEST_F(Recovery, AProjectWhoseFileIsGoneIsWrittenAnewUnderItsName) {
     FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
     p.DadoObjeto = {simbolo(4, 0), simbolo(8, 0)};
     const QString perdido = dir.filePath(QStringLiteral("moved.kvt"));
-    copiaDeixada("3-gone.kvt", p, {perdido.toStdString(), 1765800000000, 40960});
+    copiaDeixada("3-00000000dead.kvt", p, {perdido.toStdString(), 1765800000000, 40960});
     Resposta restaurar{QStringLiteral("Restore")};
     reinicia();
     ASSERT_TRUE(esperaAte([&] { return restaurar.respondida; }));

@@ -11,11 +11,13 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace korvanta;
@@ -516,24 +518,29 @@ TEST_F(ArquivoTest, LargeProjectsReadAsOnOneConnection) {
         }
         const std::string chave = caso.chave.empty() ? kChave : caso.chave;
         const auto tabela = [&](const char* nome) { return "`" + FnCriptografia(nome, chave) + "`"; };
-        rawExec(f, "INSERT INTO " + tabela("DadoObjeto") + " (id) VALUES (0), (-2)");
-        p.DadoObjeto.resize(p.DadoObjeto.size() + 2);
         if (caso.semLinks) {
             rawExec(f, "DROP TABLE " + tabela("DadoLink"));
             p.DadoLink.clear();
-        } else {
-            rawExec(f, "INSERT INTO " + tabela("DadoLink") + " (id) VALUES (-1)");
-            p.DadoLink.emplace_back();
         }
+        {
+            TBancoDados bd(f, "", "", "", "", "", caso.chave, false, BDSQLITE | BDARQUIVOEXISTENTE);
+            TProjeto lido;
+            ASSERT_TRUE(FnReadFile(bd, lido));
+            EXPECT_EQ(primeiraDiferenca(lido.DadoObjeto, p.DadoObjeto), -1);
+            EXPECT_EQ(primeiraDiferenca(lido.DadoLink, p.DadoLink), -1);
+            // The small tables, read beside them, too.
+            EXPECT_EQ(primeiraDiferenca(lido.DadoDocumento, p.DadoDocumento), -1);
+            EXPECT_EQ(primeiraDiferenca(lido.DadoPagina, p.DadoPagina), -1);
+            EXPECT_EQ(primeiraDiferenca(lido.DadoUsuario, p.DadoUsuario), -1);
+        }
+        // Rows below id 1, which no save writes, are found by either
+        // connection, and the file is refused rather than read without them.
+        rawExec(f, "INSERT INTO " + tabela("DadoObjeto") + " (id) VALUES (0), (-2)");
         TBancoDados bd(f, "", "", "", "", "", caso.chave, false, BDSQLITE | BDARQUIVOEXISTENTE);
         TProjeto lido;
-        ASSERT_TRUE(FnReadFile(bd, lido));
-        EXPECT_EQ(primeiraDiferenca(lido.DadoObjeto, p.DadoObjeto), -1);
-        EXPECT_EQ(primeiraDiferenca(lido.DadoLink, p.DadoLink), -1);
-        // The small tables, read beside them, too.
-        EXPECT_EQ(primeiraDiferenca(lido.DadoDocumento, p.DadoDocumento), -1);
-        EXPECT_EQ(primeiraDiferenca(lido.DadoPagina, p.DadoPagina), -1);
-        EXPECT_EQ(primeiraDiferenca(lido.DadoUsuario, p.DadoUsuario), -1);
+        const TResultadoLeitura r = FnLeProjeto(bd, lido);
+        EXPECT_EQ(r.estado, TLeitura::Danificado);
+        EXPECT_EQ(r.detalhe.rfind("DadoObjeto.id = ", 0), 0u) << r.detalhe;
     }
 }
 
@@ -600,4 +607,143 @@ TEST_F(ArquivoTest, LargeProjectReadWhenNoThreadCanStart) {
     ASSERT_TRUE(ok);
     EXPECT_EQ(primeiraDiferenca(lido.DadoObjeto, p.DadoObjeto), -1);
     EXPECT_EQ(primeiraDiferenca(lido.DadoLink, p.DadoLink), -1);
+}
+
+// --- Files this program never writes ----------------------------------------
+
+namespace {
+
+// A change made to a saved project by another program, and how the reader
+// takes the result: refused with its reason (and the field it names), never
+// read in part.
+struct Adulteracao {
+    const char* nome;
+    std::function<void(const std::string& arquivo)> faz;
+    TLeitura esperado;
+    const char* detalhe;  // part of the reason's detail; empty for none
+};
+
+std::string texto(std::size_t n, char c = 'x') { return std::string(n, c); }
+
+void atualiza(const std::string& f, const char* tabela, const char* coluna, const std::string& valor) {
+    rawExec(f, "UPDATE `" + cifra(tabela) + "` SET `" + cifra(coluna) + "`=" + valor);
+}
+
+}  // namespace
+
+TEST_F(ArquivoTest, CraftedFilesAreRefusedWithTheirReason) {
+    const std::string T = "`" + cifra("DadoObjeto") + "`";
+    const Adulteracao casos[] = {
+        {"sheet of 28 m", [](const std::string& f) { atualiza(f, "DadoDocumento", "FolhaMaior", "28000"); },
+         TLeitura::Danificado, "DadoDocumento.FolhaMaior"},
+        {"negative sheet", [](const std::string& f) { atualiza(f, "DadoDocumento", "FolhaMenor", "-5"); },
+         TLeitura::Danificado, "DadoDocumento.FolhaMenor"},
+        {"largest symbol size", [](const std::string& f) { atualiza(f, "DadoObjeto", "Tamanho", "32767"); },
+         TLeitura::Danificado, "DadoObjeto.Tamanho = 32767 (id 1)"},
+        {"negative symbol size", [](const std::string& f) { atualiza(f, "DadoObjeto", "Tamanho", "-32768"); },
+         TLeitura::Danificado, "DadoObjeto.Tamanho = -32768"},
+        {"size beyond 16 bits", [](const std::string& f) { atualiza(f, "DadoObjeto", "Tamanho", "65537"); },
+         TLeitura::Danificado, "DadoObjeto.Tamanho = 65537"},
+        {"more pages than 16 bits count", [](const std::string& f) { atualiza(f, "DadoDocumento", "Paginas", "40000"); },
+         TLeitura::Danificado, "DadoDocumento.Paginas = 40000"},
+        {"huge border", [](const std::string& f) { atualiza(f, "DadoPagina", "PagBordaHorizontal", "32767"); },
+         TLeitura::Danificado, "DadoPagina.PagBordaHorizontal"},
+        {"huge pen", [](const std::string& f) { atualiza(f, "DadoPagina", "TamanhoLinha", "999"); },
+         TLeitura::Danificado, "DadoPagina.TamanhoLinha"},
+        {"huge font", [](const std::string& f) { atualiza(f, "DadoPagina", "FontSize", "10000"); },
+         TLeitura::Danificado, "DadoPagina.FontSize"},
+        {"page title of 40000 characters",
+         [](const std::string& f) { atualiza(f, "DadoPagina", "Titulo", "'" + cifra(texto(40000)) + "'"); },
+         TLeitura::Danificado, "DadoPagina.Titulo"},
+        {"caption of 2 MB", [](const std::string& f) { atualiza(f, "DadoObjeto", "Texto1", "zeroblob(2000000)"); },
+         TLeitura::Danificado, "DadoObjeto.Texto1"},
+        {"row id 0", [T](const std::string& f) { rawExec(f, "UPDATE " + T + " SET id=0 WHERE id=2"); },
+         TLeitura::Danificado, "DadoObjeto.id = 0"},
+        {"row id beyond 32 bits",
+         [T](const std::string& f) { rawExec(f, "UPDATE " + T + " SET id=4294967297 WHERE id=2"); },
+         TLeitura::Danificado, "DadoObjeto.id = 4294967297"},
+        {"a trigger",
+         [T](const std::string& f) {
+             rawExec(f, "CREATE TRIGGER wipe AFTER UPDATE ON " + T + " BEGIN DELETE FROM " + T + "; END");
+         },
+         TLeitura::Danificado, "trigger wipe"},
+        {"a table replaced by an endless view",
+         [](const std::string& f) {
+             const std::string L = "`" + cifra("DadoLink") + "`";
+             rawExec(f, "DROP TABLE " + L + "; CREATE VIEW " + L +
+                            " AS WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id+1 FROM n) SELECT id FROM n");
+         },
+         TLeitura::Danificado, "view"},
+        {"no document", [](const std::string& f) { rawExec(f, "DELETE FROM `" + cifra("DadoDocumento") + "`"); },
+         TLeitura::NaoEProjeto, ""},
+        {"another kind of file",
+         [](const std::string& f) { std::ofstream(f, std::ios::binary | std::ios::trunc) << "plain text, not a project"; },
+         TLeitura::NaoEProjeto, ""},
+        {"an empty file", [](const std::string& f) { std::ofstream(f, std::ios::binary | std::ios::trunc); },
+         TLeitura::Vazio, ""},
+        {"a truncated project",
+         [](const std::string& f) { fs::resize_file(f, fs::file_size(f) / 2); },
+         TLeitura::Danificado, ""},
+        {"a folder",
+         [](const std::string& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         },
+         TLeitura::Pasta, ""},
+        {"a named pipe",
+         [](const std::string& f) {
+             fs::remove(f);
+             ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
+         },
+         TLeitura::NaoRegular, ""},
+        {"missing", [](const std::string& f) { fs::remove(f); }, TLeitura::NaoEncontrado, ""},
+    };
+    TProjeto p = novoProjeto();
+    for (int i = 0; i < 40; ++i) p.DadoObjeto.push_back(objeto(static_cast<std::int16_t>(i), "caption"));
+    for (const Adulteracao& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string f = path(std::string("crafted-") + std::to_string(&c - casos) + ".kvt");
+        TProjeto salvo = p;
+        ASSERT_TRUE(FnSalvaComo(salvo, f));
+        c.faz(f);
+        TProjeto lido;
+        std::unique_ptr<TBancoDados> bd;
+        const TResultadoLeitura r = FnAbreProjeto(f, lido, &bd);
+        EXPECT_EQ(r.estado, c.esperado);
+        EXPECT_NE(r.detalhe.find(c.detalhe), std::string::npos) << r.detalhe;
+        EXPECT_FALSE(bd);
+    }
+}
+
+// A file held by a writer is told as busy after a short wait, not as no project.
+TEST_F(ArquivoTest, AFileAnotherProgramWritesIsBusy) {
+    TProjeto p = novoProjeto();
+    const std::string f = path("busy.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    sqlite3* escritor = nullptr;
+    ASSERT_EQ(sqlite3_open(f.c_str(), &escritor), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(escritor, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    TProjeto lido;
+    EXPECT_EQ(FnAbreProjeto(f, lido).estado, TLeitura::Ocupado);
+    sqlite3_exec(escritor, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(escritor);
+    EXPECT_TRUE(FnAbreProjeto(f, lido));
+}
+
+// Ids the records cannot hold are never handed out: a save that would need
+// one fails whole, and the file keeps what it had.
+TEST_F(ArquivoTest, ASaveNeedingAnIdBeyondThirtyTwoBitsFailsWhole) {
+    TProjeto p = novoProjeto();
+    p.DadoObjeto.push_back(objeto(4, "first"));
+    const std::string f = path("sequence.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    rawExec(f, "UPDATE sqlite_sequence SET seq=2147483647 WHERE name='" + cifra("DadoObjeto") + "'");
+    TProjeto lido;
+    std::unique_ptr<TBancoDados> bd;
+    ASSERT_TRUE(FnAbreProjeto(f, lido, &bd));
+    lido.DadoObjeto.push_back(objeto(8, "second"));
+    EXPECT_FALSE(FnSaveFile(*bd, lido));
+    EXPECT_EQ(lido.DadoObjeto[1].ID, 0);
+    bd.reset();
+    EXPECT_EQ(raw(f, col("DadoObjeto", "id")), "1");
 }

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <numeric>
 #include <utility>
@@ -684,16 +685,53 @@ TEST_F(CommandLine, ExportsWithoutThreadsWhenTheSystemRefusesThem) {
 }
 
 // The argument mistakes are in the table of WrongArgumentsAreRejectedWithTheirReason.
+// A file that holds no project, or one that holds what the program never
+// writes (drawing it could take any memory and time, copying it would lose
+// rows), is told with its reason, and nothing is written.
 TEST_F(CommandLine, AFileThatIsNoProjectIsToldAndNothingIsWritten) {
     QFile lixo(dir.filePath(QStringLiteral("junk.kvt")));
     ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
     lixo.write("this is not a project");
     lixo.close();
+    // Each crafted from the project by one statement on its tables.
+    const auto adulterado = [&](const char* nome, const char* tabela, const char* coluna, const char* valor) {
+        const QString f = dir.filePath(QString::fromLatin1(nome));
+        QFile::copy(projeto, f);
+        TBancoDados bd(f.toStdString(), "", "", "", "", "", "", false, BDSQLITE | BDARQUIVOEXISTENTE);
+        EXPECT_TRUE(bd.FnExecute("UPDATE " + bd.FnNome(tabela, true) + " SET " +
+                                 (std::string(coluna) == "id" ? std::string("id") : bd.FnNome(coluna, true)) + "=" +
+                                 valor + " WHERE id=1"));
+        return f;
+    };
+    const QString folha = adulterado("sheet.kvt", "DadoDocumento", "FolhaMaior", "28000");
+    const QString tamanho = adulterado("size.kvt", "DadoObjeto", "Tamanho", "-32768");
+    const QString id = adulterado("id.kvt", "DadoObjeto", "id", "4294967297");
+    const QString tubo = dir.filePath(QStringLiteral("pipe.kvt"));
+    ASSERT_EQ(::mkfifo(tubo.toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        QString arquivo;
+        const char* motivo;
+    } casos[] = {
+        {lixo.fileName(), "not a readable project"},
+        {folha, "is damaged or holds what Korvanta never writes: DadoDocumento.FolhaMaior = 28000"},
+        {tamanho, "DadoObjeto.Tamanho = -32768 (id 1)"},
+        {id, "DadoObjeto.id = 4294967297"},
+        {tubo, "is not a regular file"},
+    };
+    const QString saida = dir.filePath(QStringLiteral("out"));
+    for (const auto& c : casos) {
+        for (const QStringList& args : {QStringList{QStringLiteral("--export"), saida + QStringLiteral(".png"), c.arquivo},
+                                        QStringList{QStringLiteral("--export"), saida + QStringLiteral(".kvt"), c.arquivo},
+                                        QStringList{QStringLiteral("--thumbnail"), QStringLiteral("256"), c.arquivo,
+                                                    saida + QStringLiteral(".png")}}) {
+            QString erro;
+            EXPECT_EQ(roda(args, &erro), 1) << args.join(' ').toStdString();
+            EXPECT_TRUE(erro.contains(QLatin1String(c.motivo))) << erro.toStdString();
+            EXPECT_FALSE(QFile::exists(saida + QStringLiteral(".png")));
+            EXPECT_FALSE(QFile::exists(saida + QStringLiteral(".kvt")));
+        }
+    }
     QString erro;
-    EXPECT_EQ(roda({QStringLiteral("--export"), dir.filePath(QStringLiteral("j.png")), lixo.fileName()}, &erro), 1);
-    EXPECT_TRUE(erro.contains(QLatin1String("not a readable project")));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("j.png"))));
-
     EXPECT_EQ(roda({QStringLiteral("--version")}, &erro), 0);
     EXPECT_EQ(roda({QStringLiteral("--help")}), 0);
 }
@@ -713,7 +751,6 @@ TEST_F(CommandLine, WrongArgumentsAreRejectedWithTheirReason) {
         {{"PROJECT", "stray.kvt"}, 2, "too many arguments: stray.kvt"},
         {{"--zoom", "150", "PROJECT"}, 2, "--zoom is an option of --export"},
         {{"-style"}, 2, "-style needs a value"},
-        {{"DIRECTORY"}, 1, "is a directory, not a project file"},
         {{"--export", "x.png", "--frobnicate", "PROJECT"}, 2, "frobnicate"},
         {{"--export", "x.png", "-x", "PROJECT"}, 2, "'x'"},
         {{"--export", "x.png", "PROJECT", "stray.kvt"}, 2, "too many arguments: stray.kvt"},
