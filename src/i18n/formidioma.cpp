@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QTranslator>
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
@@ -263,9 +265,6 @@ void TFormIdioma::btnCloseClick() { hide(); }
 
 void TFormIdioma::btnSendClick() {
     if (bEnviando) return;
-    PageControl1->setCurrentIndex(1);
-    resize(LarguraForm, AlturaForm);
-    repaint();
     // A row counts when it names the wrong word or the English one, and the
     // correct word; its cells go exactly as typed.
     std::vector<int> linhas;
@@ -280,6 +279,17 @@ void TFormIdioma::btnSendClick() {
         linhas.push_back(r);
         correcoes.push_back({incorreta.toStdString(), ingles.toStdString(), correta.toStdString()});
     }
+    // The server refuses a longer text: the grid keeps it and the form says why.
+    for (const TCorrecao& c : correcoes) {
+        if (FnCorrecaoCabe(c)) continue;
+        const std::size_t n = std::max({FnCaracteres(c.Incorreta), FnCaracteres(c.Ingles), FnCaracteres(c.Correta)});
+        lNaoEnviado->setText(FnReadLanguage(QStringLiteral("TextTooLong")) +
+                             QStringLiteral(" (%1 / %2)").arg(n).arg(LimiteCorrecao));
+        return;
+    }
+    PageControl1->setCurrentIndex(1);
+    resize(LarguraForm, AlturaForm);
+    repaint();
     if (correcoes.empty()) {
         lNaoEnviado->clear();
         hide();
