@@ -188,6 +188,14 @@ TEST_F(AjudaTest, TooLongTextIsKeptWithAMessageAndNotSent) {
     EXPECT_EQ(f->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (10001 / 10000)"));
     EXPECT_EQ(f->leWriteYourSuggestion->text(), longo);
     EXPECT_TRUE(linhas("Bugs", "Dado").empty());
+    // Another language says the same, with the same figures.
+    const QString antes = sIdioma;
+    sIdioma = QStringLiteral("Deutsch");
+    f->FnAjustaIdioma();
+    EXPECT_NE(FnReadLanguage(QStringLiteral("TextTooLong")), QStringLiteral("Too long to send; shorten the text and try again. Nothing was lost."));
+    EXPECT_EQ(f->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (10001 / 10000)"));
+    sIdioma = antes;
+    f->FnAjustaIdioma();
     escreve(f->leWriteYourSuggestion, longo.left(static_cast<qsizetype>(LimiteDado)));
     QTest::mouseClick(f->btnSend, Qt::LeftButton);
     ASSERT_TRUE(fimDoEnvio(f->bEnviando));
@@ -203,6 +211,8 @@ TEST_F(AjudaTest, TooLongTextIsKeptWithAMessageAndNotSent) {
     EXPECT_EQ(l->PageControl1->currentIndex(), 0);
     EXPECT_EQ(l->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (4001 / 4000)"));
     EXPECT_EQ(l->sgTradutor->item(0, 2)->text().size(), 4001);
+    l->FnAjustaIdioma();
+    EXPECT_EQ(l->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (4001 / 4000)"));
     EXPECT_TRUE(linhas("AjudaTradutor", "Correta").empty());
 }
 
