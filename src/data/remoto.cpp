@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace korvanta {
 
 std::int32_t RevisaoAtual = 0;
@@ -45,8 +47,25 @@ std::unique_ptr<TBancoDados> FnCriaBancoRemoto() {
 }
 
 bool FnListaNegra(TBancoDados& bd, const std::string& Guid, const std::string& Tabela) {
-    const std::int32_t id = bd.FnReadId("ListaNegra", "Guid", {Guid}, 0, 0);
-    return id != 0 && bd.FnReadBoolean("ListaNegra", Tabela, id, 0);
+    Linha linha;
+    return bd.FnReadRow("SELECT `MaquinaBloqueada`(?, ?)", {Parametro::Text(Guid), Parametro::Text(Tabela)}, linha) &&
+           linha.size() == 1 && linha[0].asInt() != 0;
+}
+
+std::size_t FnCaracteres(const std::string& Texto) {
+    // Every byte but a continuation byte (10xxxxxx) starts a character.
+    return static_cast<std::size_t>(std::count_if(Texto.begin(), Texto.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+bool FnComentarioCabe(const TComentario& c) {
+    return FnCaracteres(c.Nome) <= LimiteNome && FnCaracteres(c.Dado) <= LimiteDado;
+}
+
+bool FnCorrecaoCabe(const TCorrecao& c) {
+    return FnCaracteres(c.Incorreta) <= LimiteCorrecao && FnCaracteres(c.Ingles) <= LimiteCorrecao &&
+           FnCaracteres(c.Correta) <= LimiteCorrecao;
 }
 
 TEnvio FnEnviaComentario(const std::string& Tabela, const TComentario& c) {

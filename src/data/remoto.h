@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,8 +24,18 @@ class TBancoDados;
 // The connection object for one operation, from the Remote/* settings.
 std::unique_ptr<TBancoDados> FnCriaBancoRemoto();
 
-// Whether this machine's submissions to `Tabela` are dropped.
+// Whether this machine's submissions to `Tabela` are dropped. The server
+// answers for the one machine named and never shows its blacklist.
 bool FnListaNegra(TBancoDados& bd, const std::string& Guid, const std::string& Tabela);
+
+// The longest texts, in characters, that the server stores: the name of a
+// comment, its text, and each of the three texts of a correction. A longer one
+// is refused by the server, so the forms keep it and ask for a shorter one.
+inline constexpr std::size_t LimiteNome = 255;
+inline constexpr std::size_t LimiteDado = 10000;
+inline constexpr std::size_t LimiteCorrecao = 4000;
+// Characters of a UTF-8 text, counted as the server counts them.
+std::size_t FnCaracteres(const std::string& Texto);
 
 enum class TEnvio { Gravado, Bloqueado, Falhou };
 
@@ -35,12 +46,15 @@ struct TComentario {
     std::int32_t Revisao = 0;
 };
 TEnvio FnEnviaComentario(const std::string& Tabela, const TComentario& Comentario);
+// Whether the server takes the texts as they are.
+bool FnComentarioCabe(const TComentario& Comentario);
 
 // Mistranslation reports: one record per correction, in order. `Gravada[i]`
 // tells whether correction i was stored; a blocked machine stores none.
 struct TCorrecao {
     std::string Incorreta, Ingles, Correta;
 };
+bool FnCorrecaoCabe(const TCorrecao& Correcao);
 struct TEnvioTraducao {
     bool Bloqueado = false;
     std::vector<bool> Gravada;

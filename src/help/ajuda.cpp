@@ -40,6 +40,16 @@ constexpr int TempoDoacao_ms = 3000;
 QString texto(const char* chave) { return FnReadLanguage(QString::fromLatin1(chave)); }
 QString ajuste(const char* chave) { return QString::fromStdString(settings::value(chave, "")); }
 
+// What the form says when a text is longer than the server takes, with its
+// length and the limit; empty when both fit.
+QString avisoTamanho(const TComentario& c) {
+    if (FnComentarioCabe(c)) return {};
+    const bool nome = FnCaracteres(c.Nome) > LimiteNome;
+    return texto("TextTooLong") + QStringLiteral(" (%1 / %2)")
+                                      .arg(FnCaracteres(nome ? c.Nome : c.Dado))
+                                      .arg(nome ? LimiteNome : LimiteDado);
+}
+
 // A help image: a rounded square in the colour of its subject with a short mark.
 QIcon icone(const QColor& fundo, const QString& marca) {
     QPixmap p(32, 32);
@@ -243,7 +253,10 @@ void TFormAjuda::FnAjustaIdioma() {
     lbOptionalFilling->setText(QStringLiteral("* ") + texto("OptionalFilling"));
     lSending->setText(texto("Sending") + QStringLiteral("..."));
     lSending->adjustSize();
-    if (!lNaoEnviado->text().isEmpty()) lNaoEnviado->setText(texto("NotSent"));
+    if (!lNaoEnviado->text().isEmpty()) {
+        const QString longo = avisoTamanho(comentario());
+        lNaoEnviado->setText(longo.isEmpty() ? texto("NotSent") : longo);
+    }
     const std::pair<QAction*, const char*> acoes[] = {
         {AcAbout, "About"},         {AcOnLineManual, "OnLineManual"},         {AcOtherSoftwares, "OtherSoftwares"},
         {AcReportABug, "ReportABug"}, {AcSuggestNewFeature, "SuggestNewFeature"}, {AcReceiveNews, "ReceiveNews"},
@@ -364,8 +377,24 @@ void TFormAjuda::leChange(QLineEdit* Edicao) {
     if (limpo != Edicao->text()) Edicao->setText(limpo);
 }
 
+TComentario TFormAjuda::comentario() const {
+    TComentario c;
+    c.Guid = FnMachineGuid();
+    c.Nome = leCompany->text().toStdString();
+    c.Idioma = sIdioma.toStdString();
+    c.Dado = leWriteYourSuggestion->text().toStdString();
+    c.Revisao = RevisaoAtual;
+    return c;
+}
+
 void TFormAjuda::btnSendClick() {
     if (bEnviando) return;
+    const TComentario c = comentario();
+    // The server refuses a longer text: the form keeps it and says why.
+    if (const QString longo = avisoTamanho(c); !longo.isEmpty()) {
+        lNaoEnviado->setText(longo);
+        return;
+    }
     const char* agradecimento = Formulario == fmReceiveNews ? "ThankYouForYourInterest" : "ThankYouForYourSupport";
     const std::string tabela = Formulario == fmReportBug ? "Bugs" : Formulario == fmSuggestions ? "Sugestoes" : "Novidades";
     pThankYou->setText(texto(agradecimento));
@@ -374,12 +403,6 @@ void TFormAjuda::btnSendClick() {
     pcAjuda->setCurrentIndex(2);
     bordas(false);
     repaint();
-    TComentario c;
-    c.Guid = FnMachineGuid();
-    c.Nome = leCompany->text().toStdString();
-    c.Idioma = sIdioma.toStdString();
-    c.Dado = leWriteYourSuggestion->text().toStdString();
-    c.Revisao = RevisaoAtual;
     bEnviando = true;
     FnEmSegundoPlano<TEnvio>(
         this, [tabela, c] { return FnEnviaComentario(tabela, c); }, [this](const TEnvio& r) { fimEnvio(r); });

@@ -22,6 +22,7 @@ namespace korvanta {
 
 class TBancoDados;
 enum class TEnvio;
+struct TComentario;
 
 enum TFormulario { fmReportBug, fmSuggestions, fmReceiveNews };
 
@@ -99,6 +100,8 @@ private:
     void bordas(bool MenuSistema);
     void leChange(QLineEdit* Edicao);
     void fimEnvio(TEnvio Resultado);
+    // The report as the form's fields hold it now.
+    TComentario comentario() const;
     void atualizaLinks();
 
     QMenu* menuSocial_ = nullptr;

@@ -23,9 +23,40 @@
 #include <QTableWidget>
 #include <QTranslator>
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
+
+// The complete rows of the grid and their numbers: a row counts when it names
+// the wrong word or the English one, and the correct word; its cells go
+// exactly as typed.
+std::vector<TCorrecao> correcoesDaGrade(const QTableWidget* Grade, std::vector<int>& Linhas) {
+    std::vector<TCorrecao> r;
+    auto celula = [Grade](int l, int c) {
+        const QTableWidgetItem* i = Grade->item(l, c);
+        return i ? i->text() : QString();
+    };
+    for (int l = 0; l < Grade->rowCount(); ++l) {
+        const QString incorreta = celula(l, 0), ingles = celula(l, 1), correta = celula(l, 2);
+        if ((incorreta.isEmpty() && ingles.isEmpty()) || correta.isEmpty()) continue;
+        Linhas.push_back(l);
+        r.push_back({incorreta.toStdString(), ingles.toStdString(), correta.toStdString()});
+    }
+    return r;
+}
+
+// What the form says when a text is longer than the server takes, with the
+// longest length and the limit; empty when every text fits.
+QString avisoTamanho(const std::vector<TCorrecao>& Correcoes) {
+    for (const TCorrecao& c : Correcoes) {
+        if (FnCorrecaoCabe(c)) continue;
+        const std::size_t n = std::max({FnCaracteres(c.Incorreta), FnCaracteres(c.Ingles), FnCaracteres(c.Correta)});
+        return FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (%1 / %2)").arg(n).arg(LimiteCorrecao);
+    }
+    return {};
+}
 
 constexpr int LarguraForm = 539;
 constexpr int AlturaForm = 220;
@@ -194,7 +225,11 @@ void TFormIdioma::FnAjustaIdioma() {
     sgTradutor->horizontalHeaderItem(2)->setText(FnReadLanguage(QStringLiteral("CorrectWord")));
     btnClose->setText(FnReadLanguage(QStringLiteral("Close")));
     btnSend->setText(FnReadLanguage(QStringLiteral("Send")));
-    if (!lNaoEnviado->text().isEmpty()) lNaoEnviado->setText(FnReadLanguage(QStringLiteral("NotSent")));
+    if (!lNaoEnviado->text().isEmpty()) {
+        std::vector<int> linhas;
+        const QString longo = avisoTamanho(correcoesDaGrade(sgTradutor, linhas));
+        lNaoEnviado->setText(longo.isEmpty() ? FnReadLanguage(QStringLiteral("NotSent")) : longo);
+    }
 
     FnAplicaFormatos();
     // Qt's own conversions and dialogs follow the language too; right-to-left
@@ -263,23 +298,16 @@ void TFormIdioma::btnCloseClick() { hide(); }
 
 void TFormIdioma::btnSendClick() {
     if (bEnviando) return;
+    std::vector<int> linhas;
+    const std::vector<TCorrecao> correcoes = correcoesDaGrade(sgTradutor, linhas);
+    // The server refuses a longer text: the grid keeps it and the form says why.
+    if (const QString longo = avisoTamanho(correcoes); !longo.isEmpty()) {
+        lNaoEnviado->setText(longo);
+        return;
+    }
     PageControl1->setCurrentIndex(1);
     resize(LarguraForm, AlturaForm);
     repaint();
-    // A row counts when it names the wrong word or the English one, and the
-    // correct word; its cells go exactly as typed.
-    std::vector<int> linhas;
-    std::vector<TCorrecao> correcoes;
-    auto celula = [this](int r, int c) {
-        const QTableWidgetItem* i = sgTradutor->item(r, c);
-        return i ? i->text() : QString();
-    };
-    for (int r = 0; r < sgTradutor->rowCount(); ++r) {
-        const QString incorreta = celula(r, 0), ingles = celula(r, 1), correta = celula(r, 2);
-        if ((incorreta.isEmpty() && ingles.isEmpty()) || correta.isEmpty()) continue;
-        linhas.push_back(r);
-        correcoes.push_back({incorreta.toStdString(), ingles.toStdString(), correta.toStdString()});
-    }
     if (correcoes.empty()) {
         lNaoEnviado->clear();
         hide();

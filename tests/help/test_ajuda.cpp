@@ -7,6 +7,7 @@
 #include "idiomafixture.h"
 #include "mainwindowfixture.h"
 #include "navegador.h"
+#include "remoto.h"
 #include "remotofixture.h"
 #include "tesmira.h"
 
@@ -173,6 +174,46 @@ TEST_F(AjudaTest, FailedSendKeepsTheTextsAndSaysSoBlockedOneIsSilent) {
     ASSERT_TRUE(fimDoEnvio(f->bEnviando));
     EXPECT_FALSE(f->isVisible()) << "a blocked machine is thanked as usual";
     EXPECT_TRUE(linhas("Bugs", "Dado").empty());
+}
+
+// A text longer than the server takes stays in the form, which says so and
+// sends nothing; shortened, it goes.
+TEST_F(AjudaTest, TooLongTextIsKeptWithAMessageAndNotSent) {
+    f->AcReportABug->trigger();
+    const QString longo(static_cast<qsizetype>(LimiteDado) + 1, QChar(0x00E7));
+    escreve(f->leWriteYourSuggestion, longo);
+    QTest::mouseClick(f->btnSend, Qt::LeftButton);
+    EXPECT_FALSE(f->bEnviando);
+    EXPECT_EQ(f->pcAjuda->currentIndex(), 1);
+    EXPECT_EQ(f->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (10001 / 10000)"));
+    EXPECT_EQ(f->leWriteYourSuggestion->text(), longo);
+    EXPECT_TRUE(linhas("Bugs", "Dado").empty());
+    // Another language says the same, with the same figures.
+    const QString antes = sIdioma;
+    sIdioma = QStringLiteral("Deutsch");
+    f->FnAjustaIdioma();
+    EXPECT_NE(FnReadLanguage(QStringLiteral("TextTooLong")), QStringLiteral("Too long to send; shorten the text and try again. Nothing was lost."));
+    EXPECT_EQ(f->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (10001 / 10000)"));
+    sIdioma = antes;
+    f->FnAjustaIdioma();
+    escreve(f->leWriteYourSuggestion, longo.left(static_cast<qsizetype>(LimiteDado)));
+    QTest::mouseClick(f->btnSend, Qt::LeftButton);
+    ASSERT_TRUE(fimDoEnvio(f->bEnviando));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(linhas("Bugs", "Dado"), (std::vector<std::vector<std::string>>{{longo.left(10000).toStdString()}}));
+
+    TFormIdioma* l = FormIdioma;
+    l->AcMistranslationExecute();
+    l->sgTradutor->setItem(0, 1, new QTableWidgetItem(QStringLiteral("File")));
+    l->sgTradutor->setItem(0, 2, new QTableWidgetItem(QString(static_cast<qsizetype>(LimiteCorrecao) + 1, 'x')));
+    QTest::mouseClick(l->btnSend, Qt::LeftButton);
+    EXPECT_FALSE(l->bEnviando);
+    EXPECT_EQ(l->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(l->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (4001 / 4000)"));
+    EXPECT_EQ(l->sgTradutor->item(0, 2)->text().size(), 4001);
+    l->FnAjustaIdioma();
+    EXPECT_EQ(l->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (4001 / 4000)"));
+    EXPECT_TRUE(linhas("AjudaTradutor", "Correta").empty());
 }
 
 // A change of language keeps the open form's own title and prompt, and its
