@@ -122,8 +122,10 @@ TEST(KindTable, EachKindScalesWithItsSizeAndEndsWithItsCaptions) {
                 EXPECT_NEAR(pb[j].x - 100, 2 * (pa[j].x - 100), 1) << a[i].str() << " / " << b[i].str();
                 EXPECT_NEAR(pb[j].y - 100, 2 * (pa[j].y - 100), 1) << a[i].str() << " / " << b[i].str();
             }
-            if (a[i].op == CanvasCall::Op::Arc) EXPECT_EQ(std::vector(a[i].args.begin() + 4, a[i].args.end()),
-                                                          std::vector(b[i].args.begin() + 4, b[i].args.end()));
+            if (a[i].op == CanvasCall::Op::Arc) {
+                EXPECT_EQ(std::vector(a[i].args.begin() + 4, a[i].args.end()),
+                          std::vector(b[i].args.begin() + 4, b[i].args.end()));
+            }
         }
         for (const auto& [o, G] : {std::pair(pequeno, 20), std::pair(grande, 40)}) {
             const Seq s = desenha(o);
