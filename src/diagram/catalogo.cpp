@@ -69,12 +69,13 @@ constexpr TPasso InterruptorSimples[] = {circulo(-0.25L, 0.25L, 0.2L), linha(-0.
 constexpr TPasso InterruptorParalelo[] = {circulo(0, 0, 0.2L),
                                           linha(0.14L, -0.14L, 0.6L, -0.6L), linha(0.6L, -0.6L, 0.8L, -0.4L),
                                           linha(-0.14L, 0.14L, -0.6L, 0.6L), linha(-0.6L, 0.6L, -0.8L, 0.4L)};
+// Four levers whose strokes all point outward, left or right.
 constexpr TPasso InterruptorIntermediario[] = {
     circulo(0, 0, 0.2L),
     linha(0.14L, -0.14L, 0.6L, -0.6L), linha(0.6L, -0.6L, 0.8L, -0.4L),
     linha(-0.14L, 0.14L, -0.6L, 0.6L), linha(-0.6L, 0.6L, -0.8L, 0.4L),
-    linha(-0.14L, -0.14L, -0.6L, -0.6L), linha(-0.6L, -0.6L, -0.4L, -0.8L),
-    linha(0.14L, 0.14L, 0.6L, 0.6L), linha(0.6L, 0.6L, 0.4L, 0.8L)};
+    linha(-0.14L, -0.14L, -0.6L, -0.6L), linha(-0.6L, -0.6L, -0.8L, -0.4L),
+    linha(0.14L, 0.14L, 0.6L, 0.6L), linha(0.6L, 0.6L, 0.8L, 0.4L)};
 constexpr TPasso Dimmer[] = {circulo(-0.25L, 0.25L, 0.2L), linha(-0.11L, 0.11L, 0.45L, -0.45L),
                              linha(0.45L, -0.45L, 0.65L, -0.25L), PincelLinha,
                              poligono({0.05L, 0.6L, 0.65L, 0.6L, 0.65L, 0.25L, 0.65L, 0.25L}), PincelFundo};

@@ -56,7 +56,9 @@ constexpr std::int16_t Grade = 4;     // grid step, mm
 constexpr int FonteBase = 8;          // caption font, points at 100 %
 constexpr int LarguraRotulo = 190;    // left column with the kind names, px
 constexpr int Folga = 36;             // space around each symbol, px
-int kindsPorColuna() { return int(kinds().size() + 1) / 2; }
+// Three columns keep the sheet within the sides image viewers accept.
+constexpr int Colunas = 3;
+int kindsPorColuna() { return (int(kinds().size()) + Colunas - 1) / Colunas; }
 
 double pixelsPorMm(int zoom) { return zoom / 100.0 * PixelsPorMilimetro; }
 int meioPasso(int zoom, int tamanho) { return int(Grade * pixelsPorMm(zoom) * tamanho + 0.5); }
@@ -131,7 +133,7 @@ int main(int argc, char** argv) {
     const int alturaSimbolos = kindsPorColuna() * alturaLinha();
     int alturaLinks = 80;
     for (int zoom : Zooms) alturaLinks += alturaEstrela(zoom);
-    QImage folha = FnNovaImagemPagina(QSize(2 * larguraColuna(), topo + alturaSimbolos + alturaLinks));
+    QImage folha = FnNovaImagemPagina(QSize(Colunas * larguraColuna(), topo + alturaSimbolos + alturaLinks));
     QPainter painter(&folha);
     QPainterCanvas tela(painter);
 
