@@ -3,6 +3,8 @@
 #include "formdiagrama.h"
 #include "perguntas.h"
 
+#include "catalogo.h"
+
 #include "colorbutton.h"
 #include "greyedmenu.h"
 #include "icons.h"
@@ -199,14 +201,16 @@ QAction* TFormDiagrama::FnAcao(const QString& nome) const {
 void TFormDiagrama::criaAcoes() {
     grupoFerramentas = new QActionGroup(this);
     grupoFerramentas->setExclusive(true);
-    for (const TDefinicaoFerramenta& d : DefinicoesFerramentas) {
-        QAction* acao = novaAcao(d.nome, d.chave);
+    const auto ferramenta = [this](const char* nome, const char* chave, TObjeto objeto) {
+        QAction* acao = novaAcao(nome, chave);
         acao->setCheckable(true);
-        acao->setIcon(FnIconeFerramenta(d.objeto));
+        acao->setIcon(FnIconeFerramenta(objeto));
         grupoFerramentas->addAction(acao);
         connect(acao, &QAction::triggered, this, [this, acao] { AcToolClick(acao); });
-        Ferramentas.push_back({acao, d.nome, d.chave, d.objeto});
-    }
+        Ferramentas.push_back({acao, nome, chave, objeto});
+    };
+    for (const TDefinicaoFerramenta& d : DefinicoesFerramentas) ferramenta(d.nome, d.chave, d.objeto);
+    for (const TTipoSimbolo& t : FnCatalogo()) ferramenta(t.acao, t.chave, t.objeto);
     AcPointer = FnAcao(QStringLiteral("AcPointer"));
     AcLine = FnAcao(QStringLiteral("AcLine"));
     AcLink = FnAcao(QStringLiteral("AcLink"));
@@ -333,6 +337,12 @@ void adicionaFerramentas(TFormDiagrama& form, QToolBar* toolbar, std::initialize
     for (const char* nome : nomes) FnAddButtonToolbar(toolbar, form.FnAcao(QString::fromLatin1(nome)));
 }
 
+// The kind table's tools of one palette, after the palette's own.
+void adicionaCatalogo(TFormDiagrama& form, QToolBar* toolbar, TPaleta paleta) {
+    for (const TTipoSimbolo& t : FnCatalogo())
+        if (t.paleta == paleta) FnAddButtonToolbar(toolbar, form.FnAcao(QString::fromLatin1(t.acao)));
+}
+
 }  // namespace
 
 void TFormDiagrama::FnCreateToolbarFlowchart(QToolBar* Toolbar) {
@@ -347,6 +357,7 @@ void TFormDiagrama::FnCreateToolbarLadder(QToolBar* Toolbar) {
     adicionaFerramentas(*this, Toolbar,
                         {"AcPointer", "AcText", "AcLine", "AcLink", "AcContactNA", "AcContactNF", "AcCoilNA",
                          "AcCoilNF"});
+    adicionaCatalogo(*this, Toolbar, TPaleta::Ladder);
 }
 
 void TFormDiagrama::FnCreateToolbarIndustrial(QToolBar* Toolbar) {
@@ -357,13 +368,26 @@ void TFormDiagrama::FnCreateToolbarIndustrial(QToolBar* Toolbar) {
                          "AcBoiler", "AcWorkbench"});
 }
 
-void TFormDiagrama::FnCreateToolbarResidencial(QToolBar* Toolbar) {
-    adicionaFerramentas(*this, Toolbar,
+namespace {
+
+// The nine tools the Residential and Lighting palettes start with.
+void adicionaComputacao(TFormDiagrama& form, QToolBar* toolbar) {
+    adicionaFerramentas(form, toolbar,
                         {"AcPointer", "AcText", "AcLine", "AcLink", "AcKorvLink", "AcComputer", "AcServer",
                          "AcTerminal", "AcController"});
 }
 
-void TFormDiagrama::FnCreateToolbarIluminacao(QToolBar* Toolbar) { FnCreateToolbarResidencial(Toolbar); }
+}  // namespace
+
+void TFormDiagrama::FnCreateToolbarResidencial(QToolBar* Toolbar) {
+    adicionaComputacao(*this, Toolbar);
+    adicionaCatalogo(*this, Toolbar, TPaleta::Residencial);
+}
+
+void TFormDiagrama::FnCreateToolbarIluminacao(QToolBar* Toolbar) {
+    adicionaComputacao(*this, Toolbar);
+    adicionaCatalogo(*this, Toolbar, TPaleta::Iluminacao);
+}
 
 void TFormDiagrama::FnCreateToolbarCreations(QToolBar* Toolbar) {
     for (QAction* a : {AcReport, AcQuotation, AcProjectPlan, AcSchedule, AcProgramming})
@@ -439,6 +463,13 @@ void TFormDiagrama::FnAjustaIdioma() {
         if (asterisco) texto += QLatin1Char('*');
         acao->setText(texto);
         acao->setToolTip(texto);
+    }
+    for (const TTipoSimbolo& t : FnCatalogo()) {
+        if (QAction* acao = FnAcao(QString::fromLatin1(t.acao))) {
+            const QString texto = FnReadLanguage(QString::fromLatin1(t.chave));
+            acao->setText(texto);
+            acao->setToolTip(texto);
+        }
     }
     FnAjustaDicas();
     FnAtualizaRecentes();

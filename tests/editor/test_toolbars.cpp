@@ -2,6 +2,7 @@
 // modified mark and the word wrap of the texts.
 #include "editorfixture.h"
 
+#include "catalogo.h"
 #include "colorbutton.h"
 #include "idioma.h"
 #include "spinbutton.h"
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <tuple>
 #include <map>
 #include <vector>
 
@@ -45,8 +47,45 @@ TEST_F(EditorTest, OneToolActionIsCheckedOnEveryPalette) {
     }
     EXPECT_EQ(janela->tbFlowchart->actions().size(), 21);
     EXPECT_EQ(janela->tbIndustrial->actions().size(), 18);
-    EXPECT_EQ(janela->tbLadder->actions().size(), 8);
-    EXPECT_EQ(janela->tbIluminacao->actions().size(), 9);
+}
+
+// Residential, Lighting and Ladder keep their own tools first and then offer
+// the kind table's, each with an icon drawn by the renderer and placing its
+// own kind.
+TEST_F(EditorTest, PalettesOfferTheKindTableAfterTheirOwnTools) {
+    const QStringList computacao = {"AcPointer", "AcText",     "AcLine",     "AcLink",       "AcKorvLink",
+                                    "AcComputer", "AcServer", "AcTerminal", "AcController"};
+    const std::tuple<QToolBar*, TPaleta, QStringList> paletas[] = {
+        {janela->tbResidencial, TPaleta::Residencial, computacao},
+        {janela->tbIluminacao, TPaleta::Iluminacao, computacao},
+        {janela->tbLadder, TPaleta::Ladder,
+         {"AcPointer", "AcText", "AcLine", "AcLink", "AcContactNA", "AcContactNF", "AcCoilNA", "AcCoilNF"}},
+    };
+    for (const auto& [barra, paleta, proprias] : paletas) {
+        QStringList esperadas = proprias, vistas;
+        for (const TTipoSimbolo& t : FnCatalogo())
+            if (t.paleta == paleta) esperadas << QString::fromLatin1(t.acao);
+        for (QAction* a : barra->actions()) vistas << a->objectName();
+        EXPECT_EQ(vistas, esperadas);
+    }
+    for (const TTipoSimbolo& t : FnCatalogo()) {
+        QAction* acao = form->FnAcao(QString::fromLatin1(t.acao));
+        ASSERT_NE(acao, nullptr) << t.acao;
+        EXPECT_EQ(form->FnObjetoDaFerramenta(acao), t.objeto);
+        const QImage icone = acao->icon().pixmap(32, 32).toImage();
+        int tinta = 0;
+        for (int y = 0; y < icone.height(); ++y)
+            for (int x = 0; x < icone.width(); ++x) tinta += qAlpha(icone.pixel(x, y)) > 0;
+        EXPECT_GT(tinta, 20) << t.acao;
+    }
+    EXPECT_EQ(form->FnAcao(QStringLiteral("AcSocket"))->text(), QStringLiteral("Socket outlet"));
+    EXPECT_EQ(form->FnAcao(QStringLiteral("AcSocket"))->toolTip(), QStringLiteral("Socket outlet"));
+
+    botaoDe(janela->tbLadder, form->FnAcao(QStringLiteral("AcTimerOn")))->click();
+    move(10, 10);
+    clica(10, 10);
+    ASSERT_EQ(objetos().size(), 1u);
+    EXPECT_EQ(objetos()[0].Objeto, OTIMERON);
 }
 
 TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {

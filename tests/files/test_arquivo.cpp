@@ -1,6 +1,7 @@
 #include "segmentos.h"
 #include "arquivo.h"
 #include "bancodados.h"
+#include "catalogo.h"
 #include "formatos.h"
 #include "model.h"
 #include "projeto.h"
@@ -629,6 +630,25 @@ void atualiza(const std::string& f, const char* tabela, const char* coluna, cons
     rawExec(f, "UPDATE `" + cifra(tabela) + "` SET `" + cifra(coluna) + "`=" + valor);
 }
 
+// Every row of a record table as the file holds it, column by column in
+// SQLite's own literal form, so a changed type or a lost digit shows.
+std::string tabelaBruta(const std::string& path, const std::string& table) {
+    const std::string colunas = raw(path, "SELECT group_concat('quote(`' || name || '`)', ' || ''|'' || ') FROM "
+                                          "pragma_table_info('" + cifra(table) + "')");
+    return raw(path, "SELECT " + colunas + " FROM `" + cifra(table) + "` ORDER BY id");
+}
+
+TDadoObjeto simboloDe(std::int32_t kind, std::int16_t x) {
+    TDadoObjeto o = objeto(x, "Q" + std::to_string(kind));
+    o.Objeto = TObjeto(kind);
+    o.Texto2 = "2 × 16 A";
+    o.Tamanho = 2;
+    o.DataInicio = 45292.5;
+    o.DataFim = 45293.25;
+    o.FontStyles = fsBold;
+    return o;
+}
+
 }  // namespace
 
 TEST_F(ArquivoTest, CraftedFilesAreRefusedWithTheirReason) {
@@ -746,4 +766,48 @@ TEST_F(ArquivoTest, ASaveNeedingAnIdBeyondThirtyTwoBitsFailsWhole) {
     EXPECT_EQ(lido.DadoObjeto[1].ID, 0);
     bd.reset();
     EXPECT_EQ(raw(f, col("DadoObjeto", "id")), "1");
+}
+
+// Installation, lighting and ladder symbols are stored by their kind like any
+// other and come back as they were.
+TEST_F(ArquivoTest, EveryKindOfTheKindTableRoundTrips) {
+    TProjeto p = novoProjeto();
+    std::int16_t x = 0;
+    for (const TTipoSimbolo& t : FnCatalogo()) p.DadoObjeto.push_back(simboloDe(t.objeto, x += 8));
+    const std::string f = path("house.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    TProjeto lido;
+    auto bd = FnAbreArquivo(f);
+    ASSERT_TRUE(bd);
+    ASSERT_TRUE(FnReadFile(*bd, lido));
+    EXPECT_EQ(primeiraDiferenca(lido.DadoObjeto, p.DadoObjeto), -1);
+    EXPECT_EQ(raw(f, col("DadoObjeto", "Objeto", "id IN (1, 47)")), "100;160");
+}
+
+// A kind written by a later build opens as it is and a save, in place or as a
+// new file, writes its row back unchanged, byte for byte.
+TEST_F(ArquivoTest, UnknownKindKeepsItsRowThroughSaves) {
+    TProjeto p = novoProjeto();
+    p.DadoObjeto.push_back(simboloDe(OSOCKET, 4));
+    p.DadoObjeto.push_back(simboloDe(4321, 8));
+    p.DadoObjeto.push_back(simboloDe(OSIMPLE, 12));
+    const std::string f = path("later.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    const std::string antes = tabelaBruta(f, "DadoObjeto");
+    ASSERT_NE(antes.find("|4321|"), std::string::npos) << antes;
+
+    TProjeto lido;
+    {
+        auto bd = FnAbreArquivo(f);
+        ASSERT_TRUE(bd);
+        ASSERT_TRUE(FnReadFile(*bd, lido));
+        ASSERT_EQ(lido.DadoObjeto.size(), 3u);
+        EXPECT_EQ(lido.DadoObjeto[1].Objeto, 4321);
+        EXPECT_TRUE(FnTipoDesconhecido(lido.DadoObjeto[1].Objeto));
+        ASSERT_TRUE(FnSaveFile(*bd, lido));
+    }
+    EXPECT_EQ(tabelaBruta(f, "DadoObjeto"), antes);
+    const std::string g = path("later-copy.kvt");
+    ASSERT_TRUE(FnSalvaComo(lido, g));
+    EXPECT_EQ(tabelaBruta(g, "DadoObjeto"), antes);
 }

@@ -3,6 +3,7 @@
 // renderers and canvas as the page view.
 //
 // Usage: korvanta-gallery OUTPUT.png
+#include "catalogo.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
 
@@ -10,6 +11,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,9 @@ struct Kind {
     const char* nome;
 };
 
-// Caption keys of the tools, as the palettes show them.
-const Kind Kinds[] = {
+// Caption keys of the tools, as the palettes show them; the kind table's
+// rows follow (see `kinds`).
+const Kind KindsFixos[] = {
     {OCONNECTION, "Connector"}, {OEVENT, "Event"}, {OTERMINATOR, "Terminator"},
     {OCIRCLE, "Circle"}, {OELLIPSE, "Ellipse"}, {OSIMPLE, "SimpleProcess"},
     {OCOMPLEX, "ComplexProcess"}, {ODECISION, "Decision"}, {OINOUT, "InputOrOutput"},
@@ -39,12 +42,23 @@ const Kind Kinds[] = {
     {ORUNNINGMACHINE, "RunningMachine"}, {OBOILER, "Boiler"}, {OWORKBENCH, "Workbench"},
 };
 
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> todos = [] {
+        std::vector<Kind> v(std::begin(KindsFixos), std::end(KindsFixos));
+        for (const TTipoSimbolo& t : FnCatalogo()) v.push_back({t.objeto, t.chave});
+        return v;
+    }();
+    return todos;
+}
+
 const int Zooms[] = {50, 100, 200};
 constexpr std::int16_t Grade = 4;     // grid step, mm
 constexpr int FonteBase = 8;          // caption font, points at 100 %
 constexpr int LarguraRotulo = 190;    // left column with the kind names, px
 constexpr int Folga = 36;             // space around each symbol, px
-constexpr int KindsPorColuna = (std::size(Kinds) + 1) / 2;
+// Three columns keep the sheet within the sides image viewers accept.
+constexpr int Colunas = 3;
+int kindsPorColuna() { return (int(kinds().size()) + Colunas - 1) / Colunas; }
 
 double pixelsPorMm(int zoom) { return zoom / 100.0 * PixelsPorMilimetro; }
 int meioPasso(int zoom, int tamanho) { return int(Grade * pixelsPorMm(zoom) * tamanho + 0.5); }
@@ -82,7 +96,8 @@ TDadoObjeto simbolo(const Kind& k, int tamanho) {
         o.Texto4 = "yes";
         o.Texto5 = "T5";
     }
-    if (k.objeto >= OCONTACTNA && k.objeto <= OCOILNF) {
+    const TTipoSimbolo* tipo = FnTipoCatalogo(k.objeto);
+    if ((k.objeto >= OCONTACTNA && k.objeto <= OCOILNF) || (tipo && tipo->legenda == TLegenda::Ladder)) {
         o.Texto3 = "T3";
         o.Texto4 = "T4";
     }
@@ -115,18 +130,19 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     const int topo = 60;
-    const int alturaSimbolos = KindsPorColuna * alturaLinha();
+    const int alturaSimbolos = kindsPorColuna() * alturaLinha();
     int alturaLinks = 80;
     for (int zoom : Zooms) alturaLinks += alturaEstrela(zoom);
-    QImage folha = FnNovaImagemPagina(QSize(2 * larguraColuna(), topo + alturaSimbolos + alturaLinks));
+    QImage folha = FnNovaImagemPagina(QSize(Colunas * larguraColuna(), topo + alturaSimbolos + alturaLinks));
     QPainter painter(&folha);
     QPainterCanvas tela(painter);
 
     tela.SetFont("Liberation Sans", 14);
     rotulo(tela, 10, 8, "Korvanta symbols: sizes 1 to 5 at 50 %, 100 % and 200 % (grid 4 mm)");
 
-    for (std::size_t i = 0; i < std::size(Kinds); ++i) {
-        const int coluna = int(i) / KindsPorColuna, linha = int(i) % KindsPorColuna;
+    const std::vector<Kind>& Kinds = kinds();
+    for (std::size_t i = 0; i < Kinds.size(); ++i) {
+        const int coluna = int(i) / kindsPorColuna(), linha = int(i) % kindsPorColuna();
         const int x0 = coluna * larguraColuna(), y0 = topo + linha * alturaLinha();
         const int cy = y0 + alturaLinha() / 2;
         tela.SetFont("Liberation Sans", 11);

@@ -1,5 +1,7 @@
 #include "selection.h"
 
+#include "catalogo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,7 +18,8 @@ bool valido(int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i)
 // How far each symbol kind's outline reaches from its centre, in hundredths
 // of its half-size: left, top, right, bottom. These are the extremes of the
 // shapes the renderers draw; the text symbol, which draws only its caption
-// above the centre, takes a box of that line's place.
+// above the centre, takes a box of that line's place. The kinds of the kind
+// table take theirs from their drawing steps.
 struct Alcance {
     int left, top, right, bottom;
 };
@@ -43,8 +46,14 @@ Alcance alcance(TObjeto k) {
     case ORUNNINGMACHINE: return {100, 50, 100, 100};
     case OBOILER: return {50, 100, 50, 100};
     case OWORKBENCH: return {75, 100, 100, 100};
-    default: return {100, 100, 100, 100};
+    default: break;
     }
+    if (const TTipoSimbolo* t = FnTipoCatalogo(k)) {
+        const TAlcance a = FnAlcanceCatalogo(*t);
+        return {a.left, a.top, a.right, a.bottom};
+    }
+    if (FnTipoDesconhecido(k)) return {100, 75, 100, 75};  // the placeholder box
+    return {100, 100, 100, 100};
 }
 
 // Positions stay 16-bit: a move never wraps a position around.

@@ -4,11 +4,6 @@
 
 namespace korvanta::simbolos {
 
-namespace {
-
-using Quad = std::array<Point, 4>;
-
-// Both captions always drawn, each one quarter step lower.
 void legendaInferior(const Simbolo& s) {
     Canvas& t = s.tela;
     const TDadoObjeto& o = s.obj;
@@ -17,6 +12,10 @@ void legendaInferior(const Simbolo& s) {
     t.TextOut(s.cx(o.Texto1), s.Y - s.th() + r25, o.Texto1);
     t.TextOut(s.cx(o.Texto2), s.Y + r25, o.Texto2);
 }
+
+namespace {
+
+using Quad = std::array<Point, 4>;
 
 // Both captions always drawn, centred on X − r(0.25).
 void legendaDeslocada(const Simbolo& s) {

@@ -6,10 +6,6 @@
 
 namespace korvanta::simbolos {
 
-namespace {
-
-// Four lines centred on X: above the body, upper half, lower half, below the
-// body. All four are always issued, empty ones included.
 void legendaLadder(const Simbolo& s) {
     Canvas& t = s.tela;
     const TDadoObjeto& o = s.obj;
@@ -20,6 +16,8 @@ void legendaLadder(const Simbolo& s) {
     t.TextOut(s.cx(o.Texto4), Y, o.Texto4);
     t.TextOut(s.cx(o.Texto2), Y + r25, o.Texto2);
 }
+
+namespace {
 
 std::array<Point, 4> retangulo(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                std::int32_t y2) {

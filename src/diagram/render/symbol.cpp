@@ -1,4 +1,5 @@
 #include "renderer.h"
+#include "catalogo.h"
 #include "symbol.h"
 
 namespace korvanta {
@@ -68,6 +69,10 @@ void FnDesenhaObjeto(const TDadoObjeto& DadoObjetoIn, Canvas& Tela, double Marge
         simbolos::desenhaLadder(s);
     else if (kind >= OCOMPUTER && kind <= OWORKBENCH)
         simbolos::desenhaIndustrial(s);
+    else if (const TTipoSimbolo* tipo = FnTipoCatalogo(kind))
+        simbolos::desenhaCatalogo(s, *tipo);
+    else if (FnTipoDesconhecido(kind))
+        simbolos::desenhaDesconhecido(s);
 }
 
 }  // namespace korvanta

@@ -13,6 +13,10 @@
 #include <array>
 #include <cstdint>
 
+namespace korvanta {
+struct TTipoSimbolo;
+}
+
 namespace korvanta::simbolos {
 
 // Sine and versine (1 − cosine) of 22.5°, 45° and 67.5°, as the corner
@@ -56,9 +60,17 @@ Contorno contornoArredondado(const Simbolo& s, std::int32_t a, std::int32_t W, s
 
 // One centred line when Texto2 is empty, else two lines split at Y.
 void legendaPadrao(const Simbolo& s);
+// Both lines always drawn, each a quarter step lower.
+void legendaInferior(const Simbolo& s);
+// Four lines centred on X: above the body, upper half, lower half, below the
+// body. All four are always issued, empty ones included.
+void legendaLadder(const Simbolo& s);
 
 void desenhaFluxograma(const Simbolo& s);
 void desenhaLadder(const Simbolo& s);
 void desenhaIndustrial(const Simbolo& s);
+// A row of the kind table, and a kind of the extended range that has none.
+void desenhaCatalogo(const Simbolo& s, const TTipoSimbolo& tipo);
+void desenhaDesconhecido(const Simbolo& s);
 
 }  // namespace korvanta::simbolos

@@ -1,3 +1,4 @@
+#include "catalogo.h"
 #include "drawindex.h"
 #include "pagina.h"
 #include "projeto.h"
@@ -10,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,14 @@ constexpr TObjeto kTipos[] = {OCONNECTION, OEVENT,   OTERMINATOR, OCIRCLE,     O
                               OSENSORAMPLIFIER, OVIBRATIONSENSOR, OENERGYSENSOR, OMACHINE, OMILLER,
                               ORUNNINGMACHINE, OBOILER, OWORKBENCH};
 
+// The kinds above, the kind table's and one written by a later build.
+std::vector<TObjeto> todosTipos() {
+    std::vector<TObjeto> v(std::begin(kTipos), std::end(kTipos));
+    for (const TTipoSimbolo& t : FnCatalogo()) v.push_back(t.objeto);
+    v.push_back(TObjeto(127));
+    return v;
+}
+
 // Everything a symbol or a segment draws, at every screen zoom, lies inside
 // the box the index keeps for it: a record left out of a region would leave
 // a hole in the view.
@@ -51,7 +61,7 @@ TEST(DrawIndex, BoxesHoldEverythingDrawnAtEveryZoom) {
         {"", "", "", "", ""},
         {"A caption far wider than its symbol", "second line", "Åçcênts ÿ", "日本語のテキスト", "TAG-0042"},
     };
-    for (TObjeto tipo : kTipos)
+    for (TObjeto tipo : todosTipos())
         for (std::int16_t tamanho : {1, 3})
             for (std::size_t k = 0; k < legendas.size(); ++k) {
                 TDadoObjeto o;
