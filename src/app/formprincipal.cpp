@@ -4,6 +4,7 @@
 #include "formdiagrama.h"
 #include "idioma.h"
 #include "paintbox.h"
+#include "remoto.h"
 #include "statusbar.h"
 #include "tesmira.h"
 
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -284,6 +286,16 @@ void TFormPrincipal::closeEvent(QCloseEvent* event) {
     event->accept();
     // Saved or dropped on purpose: nothing is left to recover.
     if (FormDiagrama) FormDiagrama->FnDescartaRecuperacao();
+    // Sends under way get a few seconds to end; a server that answers no
+    // more does not keep the program from ending, and the user hears what was lost.
+    if (FnSegundoPlanoAtivo()) {
+        hide();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool terminadas = FnAguardaSegundoPlano(TempoEsperaEnvios_ms);
+        QApplication::restoreOverrideCursor();
+        if (!terminadas)
+            QMessageBox::warning(nullptr, FnNomeVersao(), FnReadLanguage(QStringLiteral("NotSentAtQuit")));
+    }
     QApplication::quit();
 }
 

@@ -13,18 +13,25 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QSvgRenderer>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace korvanta {
 
@@ -35,6 +42,8 @@ namespace {
 constexpr int Largura = 540;
 constexpr int Altura = 220;
 constexpr int AlturaDoacao = 300;
+// The feedback forms are as tall as the donation page, for the description's lines.
+constexpr int AlturaFormulario = 300;
 constexpr int TempoDoacao_ms = 3000;
 
 QString texto(const char* chave) { return FnReadLanguage(QString::fromLatin1(chave)); }
@@ -73,6 +82,12 @@ QPixmap FnLogo(const QSize& Tamanho) {
     QPainter g(&p);
     svg.render(&g);
     return p;
+}
+
+bool FnEmailValido(const QString& Texto) {
+    // One address: a name, one @, and a domain with a dot and no spaces.
+    static const QRegularExpression email(QStringLiteral(R"(^[^@\s]+@[^@\s.]+(\.[^@\s.]+)+$)"));
+    return email.match(Texto.trimmed()).hasMatch();
 }
 
 void FnSubstituiFontes() {
@@ -120,6 +135,10 @@ TFormAjuda::TFormAjuda(QWidget* parent)
     Label4->setObjectName(QStringLiteral("Label4"));
     Label3->setObjectName(QStringLiteral("Label3"));
     lProgram->setText(FnNomeVersao());
+    btnClose = new QPushButton(sobre);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setGeometry(421, 183, 99, 31);
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
     pcAjuda->addWidget(sobre);
 
     // Feedback: two labelled edits and Send.
@@ -141,17 +160,24 @@ TFormAjuda::TFormAjuda(QWidget* parent)
     leCompany = rotulada("leCompany", 40, leCompanyLabel);
     leCompany->setMaxLength(200);
     leWriteYourSuggestion = rotulada("leWriteYourSuggestion", 96, leWriteYourSuggestionLabel);
+    mmWriteYourSuggestion = new QPlainTextEdit(comentario);
+    mmWriteYourSuggestion->setObjectName(QStringLiteral("mmWriteYourSuggestion"));
+    mmWriteYourSuggestion->setGeometry(16, 96, 504, 110);
+    mmWriteYourSuggestion->setTabChangesFocus(true);
+    connect(mmWriteYourSuggestion, &QPlainTextEdit::textChanged, this, [this] { mmChange(); });
     btnSend = new QPushButton(comentario);
     btnSend->setObjectName(QStringLiteral("btnSend"));
-    btnSend->setGeometry(421, 151, 99, 31);
+    btnSend->setGeometry(421, 255, 99, 31);
     btnSend->setFont(FnLetraFormulario(16));
     connect(btnSend, &QPushButton::clicked, this, [this] { btnSendClick(); });
     lbOptionalFilling = new QLabel(comentario);
     lbOptionalFilling->setObjectName(QStringLiteral("lbOptionalFilling"));
-    lbOptionalFilling->setGeometry(16, 160, 390, 20);
+    lbOptionalFilling->setGeometry(16, 264, 390, 20);
+    // The optional field says so in its own label.
+    lbOptionalFilling->hide();
     lNaoEnviado = new QLabel(comentario);
     lNaoEnviado->setObjectName(QStringLiteral("lNaoEnviado"));
-    lNaoEnviado->setGeometry(16, 122, 504, 28);
+    lNaoEnviado->setGeometry(16, 210, 504, 40);
     lNaoEnviado->setWordWrap(true);
     lNaoEnviado->setStyleSheet(QStringLiteral("color: red"));
     pcAjuda->addWidget(comentario);
@@ -233,17 +259,21 @@ void TFormAjuda::FnAjustaIdioma() {
     Label2->setText(texto("Developer") + QStringLiteral(": ") + ajuste("About/Developer"));
     Label4->setText(texto("Website") + QStringLiteral(": ") + ajuste("About/Website"));
     Label3->setText(texto("Contact") + QStringLiteral(": ") + ajuste("About/Contact"));
+    posicionaSobre();
+    btnClose->setText(texto("Close"));
+    btnClose->setToolTip(btnClose->text());
     leWriteYourSuggestionLabel->setText(texto(promptForm_));
     btnSend->setText(texto("Send"));
-    leCompanyLabel->setText(texto("Company") + QLatin1Char('*'));
+    leCompanyLabel->setText(texto("CompanyOptional"));
     // The fields say what they take when the pointer rests on them.
     leWriteYourSuggestion->setToolTip(leWriteYourSuggestionLabel->text());
+    mmWriteYourSuggestion->setToolTip(leWriteYourSuggestionLabel->text());
     leCompany->setToolTip(texto("Company") + QStringLiteral(" (") + texto("OptionalFilling") + QLatin1Char(')'));
     btnSend->setToolTip(btnSend->text());
     lbOptionalFilling->setText(QStringLiteral("* ") + texto("OptionalFilling"));
     lSending->setText(texto("Sending") + QStringLiteral("..."));
     lSending->adjustSize();
-    if (!lNaoEnviado->text().isEmpty()) lNaoEnviado->setText(texto("NotSent"));
+    if (!lNaoEnviado->text().isEmpty() && avisoForm_) lNaoEnviado->setText(texto(avisoForm_));
     const std::pair<QAction*, const char*> acoes[] = {
         {AcAbout, "About"},         {AcOnLineManual, "OnLineManual"},         {AcOtherSoftwares, "OtherSoftwares"},
         {AcReportABug, "ReportABug"}, {AcSuggestNewFeature, "SuggestNewFeature"}, {AcReceiveNews, "ReceiveNews"},
@@ -256,6 +286,22 @@ void TFormAjuda::FnAjustaIdioma() {
     AcMakeADonation->setText(texto("MakeADonation"));
     AcMakeADonation->setToolTip(AcMakeADonation->text());
     atualizaLinks();
+}
+
+// A row of the About page whose setting is empty is not shown; the rows
+// below it move up.
+void TFormAjuda::posicionaSobre() {
+    const std::pair<QLabel*, const char*> linhas[] = {
+        {lProgram, nullptr}, {Label1, nullptr}, {Label2, "About/Developer"}, {Label4, "About/Website"},
+        {Label3, "About/Contact"}};
+    int topo = 64;
+    for (const auto& [l, chave] : linhas) {
+        const bool mostra = !chave || !ajuste(chave).trimmed().isEmpty();
+        l->setHidden(!mostra);
+        if (!mostra) continue;
+        l->move(48, topo);
+        topo += 24;
+    }
 }
 
 // A command whose address is not set cannot be chosen.
@@ -284,6 +330,17 @@ void TFormAjuda::showEvent(QShowEvent* event) {
     FnAjustaIdioma();
 }
 
+void TFormAjuda::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the form as a dialog's Cancel does, except while a send
+    // is under way; a closed feedback form keeps what was typed.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (!bEnviando) close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TFormAjuda::bordas(bool MenuSistema) {
     const bool visivel = isVisible();
     trocandoBordas_ = true;
@@ -294,11 +351,20 @@ void TFormAjuda::bordas(bool MenuSistema) {
 }
 
 void TFormAjuda::AcAboutExecute() {
+    if (bEnviando) {
+        show();
+        raise();
+        return;
+    }
+    // The donation page's timer would close this page.
+    Timer1->stop();
+    guardaRascunho();
     pcAjuda->setCurrentIndex(0);
     const bool visivel = isVisible();
     bordas(true);
     show();
     raise();
+    btnClose->setFocus();
     if (visivel) FnAjustaIdioma();  // the title of a form on screen gives way to the program's
 }
 
@@ -319,12 +385,46 @@ QString TFormAjuda::FnEnderecoManual() const {
 
 void TFormAjuda::AcOnLineManualExecute() {
     const QString endereco = FnEnderecoManual();
+    if (endereco.isEmpty()) return;
     const QUrl url(endereco);
     // The shipped manual is our own file from the data folder, never an address from outside.
-    if (url.isLocalFile())
-        QDesktopServices::openUrl(url);
-    else
-        FnAbreEndereco(endereco);
+    if (url.isLocalFile()) {
+        if (!QDesktopServices::openUrl(url)) FnMostraManualLocal();
+        return;
+    }
+    if (FnAbreEndereco(endereco)) return;
+    // No browser could be started: say so, and offer the manual that needs none.
+    if (QMessageBox::question(this, texto("OnLineManual"), texto("NoBrowserForManual"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+        FnMostraManualLocal();
+}
+
+bool TFormAjuda::FnMostraManualLocal() {
+    const QString local = QString::fromStdString(settings::dataFolder()) + QStringLiteral("manual/index.html");
+    if (!QFileInfo(local).isFile()) return false;
+    if (!tbManual) {
+        // A window of the main window, so the always-on-top help form does not cover it.
+        tbManual = new QTextBrowser(parentWidget());
+        tbManual->setWindowFlags(Qt::Window);
+        tbManual->setObjectName(QStringLiteral("tbManual"));
+        tbManual->setAttribute(Qt::WA_DeleteOnClose, false);
+        tbManual->setOpenExternalLinks(true);
+        tbManual->resize(820, 640);
+    }
+    tbManual->setWindowTitle(texto("OnLineManual"));
+    tbManual->setSource(QUrl::fromLocalFile(local));
+    tbManual->show();
+    tbManual->raise();
+    return true;
+}
+
+void TFormAjuda::guardaRascunho() {
+    if (pcAjuda->currentIndex() != 1) return;
+    rascunhos_[static_cast<std::size_t>(Formulario)] = {leCompany->text(), FnTextoPrincipal()};
+}
+
+QString TFormAjuda::FnTextoPrincipal() const {
+    return Formulario == fmReceiveNews ? leWriteYourSuggestion->text() : mmWriteYourSuggestion->toPlainText();
 }
 
 void TFormAjuda::abreFormulario(TFormulario Tipo, const char* Titulo, const char* Prompt) {
@@ -334,18 +434,32 @@ void TFormAjuda::abreFormulario(TFormulario Tipo, const char* Titulo, const char
         raise();
         return;
     }
-    const bool guarda = naoEnviado_ == Tipo;
+    // The donation page's timer would close the form while it is filled in.
+    Timer1->stop();
+    // What was typed into each form stays until it is sent, whichever form opens meanwhile.
+    guardaRascunho();
+    if (naoEnviado_ != Tipo) {
+        lNaoEnviado->clear();
+        avisoForm_ = nullptr;
+    }
     Formulario = Tipo;
     tituloForm_ = Titulo;
     promptForm_ = Prompt;
+    const auto& [empresa, principal] = rascunhos_[static_cast<std::size_t>(Tipo)];
+    leCompany->setText(empresa);
+    const bool email = Tipo == fmReceiveNews;
+    leWriteYourSuggestion->setVisible(email);
+    mmWriteYourSuggestion->setVisible(!email);
+    leWriteYourSuggestionLabel->setBuddy(email ? static_cast<QWidget*>(leWriteYourSuggestion) : mmWriteYourSuggestion);
+    if (email)
+        leWriteYourSuggestion->setText(principal);
+    else
+        mmWriteYourSuggestion->setPlainText(principal);
+    resize(Largura, AlturaFormulario);
+    pcAjuda->resize(Largura, AlturaFormulario);
     pcAjuda->setCurrentIndex(1);
     const bool visivel = isVisible();
     bordas(true);
-    if (!guarda) {
-        leCompany->clear();
-        leWriteYourSuggestion->clear();
-        lNaoEnviado->clear();
-    }
     show();
     raise();
     // Showing a hidden form refreshes its texts already; one on screen
@@ -360,12 +474,34 @@ void TFormAjuda::AcSuggestNewFeatureExecute() {
 void TFormAjuda::AcReceiveNewsExecute() { abreFormulario(fmReceiveNews, "ReceiveNews", "WriteYourEmail"); }
 
 void TFormAjuda::leChange(QLineEdit* Edicao) {
-    const QString limpo = FnInputValidade(Edicao->text());
+    const QString limpo = FnInputValidade(Edicao->text(), this);
     if (limpo != Edicao->text()) Edicao->setText(limpo);
+}
+
+void TFormAjuda::mmChange() {
+    const QString texto = mmWriteYourSuggestion->toPlainText();
+    const QString limpo = FnInputValidade(texto, this);
+    if (limpo == texto) return;
+    // The cursor stays where the removed character was.
+    const int posicao = std::max(0, mmWriteYourSuggestion->textCursor().position() - int(texto.size() - limpo.size()));
+    mmWriteYourSuggestion->setPlainText(limpo);
+    QTextCursor c = mmWriteYourSuggestion->textCursor();
+    c.setPosition(std::min(posicao, int(limpo.size())));
+    mmWriteYourSuggestion->setTextCursor(c);
 }
 
 void TFormAjuda::btnSendClick() {
     if (bEnviando) return;
+    // What cannot be sent is said on the form, and the texts stay.
+    auto recusa = [this](const char* chave, QWidget* campo) {
+        avisoForm_ = chave;
+        naoEnviado_ = Formulario;
+        lNaoEnviado->setText(texto(chave));
+        if (campo) campo->setFocus();
+    };
+    if (!FnRemotoConfigurado()) return recusa("SendingNotSetUp", nullptr);
+    if (Formulario == fmReceiveNews && !FnEmailValido(leWriteYourSuggestion->text()))
+        return recusa("NotAnEmail", leWriteYourSuggestion);
     const char* agradecimento = Formulario == fmReceiveNews ? "ThankYouForYourInterest" : "ThankYouForYourSupport";
     const std::string tabela = Formulario == fmReportBug ? "Bugs" : Formulario == fmSuggestions ? "Sugestoes" : "Novidades";
     pThankYou->setText(texto(agradecimento));
@@ -378,7 +514,7 @@ void TFormAjuda::btnSendClick() {
     c.Guid = FnMachineGuid();
     c.Nome = leCompany->text().toStdString();
     c.Idioma = sIdioma.toStdString();
-    c.Dado = leWriteYourSuggestion->text().toStdString();
+    c.Dado = FnTextoPrincipal().toStdString();
     c.Revisao = RevisaoAtual;
     bEnviando = true;
     FnEmSegundoPlano<TEnvio>(
@@ -389,12 +525,18 @@ void TFormAjuda::fimEnvio(TEnvio Resultado) {
     bEnviando = false;
     if (Resultado != TEnvio::Falhou) {
         naoEnviado_.reset();
+        avisoForm_ = nullptr;
         lNaoEnviado->clear();
+        rascunhos_[static_cast<std::size_t>(Formulario)] = {};
+        leCompany->clear();
+        leWriteYourSuggestion->clear();
+        mmWriteYourSuggestion->clear();
         hide();
         return;
     }
     // Nothing was stored: the words stay for another try, and the user is told.
     naoEnviado_ = Formulario;
+    avisoForm_ = "NotSent";
     lNaoEnviado->setText(texto("NotSent"));
     pcAjuda->setCurrentIndex(1);
     bordas(true);
@@ -403,6 +545,12 @@ void TFormAjuda::fimEnvio(TEnvio Resultado) {
 }
 
 void TFormAjuda::AcMakeADonationExecute() {
+    if (bEnviando) {
+        show();
+        raise();
+        return;
+    }
+    guardaRascunho();
     lSending->setText(texto("OpeningBrowser") + QStringLiteral("..."));
     pThankYou->setText(texto("ThankYouForYourSupport"));
     resize(Largura, AlturaDoacao);

@@ -8,6 +8,7 @@
 #include "remotofixture.h"
 #include "tesmira.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -179,6 +180,45 @@ TEST_F(TesmiraTest, RemoteCheckRecordsTheInstallationOnceAndKeepsTheNewestRevisi
     inicia();
     EXPECT_EQ(t->height(), 430);
     EXPECT_TRUE(t->Label7->text().endsWith(QStringLiteral(": V1.46")));
+}
+
+// A global configuration that cannot be written (another program holds it for
+// writing) cannot remember the installation record: it is not sent, and the
+// check runs once in the run although its date could not be stored.
+TEST_F(TesmiraTest, ConfigurationThatCannotBeWrittenChecksOnceAndNeverRecordsTheInstallation) {
+    prepara({45, 45, 8.0, ""});
+    inicia();
+    ASSERT_TRUE(t->TimerVerificacao->isActive());
+    Bruto escritor(arquivoGlobal);
+    escritor.executa("BEGIN IMMEDIATE");
+    escritor.executa("UPDATE `A_Sistema` SET `Link`='' WHERE id=1");
+    t->TimerVerificacaoTimer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !t->bVerificando; }, 30000));
+    EXPECT_TRUE(linhas("Instalacoes", "Programa").empty());
+    t->TimerLogoTimer();
+    t->FnSoftwareVerification();
+    EXPECT_FALSE(t->TimerVerificacao->isActive()) << "checked already in this run";
+    t->TimerVerificacaoTimer();
+    EXPECT_FALSE(t->bVerificando);
+    escritor.executa("ROLLBACK");
+    EXPECT_EQ(sistema("PrimeiroPing"), "0");
+}
+
+// The splash keeps its time when it is clicked (which activates it again),
+// and shows the download page from the remote database as plain text.
+TEST_F(TesmiraTest, ClickingTheSplashKeepsItsTimeAndTheLinkShowsAsTyped) {
+    const std::string link = "https://example.org/<b>46</b>";
+    prepara({45, 46, 1.0, link});
+    inicia();
+    ASSERT_TRUE(t->TimerLogo->isActive());
+    QTest::qWait(20);
+    const int restante = t->TimerLogo->remainingTime();
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(t, &ativa);
+    EXPECT_LE(t->TimerLogo->remainingTime(), restante);
+    EXPECT_EQ(t->TimerLogo->interval(), 15000);
+    EXPECT_GE(t->Label5->sizeHint().width(), t->Label5->fontMetrics().horizontalAdvance(QString::fromStdString(link)))
+        << "the tags show as written, not as bold";
 }
 
 TEST_F(TesmiraTest, UnreachableServerOnlyRefreshesTheLastCheck) {
