@@ -117,8 +117,8 @@ QString emDuasLinhas(const QFontMetrics& fm, const QString& texto) {
 void FnAjustaLarguraBotoes(QToolBar* Toolbar) {
     if (Toolbar->toolButtonStyle() != Qt::ToolButtonTextUnderIcon) return;
     // Each button just wide enough for its caption, so captions are never cut
-    // short and the bar wastes no room: a caption of several words that is
-    // wider than a button takes two lines, as the status texts beside it do.
+    // short and the bar wastes no room: a caption much wider than a button
+    // takes two lines, as the status texts beside it do.
     // Menus keep the caption in one line (the button shows the icon text).
     for (QAction* acao : Toolbar->actions()) {
         auto* botao = qobject_cast<QToolButton*>(Toolbar->widgetForAction(acao));
@@ -126,7 +126,7 @@ void FnAjustaLarguraBotoes(QToolBar* Toolbar) {
         const QFontMetrics fm = botao->fontMetrics();
         QString legenda = acao->text();
         legenda.remove(QLatin1Char('&'));
-        if (fm.horizontalAdvance(legenda) + 6 > largura(Toolbar)) legenda = emDuasLinhas(fm, legenda);
+        if (fm.horizontalAdvance(legenda) + 6 > largura(Toolbar) * 3 / 2) legenda = emDuasLinhas(fm, legenda);
         acao->setIconText(legenda);
         botao->setFixedWidth(std::max(largura(Toolbar), larguraLinhas(fm, legenda) + 6));
     }
