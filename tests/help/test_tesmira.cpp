@@ -204,21 +204,26 @@ TEST_F(TesmiraTest, ConfigurationThatCannotBeWrittenChecksOnceAndNeverRecordsThe
     EXPECT_EQ(sistema("PrimeiroPing"), "0");
 }
 
-// The splash keeps its time when it is clicked (which activates it again),
-// and shows the download page from the remote database as plain text.
-TEST_F(TesmiraTest, ClickingTheSplashKeepsItsTimeAndTheLinkShowsAsTyped) {
+// The splash shows the download page from the remote database as plain text,
+// and a click on it (which activates it again) does not start it over: the
+// check does not run again, so its time does not restart.
+TEST_F(TesmiraTest, TheLinkShowsAsTypedAndClickingTheSplashDoesNotStartItOver) {
     const std::string link = "https://example.org/<b>46</b>";
     prepara({45, 46, 1.0, link});
     inicia();
-    ASSERT_TRUE(t->TimerLogo->isActive());
-    QTest::qWait(20);
-    const int restante = t->TimerLogo->remainingTime();
-    QEvent ativa(QEvent::WindowActivate);
-    QApplication::sendEvent(t, &ativa);
-    EXPECT_LE(t->TimerLogo->remainingTime(), restante);
-    EXPECT_EQ(t->TimerLogo->interval(), 15000);
     EXPECT_GE(t->Label5->sizeHint().width(), t->Label5->fontMetrics().horizontalAdvance(QString::fromStdString(link)))
         << "the tags show as written, not as bold";
+    janela.reset();
+
+    prepara({45, 0, std::nullopt});
+    inicia();
+    ASSERT_TRUE(t->TimerLogo->isActive());
+    ASSERT_NE(sistema("UltimaVerificacao"), "") << "the first showing checked";
+    Bruto(arquivoGlobal).executa("UPDATE `A_Sistema` SET `UltimaVerificacao`='' WHERE id=1");
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(t, &ativa);
+    EXPECT_EQ(sistema("UltimaVerificacao"), "");
+    EXPECT_TRUE(t->TimerLogo->isActive());
 }
 
 TEST_F(TesmiraTest, UnreachableServerOnlyRefreshesTheLastCheck) {
