@@ -194,7 +194,7 @@ void TFormIdioma::FnAjustaIdioma() {
     sgTradutor->horizontalHeaderItem(2)->setText(FnReadLanguage(QStringLiteral("CorrectWord")));
     btnClose->setText(FnReadLanguage(QStringLiteral("Close")));
     btnSend->setText(FnReadLanguage(QStringLiteral("Send")));
-    if (!lNaoEnviado->text().isEmpty()) lNaoEnviado->setText(FnReadLanguage(QStringLiteral("NotSent")));
+    if (!lNaoEnviado->text().isEmpty()) lNaoEnviado->setText(FnReadLanguage(lNaoEnviado->property("chave").toString()));
 
     FnAplicaFormatos();
     // Qt's own conversions and dialogs follow the language too; right-to-left
@@ -285,6 +285,13 @@ void TFormIdioma::btnSendClick() {
         hide();
         return;
     }
+    // Without a feedback server nothing can ever be sent: the form says so and the rows stay.
+    if (!FnRemotoConfigurado()) {
+        lNaoEnviado->setProperty("chave", QStringLiteral("SendingNotSetUp"));
+        lNaoEnviado->setText(FnReadLanguage(QStringLiteral("SendingNotSetUp")));
+        PageControl1->setCurrentIndex(0);
+        return;
+    }
     bEnviando = true;
     const std::string guid = FnMachineGuid(), idioma = sIdioma.toStdString();
     const std::int32_t revisao = RevisaoAtual;
@@ -308,6 +315,7 @@ void TFormIdioma::btnSendClick() {
                 return;
             }
             // What could not be stored stays in the grid for another try.
+            lNaoEnviado->setProperty("chave", QStringLiteral("NotSent"));
             lNaoEnviado->setText(FnReadLanguage(QStringLiteral("NotSent")));
             PageControl1->setCurrentIndex(0);
             show();

@@ -397,8 +397,20 @@ TEST_F(AjudaTest, FormsSayWhatKeepsThemFromBeingSentAndKeepTheText) {
         EXPECT_EQ(f->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("SendingNotSetUp"))) << ajuste;
         EXPECT_EQ(f->mmWriteYourSuggestion->toPlainText(), QStringLiteral("no server")) << ajuste;
     }
+    // The mistranslation report too: its rows stay in the grid.
+    TFormIdioma* l = FormIdioma;
+    l->AcMistranslationExecute();
+    l->sgTradutor->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Arquivo")));
+    l->sgTradutor->setItem(0, 2, new QTableWidgetItem(QStringLiteral("Ficheiro")));
+    QTest::mouseClick(l->btnSend, Qt::LeftButton);
+    EXPECT_FALSE(l->bEnviando);
+    EXPECT_EQ(l->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(l->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("SendingNotSetUp")));
+    ASSERT_NE(l->sgTradutor->item(0, 2), nullptr);
+    EXPECT_EQ(l->sgTradutor->item(0, 2)->text(), QStringLiteral("Ficheiro"));
     EXPECT_TRUE(linhas("Novidades", "Dado").empty());
     EXPECT_TRUE(linhas("Bugs", "Dado").empty());
+    EXPECT_TRUE(linhas("AjudaTradutor", "Correta").empty());
 }
 
 // Without a browser the manual command says so and offers the manual shipped
