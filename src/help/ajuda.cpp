@@ -350,15 +350,22 @@ void TFormAjuda::bordas(bool MenuSistema) {
     trocandoBordas_ = false;
 }
 
-void TFormAjuda::AcAboutExecute() {
+bool TFormAjuda::deixaPagina() {
     if (bEnviando) {
+        // The page of the send under way stays until it ends.
         show();
         raise();
-        return;
+        return false;
     }
-    // The donation page's timer would close this page.
+    // The donation page's timer would close the page that opens now, and
+    // what was typed into a form stays until it is sent.
     Timer1->stop();
     guardaRascunho();
+    return true;
+}
+
+void TFormAjuda::AcAboutExecute() {
+    if (!deixaPagina()) return;
     pcAjuda->setCurrentIndex(0);
     const bool visivel = isVisible();
     bordas(true);
@@ -428,16 +435,7 @@ QString TFormAjuda::FnTextoPrincipal() const {
 }
 
 void TFormAjuda::abreFormulario(TFormulario Tipo, const char* Titulo, const char* Prompt) {
-    if (bEnviando) {
-        // The page of the send under way stays until it ends.
-        show();
-        raise();
-        return;
-    }
-    // The donation page's timer would close the form while it is filled in.
-    Timer1->stop();
-    // What was typed into each form stays until it is sent, whichever form opens meanwhile.
-    guardaRascunho();
+    if (!deixaPagina()) return;
     if (naoEnviado_ != Tipo) {
         lNaoEnviado->clear();
         avisoForm_ = nullptr;
@@ -545,12 +543,7 @@ void TFormAjuda::fimEnvio(TEnvio Resultado) {
 }
 
 void TFormAjuda::AcMakeADonationExecute() {
-    if (bEnviando) {
-        show();
-        raise();
-        return;
-    }
-    guardaRascunho();
+    if (!deixaPagina()) return;
     lSending->setText(texto("OpeningBrowser") + QStringLiteral("..."));
     pThankYou->setText(texto("ThankYouForYourSupport"));
     resize(Largura, AlturaDoacao);

@@ -119,6 +119,8 @@ private:
     void mmChange();
     void posicionaSobre();
     void guardaRascunho();
+    // Leaves the page on screen for another one; false while a send is under way.
+    bool deixaPagina();
     void fimEnvio(TEnvio Resultado);
     void atualizaLinks();
 

@@ -9,6 +9,7 @@
 #include "navegador.h"
 #include "remoto.h"
 #include "remotofixture.h"
+#include "servidormudo.h"
 #include "tesmira.h"
 
 #include <QAction>
@@ -24,10 +25,6 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTimer>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace korvanta;
 
@@ -433,17 +430,10 @@ TEST_F(AjudaTest, ManualWithoutABrowserOffersTheShippedOne) {
 // Quitting while a send waits on a server that accepted the connection and
 // never answers ends within a few seconds and says what was not sent.
 TEST_F(AjudaTest, QuittingDuringAStalledSendIsBoundedAndSaysSo) {
-    const int servidor = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(servidor, 0);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t tamanho = sizeof endereco;
-    ASSERT_EQ(bind(servidor, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
-    ASSERT_EQ(listen(servidor, 4), 0);
-    ASSERT_EQ(getsockname(servidor, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+    const ServidorMudo mudo;
+    ASSERT_NE(mudo.porta(), 0);
     configuraRemoto("127.0.0.1", ambiente("KORVANTA_TEST_FEEDBACK_USER"), ambiente("KORVANTA_TEST_FEEDBACK_PASSWORD"));
-    settings::setValue("Remote/Port", std::to_string(ntohs(endereco.sin_port)));
+    settings::setValue("Remote/Port", std::to_string(mudo.porta()));
 
     f->AcReportABug->trigger();
     escreve(f->mmWriteYourSuggestion, QStringLiteral("stalls"));
@@ -456,5 +446,4 @@ TEST_F(AjudaTest, QuittingDuringAStalledSendIsBoundedAndSaysSo) {
     EXPECT_EQ(mensagens.textos, QStringList{FnReadLanguage(QStringLiteral("NotSentAtQuit"))});
     EXPECT_FALSE(FnAguardaSegundoPlano(0));
     FnAguardaSegundoPlano();
-    ::close(servidor);
 }
