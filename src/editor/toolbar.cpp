@@ -126,7 +126,10 @@ void FnAjustaLarguraBotoes(QToolBar* Toolbar) {
         const QFontMetrics fm = botao->fontMetrics();
         QString legenda = acao->text();
         legenda.remove(QLatin1Char('&'));
-        if (fm.horizontalAdvance(legenda) + 6 > largura(Toolbar) * 3 / 2) legenda = emDuasLinhas(fm, legenda);
+        // Between words at once; inside a run of Chinese or Japanese only
+        // when the caption would be very wide, as such a break reads worse.
+        const int limite = largura(Toolbar) * (legenda.contains(QLatin1Char(' ')) ? 3 : 4) / 2;
+        if (fm.horizontalAdvance(legenda) + 6 > limite) legenda = emDuasLinhas(fm, legenda);
         acao->setIconText(legenda);
         botao->setFixedWidth(std::max(largura(Toolbar), larguraLinhas(fm, legenda) + 6));
     }
