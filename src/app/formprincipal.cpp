@@ -4,6 +4,7 @@
 #include "formdiagrama.h"
 #include "idioma.h"
 #include "paintbox.h"
+#include "remoto.h"
 #include "statusbar.h"
 #include "tesmira.h"
 
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
@@ -150,7 +152,8 @@ void TFormPrincipal::criaControles() {
     QFont letraBarra = tbDiagrama->font();
     letraBarra.setPointSizeF(letraBarra.pointSizeF() * 0.8);
     tbDiagrama->setFont(letraBarra);
-    tbDiagrama->setFixedHeight(66);
+    // Tall enough for a caption in two lines under its image.
+    tbDiagrama->setFixedHeight(72);
     tbDiagrama->setAutoFillBackground(true);
     QPalette barra = tbDiagrama->palette();
     barra.setColor(QPalette::Window, QColor(215, 228, 242));
@@ -158,7 +161,8 @@ void TFormPrincipal::criaControles() {
     tbDiagrama->setPalette(barra);
     tbDiagrama->setStyleSheet(QStringLiteral(
         "QToolBar#tbDiagrama { border: 1px solid #9fb4d0; border-radius: 2px; background: #d7e4f2;"
-        " spacing: 1px; padding: 1px; }"
+        " spacing: 0px; padding: 1px; }"
+        "QToolBar#tbDiagrama::separator { width: 4px; }"
         "QToolBar#tbDiagrama QToolButton { padding: 1px; }"));
     layoutPainel->addWidget(tbDiagrama);
 
@@ -173,6 +177,10 @@ void TFormPrincipal::criaControles() {
     PageControl2 = new QTabWidget(Panel2);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     PageControl2->setTabPosition(QTabWidget::East);
+    // Every palette tab stays in sight: long captions are shortened (the
+    // tooltip reads in full) rather than pushed behind scroll arrows.
+    PageControl2->setUsesScrollButtons(false);
+    PageControl2->setElideMode(Qt::ElideRight);
     PageControl2->setFixedWidth(236);
     PageControl2->setMinimumHeight(366);
     tsFlowchart = new QWidget;
@@ -239,6 +247,8 @@ void TFormPrincipal::FormCreate(const QString& Arquivo) {
     diagrama->FnCreateToolbarCreations(tbCreations);
     for (QToolBar* t : {tbFlowchart, tbLadder, tbIndustrial, tbResidencial, tbIluminacao, tbCreations})
         alinhaPaleta(t);
+    // The creator group takes what its tools need; the palettes above it, the rest.
+    gCreator->setMaximumHeight(gCreator->sizeHint().height());
     // Key preview: the editing keys reach the diagram whichever control of
     // this window has the focus.
     qApp->installEventFilter(this);
@@ -285,6 +295,16 @@ void TFormPrincipal::closeEvent(QCloseEvent* event) {
     event->accept();
     // Saved or dropped on purpose: nothing is left to recover.
     if (FormDiagrama) FormDiagrama->FnDescartaRecuperacao();
+    // Sends under way get a few seconds to end; a server that answers no
+    // more does not keep the program from ending, and the user hears what was lost.
+    if (FnSegundoPlanoAtivo()) {
+        hide();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool terminadas = FnAguardaSegundoPlano(TempoEsperaEnvios_ms);
+        QApplication::restoreOverrideCursor();
+        if (!terminadas)
+            QMessageBox::warning(nullptr, FnNomeVersao(), FnReadLanguage(QStringLiteral("NotSentAtQuit")));
+    }
     QApplication::quit();
 }
 

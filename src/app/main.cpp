@@ -1,8 +1,11 @@
 #include "cli.h"
 #include "formprincipal.h"
+#include "remoto.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -13,7 +16,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     korvanta::FnVigiaAberturaDisplay(false);
     QApplication::setApplicationName(QStringLiteral("korvanta"));
-    korvanta::TFormPrincipal janela(QString::fromLocal8Bit(arquivo.c_str()));
-    janela.show();
-    return QApplication::exec();
+    int codigo = 0;
+    {
+        korvanta::TFormPrincipal janela(QString::fromLocal8Bit(arquivo.c_str()));
+        janela.show();
+        codigo = QApplication::exec();
+    }
+    // A send to a server that stalls may still be under way: the program ends
+    // without running the libraries' exit handlers beneath it.
+    if (korvanta::FnSegundoPlanoAtivo()) {
+        std::fflush(nullptr);
+        std::_Exit(codigo);
+    }
+    return codigo;
 }

@@ -108,6 +108,8 @@ TFormTesmira::TFormTesmira(QWidget* Principal)
     Label4 = rotulo(novaVersao, "Label4", 8, 0, 16, "red");
     Label5 = rotulo(novaVersao, "Label5", 8, 24, 16, "blue");
     Label5->setCursor(Qt::PointingHandCursor);
+    // The download page comes from the remote database: shown as it stands, never as markup.
+    Label5->setTextFormat(Qt::PlainText);
     Label5->installEventFilter(this);
     Label6 = rotulo(novaVersao, "Label6", 8, 48, 16, "red");
     Label7 = rotulo(novaVersao, "Label7", 8, 72, 16, "red");
@@ -179,6 +181,9 @@ bool TFormTesmira::event(QEvent* e) {
 
 void TFormTesmira::FnSoftwareVerification() {
     if (!bdConfiguracaoGlobal || !bdConfiguracaoLocal) return;
+    // Once the splash is under way, a click on it (which activates it again)
+    // neither restarts its time nor checks again.
+    if (TimerLogo->isActive()) return;
     if (bdConfiguracaoGlobal->FnReadInt("A_BancoDados", "Versao", 1, 0) == 0 ||
         bdConfiguracaoLocal->FnReadInt("A_BancoDados", "Versao", 1, 0) == 0) {
         PageControl1->setCurrentIndex(PaginaErro);
@@ -200,9 +205,10 @@ void TFormTesmira::FnSoftwareVerification() {
         U = RevisaoAtual;
         D = agora;
         bd.FnWriteDateTime("A_Sistema", "UltimaVerificacao", 1, agora, 0);
-        TimerVerificacao->start();
+        if (!bVerificado) TimerVerificacao->start();
     }
-    if (RevisaoAtual == U && agora >= D + 7) TimerVerificacao->start();
+    // A check done in this run counts even when the configuration could not record it.
+    if (RevisaoAtual == U && agora >= D + 7 && !bVerificado) TimerVerificacao->start();
     if (RevisaoAtual != 0 && U != 0 && RevisaoAtual != U) {
         PageControl1->setCurrentIndex(PaginaNovaVersao);
         Label4->setText(FnReadLanguage(QStringLiteral("PleaseUpdateYourSoftwareAt")));
@@ -257,18 +263,23 @@ bool TFormTesmira::eventFilter(QObject* watched, QEvent* e) {
 
 void TFormTesmira::TimerVerificacaoTimer() {
     TimerVerificacao->stop();
-    if (bVerificando || !bdConfiguracaoGlobal) return;
+    if (bVerificando || bVerificado || !bdConfiguracaoGlobal) return;
     bVerificando = true;
-    const bool registra = bdConfiguracaoGlobal->FnReadInt("A_Sistema", "PrimeiroPing", 1, 0) == 0;
+    bVerificado = true;
+    // The installation is marked recorded before it is sent, and unmarked when
+    // the send fails: a configuration that cannot keep the mark (read-only)
+    // never has the installation recorded twice.
+    const bool registra = bdConfiguracaoGlobal->FnReadInt("A_Sistema", "PrimeiroPing", 1, 0) == 0 &&
+                          bdConfiguracaoGlobal->FnWriteInt("A_Sistema", "PrimeiroPing", 1, 1, 0);
     const std::string idioma = sIdioma.toStdString();
     const std::int32_t revisao = RevisaoAtual;
     FnEmSegundoPlano<TVerificacao>(
         this, [registra, idioma, revisao] { return FnVerificacaoRemota(registra, idioma, revisao); },
-        [this](const TVerificacao& r) {
+        [this, registra](const TVerificacao& r) {
             bVerificando = false;
             if (!bdConfiguracaoGlobal) return;
             TBancoDados& bd = *bdConfiguracaoGlobal;
-            if (r.Instalacao) bd.FnWriteInt("A_Sistema", "PrimeiroPing", 1, 1, 0);
+            if (registra && !r.Instalacao) bd.FnWriteInt("A_Sistema", "PrimeiroPing", 1, 0, 0);
             if (r.Revisao > 0) {
                 bd.FnWriteInt("A_Sistema", "UltimaRevisao", 1, r.Revisao, 0);
                 bd.FnWriteString("A_Sistema", "Link", 1, r.Link, 0);
@@ -296,8 +307,10 @@ void FnCreateTesmira(QWidget* Sender) {
 void FnDestroyTesmira() {
     delete FormTesmira;
     FormTesmira = nullptr;
-    // Operations under way end before the databases they report to close.
-    FnAguardaSegundoPlano();
+    // Operations under way end before the databases they report to close, but
+    // a server that stalls does not hold the end of the program: what it
+    // still has under way is dropped, and the user was told so on closing.
+    FnAguardaSegundoPlano(TempoEsperaEnvios_ms);
     FnDestroyLanguage();
     bdConfiguracaoGlobal.reset();
     bdConfiguracaoLocal.reset();

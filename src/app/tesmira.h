@@ -25,6 +25,8 @@ inline constexpr int TempoNovaVersao_ms = 15000;
 inline constexpr int TempoVerificacao_ms = 2820000;  // 47 minutes
 inline constexpr int AlturaTesmira = 224;
 inline constexpr int AlturaTesmiraPagina = 430;
+// How long quitting waits for sends still under way.
+inline constexpr int TempoEsperaEnvios_ms = 3000;
 
 // The per-machine and the per-user configuration databases, open for the whole run.
 extern std::unique_ptr<TBancoDados> bdConfiguracaoGlobal;
@@ -69,6 +71,8 @@ public:
     QTimer* TimerVerificacao = nullptr;
     // The remote check is under way.
     bool bVerificando = false;
+    // The remote check ran in this run; it runs at most once per run.
+    bool bVerificado = false;
 
 protected:
     bool event(QEvent* e) override;

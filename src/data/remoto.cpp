@@ -5,6 +5,7 @@
 #include "formatos.h"
 #include "settings.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 
 #include <algorithm>
@@ -39,6 +40,11 @@ bool insere(TBancoDados& bd, const std::string& Tabela, const std::vector<const 
 }
 
 }  // namespace
+
+bool FnRemotoConfigurado() {
+    const settings::Remoto r = settings::remoto();
+    return !r.host.empty() && !r.database.empty() && !r.user.empty();
+}
 
 std::unique_ptr<TBancoDados> FnCriaBancoRemoto() {
     const settings::Remoto r = settings::remoto();
@@ -133,9 +139,17 @@ void FnRegistraSegundoPlano(QThread* Tarefa) {
     t.emplace_back(Tarefa);
 }
 
-void FnAguardaSegundoPlano() {
+bool FnAguardaSegundoPlano(int Limite_ms) {
+    const QDeadlineTimer prazo = Limite_ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(Limite_ms);
+    bool todas = true;
     for (const QPointer<QThread>& p : tarefas())
-        if (p) p->wait();
+        if (p && !p->wait(prazo)) todas = false;
+    return todas;
+}
+
+bool FnSegundoPlanoAtivo() {
+    const auto& t = tarefas();
+    return std::any_of(t.begin(), t.end(), [](const QPointer<QThread>& p) { return p && p->isRunning(); });
 }
 
 }  // namespace korvanta

@@ -21,6 +21,10 @@ namespace korvanta {
 
 class TBancoDados;
 
+// Whether the Remote/* settings name a server at all; without one nothing can
+// ever be sent, however often it is tried.
+bool FnRemotoConfigurado();
+
 // The connection object for one operation, from the Remote/* settings.
 std::unique_ptr<TBancoDados> FnCriaBancoRemoto();
 
@@ -85,7 +89,10 @@ void FnEmSegundoPlano(QObject* Dono, std::function<R()> Trabalho, std::function<
     FnRegistraSegundoPlano(tarefa);
     tarefa->start();
 }
-// Waits until every operation started so far has ended (end of the program).
-void FnAguardaSegundoPlano();
+// Waits until every operation started so far has ended, at most `Limite_ms`
+// milliseconds (no limit when negative); false when some are still under way.
+bool FnAguardaSegundoPlano(int Limite_ms = -1);
+// Whether an operation started so far is still under way.
+bool FnSegundoPlanoAtivo();
 
 }  // namespace korvanta

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -63,6 +64,22 @@ QComboBox* combo(QWidget* pai, const char* nome, int x, int y, int largura) {
 // A month calendar small enough for its 225-pixel-wide place: no week
 // numbers, one-letter day names; at least 160 high, and as high as the
 // system's font needs for all six weeks of a month.
+// The pages place their controls at fixed positions, laid out left to right
+// in a `largura` wide area; in a right-to-left language each control takes
+// the mirrored place, so fields, calendars and buttons read from the right.
+// The left-to-right place is kept on the control for the way back.
+void espelha(const QList<QWidget*>& controles, int largura) {
+    const bool direitaEsquerda = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    for (QWidget* c : controles) {
+        QVariant x = c->property("xEsquerdaDireita");
+        if (!x.isValid()) {
+            x = c->x();
+            c->setProperty("xEsquerdaDireita", x);
+        }
+        c->move(direitaEsquerda ? largura - x.toInt() - c->width() : x.toInt(), c->y());
+    }
+}
+
 QCalendarWidget* calendario(QWidget* pai, const char* nome, int x, int y) {
     auto* c = new QCalendarWidget(pai);
     c->setObjectName(QString::fromLatin1(nome));
@@ -259,6 +276,12 @@ void TFormDiagrama::FnAjustaIdiomaPaginas() {
     FnLegendaCampos(FnCamposEditorObjeto(*this));
     FnAplicaLegendas(FnLegendasPaginas(*this));
     FnAjustaMarcadores();
+    // Captions first: a control's mirrored place depends on its width. The
+    // object editor's fields lie over the drawn symbol, which is never
+    // mirrored; its dates and buttons are.
+    for (int i = 0; i < 5; ++i) espelha(pcDiagrama->widget(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), 480);
+    espelha(gbSpecialData->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), gbSpecialData->width());
+    espelha({lStartDate, cStartDate, lEndDate, cEndDate, btOKEditorObjeto, btCancelEditorObjeto}, 480);
 }
 
 // Escape as a dialog takes it: only when no control of the page used it, so

@@ -13,6 +13,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionToolButton>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -29,8 +30,9 @@ int altura(QToolBar* t) {
     return v.isValid() ? v.toInt() : 55;
 }
 
-// Palette buttons show their image at the left edge with the caption after
-// it, so the images and captions of a palette line up in two columns.
+// Palette buttons show their image at the leading edge (the left, the right
+// in a right-to-left language) with the caption after it, so the images and
+// captions of a palette line up in two columns.
 class EstiloPaleta final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -41,14 +43,17 @@ public:
             QProxyStyle::drawControl(elemento, opcao, pintor, widget);
             return;
         }
+        // Laid out left to right, then mirrored for a right-to-left button.
         const QRect r = botao->rect.adjusted(6, 0, -4, 0);
         const bool ativo = botao->state & State_Enabled;
         const QIcon::Mode modo = !ativo ? QIcon::Disabled : (botao->state & State_MouseOver) ? QIcon::Active : QIcon::Normal;
         const QRect areaIcone(r.left(), r.top() + (r.height() - botao->iconSize.height()) / 2,
                               botao->iconSize.width(), botao->iconSize.height());
-        botao->icon.paint(pintor, areaIcone, Qt::AlignCenter, modo, (botao->state & State_On) ? QIcon::On : QIcon::Off);
+        botao->icon.paint(pintor, visualRect(botao->direction, botao->rect, areaIcone), Qt::AlignCenter, modo,
+                          (botao->state & State_On) ? QIcon::On : QIcon::Off);
         const QRect areaTexto = r.adjusted(botao->iconSize.width() + 8, 0, 0, 0);
-        proxy()->drawItemText(pintor, areaTexto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+        proxy()->drawItemText(pintor, visualRect(botao->direction, botao->rect, areaTexto),
+                              visualAlignment(botao->direction, Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextShowMnemonic,
                               botao->palette, ativo, botao->text, QPalette::ButtonText);
     }
 };
@@ -81,14 +86,52 @@ void FnAddButtonToolbar(QToolBar* Toolbar, QAction* ActionIn) {
     FnAjustaLarguraBotoes(Toolbar);
 }
 
+namespace {
+
+// The widest line of a caption.
+int larguraLinhas(const QFontMetrics& fm, const QString& texto) {
+    int l = 0;
+    for (const QString& linha : texto.split(QLatin1Char('\n'))) l = std::max(l, fm.horizontalAdvance(linha));
+    return l;
+}
+
+// A caption in two lines, broken where the language allows a line break (at
+// a space, between two Chinese or Japanese characters) so that the wider line
+// is narrowest; a caption with no such place stays as it is.
+QString emDuasLinhas(const QFontMetrics& fm, const QString& texto) {
+    QString melhor = texto;
+    int menor = fm.horizontalAdvance(texto);
+    QTextBoundaryFinder quebras(QTextBoundaryFinder::Line, texto);
+    for (qsizetype i = quebras.toNextBoundary(); i > 0 && i < texto.size(); i = quebras.toNextBoundary()) {
+        const QString partida = texto.left(i).trimmed() + QLatin1Char('\n') + texto.mid(i).trimmed();
+        if (const int l = larguraLinhas(fm, partida); l < menor) {
+            menor = l;
+            melhor = partida;
+        }
+    }
+    return melhor;
+}
+
+}  // namespace
+
 void FnAjustaLarguraBotoes(QToolBar* Toolbar) {
     if (Toolbar->toolButtonStyle() != Qt::ToolButtonTextUnderIcon) return;
     // Each button just wide enough for its caption, so captions are never cut
-    // short and the bar wastes no room.
+    // short and the bar wastes no room: a caption much wider than a button
+    // takes two lines, as the status texts beside it do.
+    // Menus keep the caption in one line (the button shows the icon text).
     for (QAction* acao : Toolbar->actions()) {
         auto* botao = qobject_cast<QToolButton*>(Toolbar->widgetForAction(acao));
         if (!botao || botao->defaultAction() != acao) continue;
-        botao->setFixedWidth(std::max(largura(Toolbar), botao->fontMetrics().horizontalAdvance(acao->text()) + 10));
+        const QFontMetrics fm = botao->fontMetrics();
+        QString legenda = acao->text();
+        legenda.remove(QLatin1Char('&'));
+        // Between words at once; inside a run of Chinese or Japanese only
+        // when the caption would be very wide, as such a break reads worse.
+        const int limite = largura(Toolbar) * (legenda.contains(QLatin1Char(' ')) ? 3 : 4) / 2;
+        if (fm.horizontalAdvance(legenda) + 6 > limite) legenda = emDuasLinhas(fm, legenda);
+        acao->setIconText(legenda);
+        botao->setFixedWidth(std::max(largura(Toolbar), larguraLinhas(fm, legenda) + 6));
     }
 }
 

@@ -175,7 +175,7 @@ void mostraTexto(QLabel* rotulo, const QString& texto) {
     int largura = 0;
     for (const QString& linha : visivel.split(QLatin1Char('\n')))
         largura = std::max(largura, rotulo->fontMetrics().horizontalAdvance(linha));
-    rotulo->setFixedWidth(std::max(largura + 8, 55));
+    rotulo->setFixedWidth(std::max(largura + 6, 55));
 }
 
 TColor corRegistro(const QColor& c) {
@@ -448,7 +448,7 @@ void TFormDiagrama::FnAjustaIdioma() {
         int largura = 0;
         for (const QString& linha : texto.split(QLatin1Char('\n')))
             largura = std::max(largura, botao->fontMetrics().horizontalAdvance(linha));
-        botao->setFixedWidth(std::max(botao->iconSize().width(), largura) + 10);
+        botao->setFixedWidth(std::max(botao->iconSize().width(), largura) + 6);
     }
     FnAtualizaStLineSize();
     FnAtualizaStSymbolSize();

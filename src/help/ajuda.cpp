@@ -13,18 +13,26 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QSvgRenderer>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <string_view>
 
 namespace korvanta {
 
@@ -35,6 +43,8 @@ namespace {
 constexpr int Largura = 540;
 constexpr int Altura = 220;
 constexpr int AlturaDoacao = 300;
+// The feedback forms are as tall as the donation page, for the description's lines.
+constexpr int AlturaFormulario = 300;
 constexpr int TempoDoacao_ms = 3000;
 
 QString texto(const char* chave) { return FnReadLanguage(QString::fromLatin1(chave)); }
@@ -85,6 +95,12 @@ QPixmap FnLogo(const QSize& Tamanho) {
     return p;
 }
 
+bool FnEmailValido(const QString& Texto) {
+    // One address: a name, one @, and a domain with a dot and no spaces.
+    static const QRegularExpression email(QStringLiteral(R"(^[^@\s]+@[^@\s.]+(\.[^@\s.]+)+$)"));
+    return email.match(Texto.trimmed()).hasMatch();
+}
+
 void FnSubstituiFontes() {
     QFont::insertSubstitutions(QStringLiteral("Franklin Gothic Medium"),
                                {QStringLiteral("Roboto Condensed Medium"), QStringLiteral("Roboto Condensed"),
@@ -130,6 +146,10 @@ TFormAjuda::TFormAjuda(QWidget* parent)
     Label4->setObjectName(QStringLiteral("Label4"));
     Label3->setObjectName(QStringLiteral("Label3"));
     lProgram->setText(FnNomeVersao());
+    btnClose = new QPushButton(sobre);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setGeometry(421, 183, 99, 31);
+    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
     pcAjuda->addWidget(sobre);
 
     // Feedback: two labelled edits and Send.
@@ -151,17 +171,24 @@ TFormAjuda::TFormAjuda(QWidget* parent)
     leCompany = rotulada("leCompany", 40, leCompanyLabel);
     leCompany->setMaxLength(200);
     leWriteYourSuggestion = rotulada("leWriteYourSuggestion", 96, leWriteYourSuggestionLabel);
+    mmWriteYourSuggestion = new QPlainTextEdit(comentario);
+    mmWriteYourSuggestion->setObjectName(QStringLiteral("mmWriteYourSuggestion"));
+    mmWriteYourSuggestion->setGeometry(16, 96, 504, 110);
+    mmWriteYourSuggestion->setTabChangesFocus(true);
+    connect(mmWriteYourSuggestion, &QPlainTextEdit::textChanged, this, [this] { mmChange(); });
     btnSend = new QPushButton(comentario);
     btnSend->setObjectName(QStringLiteral("btnSend"));
-    btnSend->setGeometry(421, 151, 99, 31);
+    btnSend->setGeometry(421, 255, 99, 31);
     btnSend->setFont(FnLetraFormulario(16));
     connect(btnSend, &QPushButton::clicked, this, [this] { btnSendClick(); });
     lbOptionalFilling = new QLabel(comentario);
     lbOptionalFilling->setObjectName(QStringLiteral("lbOptionalFilling"));
-    lbOptionalFilling->setGeometry(16, 160, 390, 20);
+    lbOptionalFilling->setGeometry(16, 264, 390, 20);
+    // The optional field says so in its own label.
+    lbOptionalFilling->hide();
     lNaoEnviado = new QLabel(comentario);
     lNaoEnviado->setObjectName(QStringLiteral("lNaoEnviado"));
-    lNaoEnviado->setGeometry(16, 122, 504, 28);
+    lNaoEnviado->setGeometry(16, 210, 504, 40);
     lNaoEnviado->setWordWrap(true);
     lNaoEnviado->setStyleSheet(QStringLiteral("color: red"));
     pcAjuda->addWidget(comentario);
@@ -243,19 +270,24 @@ void TFormAjuda::FnAjustaIdioma() {
     Label2->setText(texto("Developer") + QStringLiteral(": ") + ajuste("About/Developer"));
     Label4->setText(texto("Website") + QStringLiteral(": ") + ajuste("About/Website"));
     Label3->setText(texto("Contact") + QStringLiteral(": ") + ajuste("About/Contact"));
+    posicionaSobre();
+    btnClose->setText(texto("Close"));
+    btnClose->setToolTip(btnClose->text());
     leWriteYourSuggestionLabel->setText(texto(promptForm_));
     btnSend->setText(texto("Send"));
-    leCompanyLabel->setText(texto("Company") + QLatin1Char('*'));
+    leCompanyLabel->setText(texto("CompanyOptional"));
     // The fields say what they take when the pointer rests on them.
     leWriteYourSuggestion->setToolTip(leWriteYourSuggestionLabel->text());
+    mmWriteYourSuggestion->setToolTip(leWriteYourSuggestionLabel->text());
     leCompany->setToolTip(texto("Company") + QStringLiteral(" (") + texto("OptionalFilling") + QLatin1Char(')'));
     btnSend->setToolTip(btnSend->text());
     lbOptionalFilling->setText(QStringLiteral("* ") + texto("OptionalFilling"));
     lSending->setText(texto("Sending") + QStringLiteral("..."));
     lSending->adjustSize();
-    if (!lNaoEnviado->text().isEmpty()) {
-        const QString longo = avisoTamanho(comentario());
-        lNaoEnviado->setText(longo.isEmpty() ? texto("NotSent") : longo);
+    if (!lNaoEnviado->text().isEmpty() && avisoForm_) {
+        // A length message gives the text's length, which only the form knows.
+        const QString longo = std::string_view(avisoForm_) == "TextTooLong" ? avisoTamanho(comentario()) : QString();
+        lNaoEnviado->setText(longo.isEmpty() ? texto(avisoForm_) : longo);
     }
     const std::pair<QAction*, const char*> acoes[] = {
         {AcAbout, "About"},         {AcOnLineManual, "OnLineManual"},         {AcOtherSoftwares, "OtherSoftwares"},
@@ -269,6 +301,22 @@ void TFormAjuda::FnAjustaIdioma() {
     AcMakeADonation->setText(texto("MakeADonation"));
     AcMakeADonation->setToolTip(AcMakeADonation->text());
     atualizaLinks();
+}
+
+// A row of the About page whose setting is empty is not shown; the rows
+// below it move up.
+void TFormAjuda::posicionaSobre() {
+    const std::pair<QLabel*, const char*> linhas[] = {
+        {lProgram, nullptr}, {Label1, nullptr}, {Label2, "About/Developer"}, {Label4, "About/Website"},
+        {Label3, "About/Contact"}};
+    int topo = 64;
+    for (const auto& [l, chave] : linhas) {
+        const bool mostra = !chave || !ajuste(chave).trimmed().isEmpty();
+        l->setHidden(!mostra);
+        if (!mostra) continue;
+        l->move(48, topo);
+        topo += 24;
+    }
 }
 
 // A command whose address is not set cannot be chosen.
@@ -297,6 +345,17 @@ void TFormAjuda::showEvent(QShowEvent* event) {
     FnAjustaIdioma();
 }
 
+void TFormAjuda::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the form as a dialog's Cancel does, except while a send
+    // is under way; a closed feedback form keeps what was typed.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (!bEnviando) close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TFormAjuda::bordas(bool MenuSistema) {
     const bool visivel = isVisible();
     trocandoBordas_ = true;
@@ -306,12 +365,28 @@ void TFormAjuda::bordas(bool MenuSistema) {
     trocandoBordas_ = false;
 }
 
+bool TFormAjuda::deixaPagina() {
+    if (bEnviando) {
+        // The page of the send under way stays until it ends.
+        show();
+        raise();
+        return false;
+    }
+    // The donation page's timer would close the page that opens now, and
+    // what was typed into a form stays until it is sent.
+    Timer1->stop();
+    guardaRascunho();
+    return true;
+}
+
 void TFormAjuda::AcAboutExecute() {
+    if (!deixaPagina()) return;
     pcAjuda->setCurrentIndex(0);
     const bool visivel = isVisible();
     bordas(true);
     show();
     raise();
+    btnClose->setFocus();
     if (visivel) FnAjustaIdioma();  // the title of a form on screen gives way to the program's
 }
 
@@ -332,33 +407,72 @@ QString TFormAjuda::FnEnderecoManual() const {
 
 void TFormAjuda::AcOnLineManualExecute() {
     const QString endereco = FnEnderecoManual();
+    if (endereco.isEmpty()) return;
     const QUrl url(endereco);
     // The shipped manual is our own file from the data folder, never an address from outside.
-    if (url.isLocalFile())
-        QDesktopServices::openUrl(url);
-    else
-        FnAbreEndereco(endereco);
+    if (url.isLocalFile()) {
+        if (!QDesktopServices::openUrl(url)) FnMostraManualLocal();
+        return;
+    }
+    if (FnAbreEndereco(endereco)) return;
+    // No browser could be started: say so, and offer the manual that needs none.
+    if (QMessageBox::question(this, texto("OnLineManual"), texto("NoBrowserForManual"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes)
+        FnMostraManualLocal();
+}
+
+bool TFormAjuda::FnMostraManualLocal() {
+    const QString local = QString::fromStdString(settings::dataFolder()) + QStringLiteral("manual/index.html");
+    if (!QFileInfo(local).isFile()) return false;
+    if (!tbManual) {
+        // A window of the main window, so the always-on-top help form does not cover it.
+        tbManual = new QTextBrowser(parentWidget());
+        tbManual->setWindowFlags(Qt::Window);
+        tbManual->setObjectName(QStringLiteral("tbManual"));
+        tbManual->setAttribute(Qt::WA_DeleteOnClose, false);
+        tbManual->setOpenExternalLinks(true);
+        tbManual->resize(820, 640);
+    }
+    tbManual->setWindowTitle(texto("OnLineManual"));
+    tbManual->setSource(QUrl::fromLocalFile(local));
+    tbManual->show();
+    tbManual->raise();
+    return true;
+}
+
+void TFormAjuda::guardaRascunho() {
+    if (pcAjuda->currentIndex() != 1) return;
+    rascunhos_[static_cast<std::size_t>(Formulario)] = {leCompany->text(), FnTextoPrincipal()};
+}
+
+QString TFormAjuda::FnTextoPrincipal() const {
+    return Formulario == fmReceiveNews ? leWriteYourSuggestion->text() : mmWriteYourSuggestion->toPlainText();
 }
 
 void TFormAjuda::abreFormulario(TFormulario Tipo, const char* Titulo, const char* Prompt) {
-    if (bEnviando) {
-        // The page of the send under way stays until it ends.
-        show();
-        raise();
-        return;
+    if (!deixaPagina()) return;
+    if (naoEnviado_ != Tipo) {
+        lNaoEnviado->clear();
+        avisoForm_ = nullptr;
     }
-    const bool guarda = naoEnviado_ == Tipo;
     Formulario = Tipo;
     tituloForm_ = Titulo;
     promptForm_ = Prompt;
+    const auto& [empresa, principal] = rascunhos_[static_cast<std::size_t>(Tipo)];
+    leCompany->setText(empresa);
+    const bool email = Tipo == fmReceiveNews;
+    leWriteYourSuggestion->setVisible(email);
+    mmWriteYourSuggestion->setVisible(!email);
+    leWriteYourSuggestionLabel->setBuddy(email ? static_cast<QWidget*>(leWriteYourSuggestion) : mmWriteYourSuggestion);
+    if (email)
+        leWriteYourSuggestion->setText(principal);
+    else
+        mmWriteYourSuggestion->setPlainText(principal);
+    resize(Largura, AlturaFormulario);
+    pcAjuda->resize(Largura, AlturaFormulario);
     pcAjuda->setCurrentIndex(1);
     const bool visivel = isVisible();
     bordas(true);
-    if (!guarda) {
-        leCompany->clear();
-        leWriteYourSuggestion->clear();
-        lNaoEnviado->clear();
-    }
     show();
     raise();
     // Showing a hidden form refreshes its texts already; one on screen
@@ -373,7 +487,7 @@ void TFormAjuda::AcSuggestNewFeatureExecute() {
 void TFormAjuda::AcReceiveNewsExecute() { abreFormulario(fmReceiveNews, "ReceiveNews", "WriteYourEmail"); }
 
 void TFormAjuda::leChange(QLineEdit* Edicao) {
-    const QString limpo = FnInputValidade(Edicao->text());
+    const QString limpo = FnInputValidade(Edicao->text(), this);
     if (limpo != Edicao->text()) Edicao->setText(limpo);
 }
 
@@ -382,16 +496,38 @@ TComentario TFormAjuda::comentario() const {
     c.Guid = FnMachineGuid();
     c.Nome = leCompany->text().toStdString();
     c.Idioma = sIdioma.toStdString();
-    c.Dado = leWriteYourSuggestion->text().toStdString();
+    c.Dado = FnTextoPrincipal().toStdString();
     c.Revisao = RevisaoAtual;
     return c;
 }
 
+void TFormAjuda::mmChange() {
+    const QString texto = mmWriteYourSuggestion->toPlainText();
+    const QString limpo = FnInputValidade(texto, this);
+    if (limpo == texto) return;
+    // The cursor stays where the removed character was.
+    const int posicao = std::max(0, mmWriteYourSuggestion->textCursor().position() - int(texto.size() - limpo.size()));
+    mmWriteYourSuggestion->setPlainText(limpo);
+    QTextCursor c = mmWriteYourSuggestion->textCursor();
+    c.setPosition(std::min(posicao, int(limpo.size())));
+    mmWriteYourSuggestion->setTextCursor(c);
+}
+
 void TFormAjuda::btnSendClick() {
     if (bEnviando) return;
-    const TComentario c = comentario();
+    // What cannot be sent is said on the form, and the texts stay.
+    auto recusa = [this](const char* chave, QWidget* campo) {
+        avisoForm_ = chave;
+        naoEnviado_ = Formulario;
+        lNaoEnviado->setText(texto(chave));
+        if (campo) campo->setFocus();
+    };
+    if (!FnRemotoConfigurado()) return recusa("SendingNotSetUp", nullptr);
+    if (Formulario == fmReceiveNews && !FnEmailValido(leWriteYourSuggestion->text()))
+        return recusa("NotAnEmail", leWriteYourSuggestion);
     // The server refuses a longer text: the form keeps it and says why.
-    if (const QString longo = avisoTamanho(c); !longo.isEmpty()) {
+    if (const QString longo = avisoTamanho(comentario()); !longo.isEmpty()) {
+        recusa("TextTooLong", nullptr);
         lNaoEnviado->setText(longo);
         return;
     }
@@ -403,6 +539,7 @@ void TFormAjuda::btnSendClick() {
     pcAjuda->setCurrentIndex(2);
     bordas(false);
     repaint();
+    const TComentario c = comentario();
     bEnviando = true;
     FnEmSegundoPlano<TEnvio>(
         this, [tabela, c] { return FnEnviaComentario(tabela, c); }, [this](const TEnvio& r) { fimEnvio(r); });
@@ -412,12 +549,18 @@ void TFormAjuda::fimEnvio(TEnvio Resultado) {
     bEnviando = false;
     if (Resultado != TEnvio::Falhou) {
         naoEnviado_.reset();
+        avisoForm_ = nullptr;
         lNaoEnviado->clear();
+        rascunhos_[static_cast<std::size_t>(Formulario)] = {};
+        leCompany->clear();
+        leWriteYourSuggestion->clear();
+        mmWriteYourSuggestion->clear();
         hide();
         return;
     }
     // Nothing was stored: the words stay for another try, and the user is told.
     naoEnviado_ = Formulario;
+    avisoForm_ = "NotSent";
     lNaoEnviado->setText(texto("NotSent"));
     pcAjuda->setCurrentIndex(1);
     bordas(true);
@@ -426,6 +569,7 @@ void TFormAjuda::fimEnvio(TEnvio Resultado) {
 }
 
 void TFormAjuda::AcMakeADonationExecute() {
+    if (!deixaPagina()) return;
     lSending->setText(texto("OpeningBrowser") + QStringLiteral("..."));
     pThankYou->setText(texto("ThankYouForYourSupport"));
     resize(Largura, AlturaDoacao);

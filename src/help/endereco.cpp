@@ -17,9 +17,9 @@ QUrl FnEnderecoWeb(const QString& Endereco) {
 bool FnAbreEndereco(const QString& Endereco) {
     const QUrl url = FnEnderecoWeb(Endereco);
     if (!url.isValid()) return false;
-    // What the browser makes of it is not ours to judge.
-    QDesktopServices::openUrl(url);
-    return true;
+    // What the browser makes of it is not ours to judge; whether one could be
+    // started at all is.
+    return QDesktopServices::openUrl(url);
 }
 
 }  // namespace korvanta

@@ -11,7 +11,8 @@ namespace korvanta {
 
 // The address as a web URL, or an invalid URL when it is not one.
 QUrl FnEnderecoWeb(const QString& Endereco);
-// Opens the address when it is a web address; false when it was ignored.
+// Opens the address when it is a web address; false when it was ignored or
+// no browser could be started for it.
 bool FnAbreEndereco(const QString& Endereco);
 
 }  // namespace korvanta

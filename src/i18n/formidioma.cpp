@@ -226,9 +226,12 @@ void TFormIdioma::FnAjustaIdioma() {
     btnClose->setText(FnReadLanguage(QStringLiteral("Close")));
     btnSend->setText(FnReadLanguage(QStringLiteral("Send")));
     if (!lNaoEnviado->text().isEmpty()) {
+        // A length message gives the text's length, which only the grid knows.
+        const QString chave = lNaoEnviado->property("chave").toString();
         std::vector<int> linhas;
-        const QString longo = avisoTamanho(correcoesDaGrade(sgTradutor, linhas));
-        lNaoEnviado->setText(longo.isEmpty() ? FnReadLanguage(QStringLiteral("NotSent")) : longo);
+        const QString longo = chave == QLatin1String("TextTooLong") ? avisoTamanho(correcoesDaGrade(sgTradutor, linhas))
+                                                                    : QString();
+        lNaoEnviado->setText(longo.isEmpty() ? FnReadLanguage(chave) : longo);
     }
 
     FnAplicaFormatos();
@@ -302,6 +305,7 @@ void TFormIdioma::btnSendClick() {
     const std::vector<TCorrecao> correcoes = correcoesDaGrade(sgTradutor, linhas);
     // The server refuses a longer text: the grid keeps it and the form says why.
     if (const QString longo = avisoTamanho(correcoes); !longo.isEmpty()) {
+        lNaoEnviado->setProperty("chave", QStringLiteral("TextTooLong"));
         lNaoEnviado->setText(longo);
         return;
     }
@@ -311,6 +315,13 @@ void TFormIdioma::btnSendClick() {
     if (correcoes.empty()) {
         lNaoEnviado->clear();
         hide();
+        return;
+    }
+    // Without a feedback server nothing can ever be sent: the form says so and the rows stay.
+    if (!FnRemotoConfigurado()) {
+        lNaoEnviado->setProperty("chave", QStringLiteral("SendingNotSetUp"));
+        lNaoEnviado->setText(FnReadLanguage(QStringLiteral("SendingNotSetUp")));
+        PageControl1->setCurrentIndex(0);
         return;
     }
     bEnviando = true;
@@ -336,6 +347,7 @@ void TFormIdioma::btnSendClick() {
                 return;
             }
             // What could not be stored stays in the grid for another try.
+            lNaoEnviado->setProperty("chave", QStringLiteral("NotSent"));
             lNaoEnviado->setText(FnReadLanguage(QStringLiteral("NotSent")));
             PageControl1->setCurrentIndex(0);
             show();

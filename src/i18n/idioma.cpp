@@ -185,12 +185,12 @@ QString FnReadLanguage(const QString& Controle, std::int16_t Largura) {
     return FnQuebraLinhas(FnReadLanguage(Controle), Largura);
 }
 
-QString FnInputValidade(const QString& Entrada) {
+QString FnInputValidade(const QString& Entrada, QWidget* Pai) {
     static const QString proibidos = QStringLiteral("\"`|");
     bool tem = false;
     for (QChar c : proibidos) tem = tem || Entrada.contains(c);
     if (!tem) return Entrada;
-    QMessageBox::information(nullptr, QString(),
+    QMessageBox::information(Pai, QString(),
                              QLatin1Char('[') + Entrada + QStringLiteral("] ") +
                                  FnReadLanguage(QStringLiteral("TextContainsUnacceptableCharacters")) +
                                  QStringLiteral(". ") + FnReadLanguage(QStringLiteral("TheyWillBeDeleted")));

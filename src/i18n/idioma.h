@@ -17,6 +17,7 @@
 class QDate;
 class QMenu;
 class QTime;
+class QWidget;
 
 namespace korvanta {
 
@@ -73,8 +74,8 @@ QString FnReadLanguage(const QString& Controle, std::int16_t Largura);
 QString FnQuebraLinhas(const QString& texto, std::int16_t Largura);
 
 // `Entrada` without double quotes, back-quotes and vertical bars; tells the
-// user when it removed any.
-QString FnInputValidade(const QString& Entrada);
+// user when it removed any, in a message box over `Pai`'s window.
+QString FnInputValidade(const QString& Entrada, QWidget* Pai = nullptr);
 
 // Font size for `Texto`: the standard size scaled down when the text holds
 // more than `LetrasPadrao` characters.

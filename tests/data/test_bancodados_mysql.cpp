@@ -1,6 +1,7 @@
 // Against the MariaDB server that scripts/test-db starts on 127.0.0.1.
 #include "bancodados.h"
 #include "formatos.h"
+#include "servidormudo.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
@@ -183,21 +184,13 @@ TEST(TLS, RequiredBeyondLoopbackAndOnLoopbackWhenAsked) {
 
 TEST_F(MySQLTest, UnansweringServerFailsWithinConnectTimeout) {
     // A listening socket that never answers the handshake.
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(listen(fd, 4), 0);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    settings::setValue("Remote/Port", std::to_string(ntohs(addr.sin_port)));
+    const ServidorMudo mudo;
+    ASSERT_NE(mudo.porta(), 0);
+    settings::setValue("Remote/Port", std::to_string(mudo.porta()));
     const auto start = std::chrono::steady_clock::now();
     auto bd = connect("127.0.0.1", "x");
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    close(fd);
     EXPECT_FALSE(bd->Connection);
     EXPECT_LT(seconds, 30) << "a silent server must not hold the program";
     EXPECT_EQ(bd->FnReadInt("Bugs", "Revisao", 1, 0), 0);

@@ -9,6 +9,7 @@
 #include "navegador.h"
 #include "remoto.h"
 #include "remotofixture.h"
+#include "servidormudo.h"
 #include "tesmira.h"
 
 #include <QAction>
@@ -17,8 +18,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTimer>
 
 using namespace korvanta;
@@ -42,6 +47,27 @@ protected:
         return QTest::qWaitFor([&] { return !enviando; }, 30000);
     }
     void escreve(QLineEdit* e, const QString& t) { e->setText(t); }
+    void escreve(QPlainTextEdit* e, const QString& t) { e->setPlainText(t); }
+
+    // Answers the next message boxes with `botao` and keeps their texts and parents.
+    struct Mensagens {
+        explicit Mensagens(QMessageBox::StandardButton botao = QMessageBox::NoButton) {
+            QObject::connect(&relogio, &QTimer::timeout, [this, botao] {
+                auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!caixa) return;
+                textos << caixa->text();
+                pais << caixa->parentWidget();
+                if (botao != QMessageBox::NoButton && caixa->button(botao))
+                    caixa->button(botao)->click();
+                else
+                    caixa->close();
+            });
+            relogio.start(10);
+        }
+        QTimer relogio;
+        QStringList textos;
+        QList<QWidget*> pais;
+    };
 
     std::unique_ptr<TFormPrincipal> janela;
     TFormAjuda* f = nullptr;
@@ -122,7 +148,13 @@ TEST_F(AjudaTest, BugReportWithOnlyTheTextIsStoredWithAnEmptyName) {
     EXPECT_EQ(f->pcAjuda->currentIndex(), 1);
     EXPECT_EQ(f->windowTitle(), FnReadLanguage(QStringLiteral("ReportABug")));
     EXPECT_EQ(f->leWriteYourSuggestionLabel->text(), FnReadLanguage(QStringLiteral("DescribeTheBug")));
-    escreve(f->leWriteYourSuggestion, QStringLiteral("It crashes on 007"));
+    EXPECT_EQ(f->leCompanyLabel->text(), FnReadLanguage(QStringLiteral("CompanyOptional")));
+    // The description takes several lines.
+    ASSERT_TRUE(f->mmWriteYourSuggestion->isVisibleTo(f));
+    EXPECT_FALSE(f->leWriteYourSuggestion->isVisibleTo(f));
+    QTest::keyClicks(f->mmWriteYourSuggestion, QStringLiteral("It crashes on 007"));
+    QTest::keyClick(f->mmWriteYourSuggestion, Qt::Key_Return);
+    QTest::keyClicks(f->mmWriteYourSuggestion, QStringLiteral("after Save"));
     QTest::mouseClick(f->btnSend, Qt::LeftButton);
     // The send runs beside the window: the thank-you page is up while it does.
     EXPECT_TRUE(f->bEnviando);
@@ -131,7 +163,10 @@ TEST_F(AjudaTest, BugReportWithOnlyTheTextIsStoredWithAnEmptyName) {
     ASSERT_TRUE(fimDoEnvio(f->bEnviando));
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(linhas("Bugs", "Nome|Dado|Revisao"),
-              (std::vector<std::vector<std::string>>{{"", "It crashes on 007", std::to_string(RevisaoAtual)}}));
+              (std::vector<std::vector<std::string>>{{"", "It crashes on 007\nafter Save", std::to_string(RevisaoAtual)}}));
+    // Sent: the next report starts empty.
+    f->AcReportABug->trigger();
+    EXPECT_TRUE(f->mmWriteYourSuggestion->toPlainText().isEmpty());
 }
 
 TEST_F(AjudaTest, NewsSignUpGoesToNovidades) {
@@ -151,25 +186,25 @@ TEST_F(AjudaTest, FailedSendKeepsTheTextsAndSaysSoBlockedOneIsSilent) {
     configuraInalcancavel();
     f->AcSuggestNewFeature->trigger();
     escreve(f->leCompany, QStringLiteral("Acme"));
-    escreve(f->leWriteYourSuggestion, QStringLiteral("Dark pages"));
+    escreve(f->mmWriteYourSuggestion, QStringLiteral("Dark pages"));
     QTest::mouseClick(f->btnSend, Qt::LeftButton);
     ASSERT_TRUE(fimDoEnvio(f->bEnviando));
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->pcAjuda->currentIndex(), 1);
     EXPECT_EQ(f->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("NotSent")));
     EXPECT_EQ(f->leCompany->text(), QStringLiteral("Acme"));
-    EXPECT_EQ(f->leWriteYourSuggestion->text(), QStringLiteral("Dark pages"));
+    EXPECT_EQ(f->mmWriteYourSuggestion->toPlainText(), QStringLiteral("Dark pages"));
     // Closed and opened again, the same form still holds the words; another form starts empty.
     f->hide();
     f->AcSuggestNewFeature->trigger();
-    EXPECT_EQ(f->leWriteYourSuggestion->text(), QStringLiteral("Dark pages"));
+    EXPECT_EQ(f->mmWriteYourSuggestion->toPlainText(), QStringLiteral("Dark pages"));
     f->AcReportABug->trigger();
-    EXPECT_TRUE(f->leWriteYourSuggestion->text().isEmpty());
+    EXPECT_TRUE(f->mmWriteYourSuggestion->toPlainText().isEmpty());
     EXPECT_TRUE(f->lNaoEnviado->text().isEmpty());
 
     configuraCliente();
     bloqueia(FnMachineGuid(), "Bugs");
-    escreve(f->leWriteYourSuggestion, QStringLiteral("dropped"));
+    escreve(f->mmWriteYourSuggestion, QStringLiteral("dropped"));
     QTest::mouseClick(f->btnSend, Qt::LeftButton);
     ASSERT_TRUE(fimDoEnvio(f->bEnviando));
     EXPECT_FALSE(f->isVisible()) << "a blocked machine is thanked as usual";
@@ -227,7 +262,7 @@ TEST_F(AjudaTest, AnOpenFormKeepsItsPromptAcrossALanguageSwitch) {
     EXPECT_NE(prompt, QStringLiteral("Describe the bug"));
     EXPECT_EQ(f->windowTitle(), FnReadLanguage(QStringLiteral("ReportABug")));
     EXPECT_EQ(f->leWriteYourSuggestionLabel->text(), prompt);
-    EXPECT_EQ(f->leWriteYourSuggestion->toolTip(), prompt);
+    EXPECT_EQ(f->mmWriteYourSuggestion->toolTip(), prompt);
     EXPECT_TRUE(f->leCompany->toolTip().startsWith(FnReadLanguage(QStringLiteral("Company"))));
     EXPECT_EQ(f->btnSend->toolTip(), FnReadLanguage(QStringLiteral("Send")));
     sIdioma = antes;
@@ -301,19 +336,154 @@ TEST_F(AjudaTest, MistranslationSendStoresCompleteRowsInOrderAndEmptiesOnlyThose
 
 TEST_F(AjudaTest, QuotesAndBarsTypedIntoTheFormAreRemovedWithOneMessage) {
     f->AcReportABug->trigger();
-    int mensagens = 0;
-    QTimer fecha;
-    QObject::connect(&fecha, &QTimer::timeout, [&] {
-        if (QWidget* caixa = QApplication::activeModalWidget()) {
-            ++mensagens;
-            caixa->close();
-        }
-    });
-    fecha.start(10);
-    QTest::keyClicks(f->leWriteYourSuggestion, QStringLiteral("say \"hi\" |"));
+    Mensagens mensagens;
+    QTest::keyClicks(f->mmWriteYourSuggestion, QStringLiteral("say \"hi\" |"));
     QTest::keyClicks(f->leCompany, QStringLiteral("A`B"));
-    fecha.stop();
-    EXPECT_EQ(f->leWriteYourSuggestion->text(), QStringLiteral("say hi "));
+    mensagens.relogio.stop();
+    EXPECT_EQ(f->mmWriteYourSuggestion->toPlainText(), QStringLiteral("say hi "));
     EXPECT_EQ(f->leCompany->text(), QStringLiteral("AB"));
-    EXPECT_EQ(mensagens, 4) << "one message for each character removed";
+    EXPECT_EQ(mensagens.textos.size(), 4) << "one message for each character removed";
+    // Over the always-on-top help form, never behind it.
+    for (QWidget* pai : mensagens.pais) EXPECT_EQ(pai, f);
+}
+
+TEST_F(AjudaTest, AboutClosesFromInsideAndShowsOnlyTheRowsThatHaveText) {
+    settings::setValue("About/Website", "https://example.org");
+    f->AcAbout->trigger();
+    ASSERT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->Label2->isHidden()) << "no developer set";
+    EXPECT_TRUE(f->Label3->isHidden()) << "no contact set";
+    ASSERT_FALSE(f->Label4->isHidden());
+    EXPECT_EQ(f->Label4->y(), f->Label1->y() + 24) << "the web site moves up into the empty row";
+    EXPECT_EQ(f->btnClose->text(), FnReadLanguage(QStringLiteral("Close")));
+    QTest::mouseClick(f->btnClose, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+
+    settings::setValue("About/Developer", "Ann");
+    settings::setValue("About/Contact", "ann@example.org");
+    f->AcAbout->trigger();
+    EXPECT_FALSE(f->Label2->isHidden());
+    EXPECT_FALSE(f->Label3->isHidden());
+    EXPECT_EQ(f->Label3->y(), f->Label4->y() + 24);
+    QTest::keyClick(f->btnClose, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    // Escape closes a feedback form too, which keeps what was typed.
+    f->AcSuggestNewFeature->trigger();
+    escreve(f->mmWriteYourSuggestion, QStringLiteral("kept"));
+    QTest::keyClick(f->mmWriteYourSuggestion, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    f->AcSuggestNewFeature->trigger();
+    EXPECT_EQ(f->mmWriteYourSuggestion->toPlainText(), QStringLiteral("kept"));
+}
+
+// The donation page's timer never closes a page opened after it, and what was
+// typed into a form stays while other pages come and go.
+TEST_F(AjudaTest, DonationTimerStopsWhenAnotherPageOpensAndTypedTextStays) {
+    settings::setValue("Links/Doacao", "https://example.org/donate");
+    f->FnAjustaIdioma();
+    for (QAction* seguinte : {f->AcReportABug, f->AcAbout}) {
+        f->AcMakeADonation->trigger();
+        ASSERT_TRUE(f->Timer1->isActive());
+        seguinte->trigger();
+        EXPECT_FALSE(f->Timer1->isActive()) << seguinte->objectName().toStdString();
+        EXPECT_TRUE(f->isVisible());
+    }
+    f->AcReportABug->trigger();
+    escreve(f->leCompany, QStringLiteral("Acme"));
+    escreve(f->mmWriteYourSuggestion, QStringLiteral("first line\nsecond line"));
+    f->AcReceiveNews->trigger();
+    EXPECT_TRUE(f->leWriteYourSuggestion->text().isEmpty()) << "each form keeps its own text";
+    escreve(f->leWriteYourSuggestion, QStringLiteral("ann@"));
+    f->AcMakeADonation->trigger();
+    f->Timer1Timer();
+    f->AcReportABug->trigger();
+    EXPECT_EQ(f->leCompany->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(f->mmWriteYourSuggestion->toPlainText(), QStringLiteral("first line\nsecond line"));
+    f->AcReceiveNews->trigger();
+    EXPECT_EQ(f->leWriteYourSuggestion->text(), QStringLiteral("ann@"));
+}
+
+TEST(Email, AddressesThatAreOneMailboxAreAccepted) {
+    const std::pair<const char*, bool> casos[] = {
+        {"ann@example.org", true}, {" ann.lee+news@mail.example.co.uk ", true}, {"not an email", false},
+        {"", false},               {"ann@example", false},                     {"ann@@example.org", false},
+        {"ann lee@example.org", false}, {"@example.org", false},               {"ann@example.", false},
+        {"ann@example.org, bob@example.org", false}};
+    for (const auto& [texto, valido] : casos) EXPECT_EQ(FnEmailValido(QString::fromUtf8(texto)), valido) << texto;
+}
+
+// Before anything is sent the form is checked: no server set up, or a news
+// sign-up without an e-mail address, is said on the form and the text stays.
+TEST_F(AjudaTest, FormsSayWhatKeepsThemFromBeingSentAndKeepTheText) {
+    f->AcReceiveNews->trigger();
+    escreve(f->leWriteYourSuggestion, QStringLiteral("not an email"));
+    QTest::mouseClick(f->btnSend, Qt::LeftButton);
+    EXPECT_FALSE(f->bEnviando);
+    EXPECT_EQ(f->pcAjuda->currentIndex(), 1);
+    EXPECT_EQ(f->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("NotAnEmail")));
+    EXPECT_EQ(f->leWriteYourSuggestion->text(), QStringLiteral("not an email"));
+
+    for (const char* ajuste : {"Remote/Host", "Remote/Database", "Remote/User"}) {
+        configuraCliente();
+        settings::setValue(ajuste, "");
+        f->AcReportABug->trigger();
+        escreve(f->mmWriteYourSuggestion, QStringLiteral("no server"));
+        QTest::mouseClick(f->btnSend, Qt::LeftButton);
+        EXPECT_FALSE(f->bEnviando) << ajuste;
+        EXPECT_TRUE(f->isVisible()) << ajuste;
+        EXPECT_EQ(f->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("SendingNotSetUp"))) << ajuste;
+        EXPECT_EQ(f->mmWriteYourSuggestion->toPlainText(), QStringLiteral("no server")) << ajuste;
+    }
+    // The mistranslation report too: its rows stay in the grid.
+    TFormIdioma* l = FormIdioma;
+    l->AcMistranslationExecute();
+    l->sgTradutor->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Arquivo")));
+    l->sgTradutor->setItem(0, 2, new QTableWidgetItem(QStringLiteral("Ficheiro")));
+    QTest::mouseClick(l->btnSend, Qt::LeftButton);
+    EXPECT_FALSE(l->bEnviando);
+    EXPECT_EQ(l->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(l->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("SendingNotSetUp")));
+    ASSERT_NE(l->sgTradutor->item(0, 2), nullptr);
+    EXPECT_EQ(l->sgTradutor->item(0, 2)->text(), QStringLiteral("Ficheiro"));
+    EXPECT_TRUE(linhas("Novidades", "Dado").empty());
+    EXPECT_TRUE(linhas("Bugs", "Dado").empty());
+    EXPECT_TRUE(linhas("AjudaTradutor", "Correta").empty());
+}
+
+// Without a browser the manual command says so and offers the manual shipped
+// with the program, shown in a window of its own.
+TEST_F(AjudaTest, ManualWithoutABrowserOffersTheShippedOne) {
+    Bruto bd(bdConfiguracaoGlobal->sStandardSQLiteFile);
+    bd.executa("UPDATE `Manuais` SET `Português`='https://example.org/pt' WHERE id=1");
+    f->FnAjustaIdioma();
+    for (const char* esquema : {"http", "https", "file"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(esquema));
+    Mensagens mensagens(QMessageBox::Yes);
+    f->AcOnLineManual->trigger();
+    mensagens.relogio.stop();
+    EXPECT_EQ(mensagens.textos, QStringList{FnReadLanguage(QStringLiteral("NoBrowserForManual"))});
+    ASSERT_NE(f->tbManual, nullptr);
+    EXPECT_TRUE(f->tbManual->isVisible());
+    EXPECT_TRUE(f->tbManual->source().toLocalFile().endsWith(QStringLiteral("/manual/index.html")));
+    EXPECT_FALSE(f->tbManual->toPlainText().trimmed().isEmpty());
+}
+
+// Quitting while a send waits on a server that accepted the connection and
+// never answers ends within a few seconds and says what was not sent.
+TEST_F(AjudaTest, QuittingDuringAStalledSendIsBoundedAndSaysSo) {
+    const ServidorMudo mudo;
+    ASSERT_NE(mudo.porta(), 0);
+    configuraRemoto("127.0.0.1", ambiente("KORVANTA_TEST_FEEDBACK_USER"), ambiente("KORVANTA_TEST_FEEDBACK_PASSWORD"));
+    settings::setValue("Remote/Port", std::to_string(mudo.porta()));
+
+    f->AcReportABug->trigger();
+    escreve(f->mmWriteYourSuggestion, QStringLiteral("stalls"));
+    QTest::mouseClick(f->btnSend, Qt::LeftButton);
+    ASSERT_TRUE(f->bEnviando);
+    Mensagens mensagens;
+    janela->close();
+    mensagens.relogio.stop();
+    EXPECT_TRUE(FnSegundoPlanoAtivo()) << "the close did not wait for the stalled send";
+    EXPECT_EQ(mensagens.textos, QStringList{FnReadLanguage(QStringLiteral("NotSentAtQuit"))});
+    EXPECT_FALSE(FnAguardaSegundoPlano(0));
+    FnAguardaSegundoPlano();
 }

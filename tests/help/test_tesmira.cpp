@@ -8,6 +8,7 @@
 #include "remotofixture.h"
 #include "tesmira.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -179,6 +180,50 @@ TEST_F(TesmiraTest, RemoteCheckRecordsTheInstallationOnceAndKeepsTheNewestRevisi
     inicia();
     EXPECT_EQ(t->height(), 430);
     EXPECT_TRUE(t->Label7->text().endsWith(QStringLiteral(": V1.46")));
+}
+
+// A global configuration that cannot be written (another program holds it for
+// writing) cannot remember the installation record: it is not sent, and the
+// check runs once in the run although its date could not be stored.
+TEST_F(TesmiraTest, ConfigurationThatCannotBeWrittenChecksOnceAndNeverRecordsTheInstallation) {
+    prepara({45, 45, 8.0, ""});
+    inicia();
+    ASSERT_TRUE(t->TimerVerificacao->isActive());
+    Bruto escritor(arquivoGlobal);
+    escritor.executa("BEGIN IMMEDIATE");
+    escritor.executa("UPDATE `A_Sistema` SET `Link`='' WHERE id=1");
+    t->TimerVerificacaoTimer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !t->bVerificando; }, 30000));
+    EXPECT_TRUE(linhas("Instalacoes", "Programa").empty());
+    t->TimerLogoTimer();
+    t->FnSoftwareVerification();
+    EXPECT_FALSE(t->TimerVerificacao->isActive()) << "checked already in this run";
+    t->TimerVerificacaoTimer();
+    EXPECT_FALSE(t->bVerificando);
+    escritor.executa("ROLLBACK");
+    EXPECT_EQ(sistema("PrimeiroPing"), "0");
+}
+
+// The splash shows the download page from the remote database as plain text,
+// and a click on it (which activates it again) does not start it over: the
+// check does not run again, so its time does not restart.
+TEST_F(TesmiraTest, TheLinkShowsAsTypedAndClickingTheSplashDoesNotStartItOver) {
+    const std::string link = "https://example.org/<b>46</b>";
+    prepara({45, 46, 1.0, link});
+    inicia();
+    EXPECT_GE(t->Label5->sizeHint().width(), t->Label5->fontMetrics().horizontalAdvance(QString::fromStdString(link)))
+        << "the tags show as written, not as bold";
+    janela.reset();
+
+    prepara({45, 0, std::nullopt});
+    inicia();
+    ASSERT_TRUE(t->TimerLogo->isActive());
+    ASSERT_NE(sistema("UltimaVerificacao"), "") << "the first showing checked";
+    Bruto(arquivoGlobal).executa("UPDATE `A_Sistema` SET `UltimaVerificacao`='' WHERE id=1");
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(t, &ativa);
+    EXPECT_EQ(sistema("UltimaVerificacao"), "");
+    EXPECT_TRUE(t->TimerLogo->isActive());
 }
 
 TEST_F(TesmiraTest, UnreachableServerOnlyRefreshesTheLastCheck) {

@@ -11,14 +11,21 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 
+#include "paginas.h"
 #include "paintbox.h"
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTableWidget>
 
 namespace korvanta {
@@ -103,17 +110,71 @@ TEST_F(TrocaTest, QtStandardDialogsFollowTheLanguage) {
     EXPECT_EQ(mes(), QStringLiteral("December"));
 }
 
+// A palette button as drawn: the image area at `x`.
+QImage imagemDaFerramenta(QToolBar* paleta, int x) {
+    QToolButton* botao = nullptr;
+    for (QToolButton* b : paleta->findChildren<QToolButton*>())
+        if (b->defaultAction() && !botao) botao = b;
+    if (!botao) return {};
+    const QImage imagem = botao->grab().toImage();
+    const int lado = botao->iconSize().width();
+    return imagem.copy(x < 0 ? imagem.width() + x - lado : x, (imagem.height() - lado) / 2, lado, lado);
+}
+
+// Every pixel of the image alike.
+bool liso(const QImage& imagem) {
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            if (imagem.pixel(x, y) != imagem.pixel(0, 0)) return false;
+    return !imagem.isNull();
+}
+
 TEST_F(TrocaTest, RightToLeftLanguagesMirrorTheWindowButNotThePage) {
     const struct {
         const char* nome;
         bool direitaEsquerda;
     } casos[] = {{"العربية", true}, {"Deutsch", false}, {"עברי", true}, {"فارسی", true}, {"English", false}};
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
         item(QString::fromUtf8(c.nome))->trigger();
-        EXPECT_EQ(janela->isRightToLeft(), c.direitaEsquerda) << c.nome;
-        EXPECT_EQ(janela->PageControl2->isRightToLeft(), c.direitaEsquerda) << c.nome;
-        EXPECT_FALSE(janela->ScrollBox1->isRightToLeft()) << c.nome;
-        EXPECT_FALSE(janela->canvas_Diagrama->isRightToLeft()) << c.nome;
+        EXPECT_EQ(janela->isRightToLeft(), c.direitaEsquerda);
+        EXPECT_EQ(janela->PageControl2->isRightToLeft(), c.direitaEsquerda);
+        EXPECT_FALSE(janela->ScrollBox1->isRightToLeft());
+        EXPECT_FALSE(janela->canvas_Diagrama->isRightToLeft());
+        // The settings pages read from the right: fields, calendars, buttons.
+        EXPECT_EQ(form->leVersion->x() < form->leDocument->x(), c.direitaEsquerda);
+        EXPECT_EQ(FnRotuloDe(form->leVersion)->x() < FnRotuloDe(form->leDocument)->x(), c.direitaEsquerda);
+        EXPECT_EQ(form->cDocumentDate->x() > form->cbDateFormat->x(), c.direitaEsquerda);
+        EXPECT_EQ(form->cDocumentDate->isRightToLeft(), c.direitaEsquerda);
+        EXPECT_EQ(form->btQuotation->x() < form->btCustomerData->x(), c.direitaEsquerda);
+        EXPECT_EQ(form->cEndDate->x() < form->cStartDate->x(), c.direitaEsquerda);
+        EXPECT_EQ(form->btOKEditorObjeto->x() < form->btCancelEditorObjeto->x(), c.direitaEsquerda) << "OK then Cancel, in reading order";
+        // A palette row starts with its image at the reading side; the other
+        // end of a short caption's row is bare.
+        EXPECT_FALSE(liso(imagemDaFerramenta(janela->tbFlowchart, c.direitaEsquerda ? -6 : 6)));
+        EXPECT_TRUE(liso(imagemDaFerramenta(janela->tbFlowchart, c.direitaEsquerda ? 6 : -6)));
+    }
+}
+
+// At the default window size (1280 × 800 screens) every control of the main
+// window is in reach in every language: no property-bar command behind the
+// bar's overflow arrow, and every palette tab whole in sight.
+TEST_F(TrocaTest, EveryControlOfTheMainWindowIsInReachInEveryLanguage) {
+    janela->resize(1260, 790);
+    for (QAction* idioma : janela->Menu_Language->actions()) {
+        if (idioma->isSeparator() || !idioma->isCheckable()) continue;
+        SCOPED_TRACE(idioma->text().toStdString());
+        idioma->trigger();
+        janela->layout()->activate();
+        QApplication::processEvents();
+        auto* extensao = janela->tbDiagrama->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        EXPECT_TRUE(!extensao || !extensao->isVisible());
+        for (QAction* a : janela->tbDiagrama->actions())
+            if (!a->isSeparator()) EXPECT_TRUE(janela->tbDiagrama->widgetForAction(a)->isVisible()) << a->objectName().toStdString();
+        const QTabBar* abas = janela->PageControl2->tabBar();
+        for (int i = 0; i < abas->count(); ++i)
+            EXPECT_TRUE(abas->rect().contains(abas->tabRect(i))) << abas->tabText(i).toStdString();
+        for (const QToolButton* seta : abas->findChildren<QToolButton*>()) EXPECT_FALSE(seta->isVisible());
     }
 }
 

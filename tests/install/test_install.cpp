@@ -127,7 +127,11 @@ TEST_F(Instalado, RunsAndExportsFromThePrefix) {
     QTemporaryDir casa;
     const Resultado versao = executa(binario(), {QStringLiteral("--version")}, ambiente(casa.path()));
     EXPECT_EQ(versao.codigo, 0);
-    EXPECT_TRUE(versao.saida.startsWith(QStringLiteral("Korvanta 1."))) << versao.saida.toStdString();
+    // One version, from the revision the build was given, wherever it is shown.
+    EXPECT_EQ(versao.saida, QStringLiteral("Korvanta " KORVANTA_VERSION "\n"));
+    QFile metainfo(prefixo() + QStringLiteral("/share/metainfo/org.korvanta.Korvanta.metainfo.xml"));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(metainfo.readAll().contains("<release version=\"" KORVANTA_VERSION "\""));
 
     const QString png = casa.path() + QStringLiteral("/page.png");
     const Resultado exporta =
@@ -264,6 +268,8 @@ TEST_F(Instalado, DebianPackageHoldsTheInstalledTree) {
     }
     EXPECT_EQ(noPacote, arquivosAbaixo(prefixo()));
 
+    const Resultado versao = executa(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Version")});
+    EXPECT_EQ(versao.saida.trimmed(), QStringLiteral(KORVANTA_VERSION));
     const Resultado campos = executa(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     EXPECT_TRUE(campos.saida.contains(QStringLiteral("libqt6widgets6"))) << campos.saida.toStdString();
     EXPECT_TRUE(campos.saida.contains(QStringLiteral("libsqlite3-0"))) << campos.saida.toStdString();
