@@ -183,7 +183,7 @@ void TFormDiagrama::colaObjetos(const ItemSet& itens, bool noPonteiro, const cha
     std::optional<GridPoint> em;
     if (noPonteiro && ponteiro_) em = gridPoint(FnVista(), ponteiro_->x(), ponteiro_->y());
     const TProjeto antes = Projeto;
-    Selection novos = pasteItems(Projeto, itens, static_cast<std::int16_t>(FnPaginaAtual()), em);
+    Selection novos = pasteItems(Projeto, itens, static_cast<std::int16_t>(FnPaginaAtual()), em, gridBounds(FnVista()));
     FnRegistra(passo, antes);
     Sessao.select(std::move(novos));
     FnSincronizaFerramenta();
