@@ -65,12 +65,16 @@ TEST_F(ObjectEditorTest, FieldsOfferedFollowTheKind) {
     const struct {
         const char* ferramenta;
         int campos;
-    } casos[] = {{"AcDecision", 5}, {"AcText", 1}, {"AcSimpleProcess", 2}, {"AcComputer", 2}, {"AcCoilNA", 2}};
+    } casos[] = {{"AcDecision", 5}, {"AcText", 1},     {"AcSimpleProcess", 2},
+                 {"AcComputer", 2}, {"AcCoilNA", 2},   {"AcConnector", 0}};  // a connector draws no caption
     int gx = 2;
     for (const auto& c : casos) {
         coloca(c.ferramenta, gx, 4);
         EXPECT_EQ(visiveis(), c.campos) << c.ferramenta;
-        EXPECT_TRUE(campos()[0]->isVisible()) << c.ferramenta;
+        EXPECT_EQ(campos()[0]->isVisible(), c.campos > 0) << c.ferramenta;
+        if (c.campos == 0) {
+            EXPECT_EQ(form->focusWidget(), form->btOKEditorObjeto);
+        }
         // Closing with the close box keeps the editor's fields as they were;
         // the next symbol still gets only its own.
         form->close();
