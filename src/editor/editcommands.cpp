@@ -5,6 +5,7 @@
 
 #include "areacanvas.h"
 #include "clipboard.h"
+#include "colorbutton.h"
 #include "idioma.h"
 #include "paintbox.h"
 #include "qpaintercanvas.h"
@@ -18,6 +19,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QSignalBlocker>
+
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace korvanta {
 
@@ -31,7 +37,11 @@ void TFormDiagrama::criaAcoesEdicao() {
     AcDelete = novaAcao("AcDelete", "Delete");
     AcSelectAll = novaAcao("AcSelectAll", "SelectAll");
     AcUndo->setShortcut(QKeySequence::Undo);
-    AcRedo->setShortcut(QKeySequence::Redo);
+    // Both usual redo keys, whatever the desktop's own choice is.
+    QList<QKeySequence> refazer = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!refazer.contains(k)) refazer.append(k);
+    AcRedo->setShortcuts(refazer);
     AcCut->setShortcut(QKeySequence::Cut);
     AcCopy->setShortcut(QKeySequence::Copy);
     AcPaste->setShortcut(QKeySequence::Paste);
@@ -95,13 +105,16 @@ void TFormDiagrama::FnAtualizaModificado() {
     AcSaveFile->setEnabled(alterado || !BDArquivo);
     if (PaintBox_Diagrama) PaintBox_Diagrama->window()->setWindowModified(alterado);
     FnAtualizaTitulo();
-    const auto texto = [](const char* comando, const std::string& passo) {
-        QString t = FnReadLanguage(QString::fromLatin1(comando));
-        if (!passo.empty()) t += QLatin1Char(' ') + FnReadLanguage(QString::fromStdString(passo));
+    // Each language places the step's name in its own pattern; a command
+    // starts with a capital even when the name comes first.
+    const auto texto = [](const char* comando, const char* padrao, const std::string& passo) {
+        if (passo.empty()) return FnReadLanguage(QString::fromLatin1(comando));
+        QString t = FnReadLanguage(QString::fromLatin1(padrao)).arg(FnReadLanguage(QString::fromStdString(passo)));
+        if (!t.isEmpty()) t[0] = t[0].toUpper();
         return t;
     };
-    AcUndo->setText(texto("Undo", Historico.undoText()));
-    AcRedo->setText(texto("Redo", Historico.redoText()));
+    AcUndo->setText(texto("Undo", "UndoStep", Historico.undoText()));
+    AcRedo->setText(texto("Redo", "RedoStep", Historico.redoText()));
     AcUndo->setEnabled(Historico.canUndo() || Sessao.busy());
     AcRedo->setEnabled(Historico.canRedo());
 }
@@ -116,17 +129,38 @@ void TFormDiagrama::FnAposMudancaProjeto() {
     FnEscrevePagina(true, false);
 }
 
-void TFormDiagrama::AcUndoExecute() {
+void TFormDiagrama::AcUndoExecute() { passoHistorico(true); }
+
+void TFormDiagrama::AcRedoExecute() { passoHistorico(false); }
+
+void TFormDiagrama::passoHistorico(bool desfazer) {
     // What is carried or drawn is finished first, so it is the step undone.
     Sessao.settle();
-    Historico.undo(Projeto);
+    // The symbols the step changes in place, as they are before it.
+    std::vector<std::pair<std::size_t, TDadoObjeto>> antes;
+    if (const ProjectChange* passo = desfazer ? Historico.undoChange() : Historico.redoChange())
+        for (std::size_t i : passo->symbolsChanged())
+            if (i < Projeto.DadoObjeto.size()) antes.emplace_back(i, Projeto.DadoObjeto[i]);
+    if (desfazer) Historico.undo(Projeto);
+    else Historico.redo(Projeto);
     FnAposMudancaProjeto();
-}
-
-void TFormDiagrama::AcRedoExecute() {
-    Sessao.settle();
-    Historico.redo(Projeto);
-    FnAposMudancaProjeto();
+    // A size or colour the property bar set on a symbol goes back and forth
+    // with the symbol, so the bar shows it again.
+    for (const auto& [i, a] : antes) {
+        const TDadoObjeto& o = Projeto.DadoObjeto[i];
+        if (o.Tamanho != a.Tamanho) {
+            Estado.iSymbolSize = o.Tamanho;
+            Estado.ObjetoMovel.Tamanho = o.Tamanho;
+            FnAtualizaStSymbolSize();
+        }
+        const std::tuple<TColorButton*, TColor, TColor> cores[] = {{cbFillColor, a.FillColor, o.FillColor},
+                                                                   {cbLineColor, a.LineColor, o.LineColor}};
+        for (const auto& [botao, era, cor] : cores) {
+            if (!botao || era == cor) continue;
+            const QSignalBlocker calado(botao);  // showing the colour is no new change
+            botao->SetButtonColor(FnCorQt(cor));
+        }
+    }
 }
 
 // --- Clipboard -----------------------------------------------------------
@@ -184,7 +218,7 @@ void TFormDiagrama::colaObjetos(const ItemSet& itens, bool noPonteiro, const cha
     std::optional<GridPoint> em;
     if (noPonteiro && ponteiro_) em = gridPoint(FnVista(), ponteiro_->x(), ponteiro_->y());
     const TProjeto antes = Projeto;
-    Selection novos = pasteItems(Projeto, itens, static_cast<std::int16_t>(FnPaginaAtual()), em);
+    Selection novos = pasteItems(Projeto, itens, static_cast<std::int16_t>(FnPaginaAtual()), em, gridBounds(FnVista()));
     FnRegistra(passo, antes);
     Sessao.select(std::move(novos));
     FnSincronizaFerramenta();

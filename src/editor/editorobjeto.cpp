@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <array>
@@ -25,11 +26,15 @@ constexpr double MargemHorizontalPreview = 5.0;
 constexpr double MargemVerticalPreview = 2.0;
 constexpr std::int16_t GradePreview = 90;
 
-// Entry fields that the kind shows captions in, in field order.
-int camposDoTipo(TObjeto tipo) {
-    if (tipo == ODECISION) return 5;
-    if (tipo == OTEXT) return 1;
-    return 2;
+// The entry fields offered for a kind: the places of the editor's layout
+// (all five for a decision, the one line of a text, the two lines of any
+// other kind) where the kind draws its caption. A place it never draws would
+// keep typed text that no one sees.
+std::array<bool, 5> camposDoTipo(TObjeto tipo) {
+    const int lugares = tipo == ODECISION ? 5 : tipo == OTEXT ? 1 : 2;
+    std::array<bool, 5> campos = FnLegendasDesenhadas(tipo);
+    for (std::size_t i = static_cast<std::size_t>(lugares); i < campos.size(); ++i) campos[i] = false;
+    return campos;
 }
 
 // A field's width grows with the name of its place, away from the symbol's
@@ -80,8 +85,8 @@ void TFormDiagrama::FnEditorObjeto() {
     FnCarregaCampos(FnCamposEditorObjeto(*this), o);
     FnAjustaMarcadores();
     const std::array<QLineEdit*, 5> campos{txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5};
-    const int mostrados = camposDoTipo(Estado.ObjetoEdicao.Objeto);
-    for (std::size_t i = 0; i < campos.size(); ++i) campos[i]->setVisible(static_cast<int>(i) < mostrados);
+    const std::array<bool, 5> mostrados = camposDoTipo(Estado.ObjetoEdicao.Objeto);
+    for (std::size_t i = 0; i < campos.size(); ++i) campos[i]->setVisible(mostrados[i]);
 
     const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
     TDadoObjeto preview;
@@ -109,7 +114,11 @@ void TFormDiagrama::FnEditorObjeto() {
     }
     pbEdit->update();
     FnMostraPagina(5, 480, 440, FnReadLanguage(QStringLiteral("Editor")));
-    campos[0]->setFocus();
+    // The first field offered takes the typing; a kind without captions
+    // leaves it to OK.
+    const auto primeiro = std::find(mostrados.begin(), mostrados.end(), true);
+    if (primeiro != mostrados.end()) campos[static_cast<std::size_t>(primeiro - mostrados.begin())]->setFocus();
+    else btOKEditorObjeto->setFocus();
 }
 
 void TFormDiagrama::FnFinalizaEditorObjeto() {

@@ -249,6 +249,8 @@ public:
     // The project changed under the view (undo, redo): selection, tool,
     // sheet, status texts and page follow it.
     void FnAposMudancaProjeto();
+    // Undo (true) or Redo, and the property bar after it.
+    void passoHistorico(bool desfazer);
 
     // --- Toolbars, menus and property controls ---------------------------
     void FnCreateToolbarMain(QToolBar* Toolbar);

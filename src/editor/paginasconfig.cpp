@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -61,9 +63,6 @@ QComboBox* combo(QWidget* pai, const char* nome, int x, int y, int largura) {
     return c;
 }
 
-// A month calendar small enough for its 225-pixel-wide place: no week
-// numbers, one-letter day names; at least 160 high, and as high as the
-// system's font needs for all six weeks of a month.
 // The pages place their controls at fixed positions, laid out left to right
 // in a `largura` wide area; in a right-to-left language each control takes
 // the mirrored place, so fields, calendars and buttons read from the right.
@@ -80,12 +79,19 @@ void espelha(const QList<QWidget*>& controles, int largura) {
     }
 }
 
+// A month calendar small enough for its 225-pixel-wide place: no week
+// numbers, one-letter day names; at least 160 high, and as high as the
+// system's font needs for all six weeks of a month. Its day columns may be
+// as narrow as a two-digit day: the style's wider minimum would push the
+// seventh column out of sight behind a scroll.
 QCalendarWidget* calendario(QWidget* pai, const char* nome, int x, int y) {
     auto* c = new QCalendarWidget(pai);
     c->setObjectName(QString::fromLatin1(nome));
     c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     c->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     c->setGridVisible(false);
+    if (auto* dias = c->findChild<QTableView*>())
+        dias->horizontalHeader()->setMinimumSectionSize(dias->fontMetrics().horizontalAdvance(QStringLiteral("88")) + 8);
     c->setSelectedDate(QDate(2017, 3, 3));
     c->setGeometry(x, y, 225, std::max(160, c->minimumSizeHint().height()));
     return c;

@@ -105,6 +105,7 @@ TFormIdioma::TFormIdioma()
         auto* acao = new QAction(i.Nome, ActionListIdioma);
         acao->setObjectName(i.Acao);
         acao->setCheckable(true);
+        acao->setToolTip(i.NomeUsual.isEmpty() ? i.Nome : i.NomeUsual);
         if (i.Imagem >= 0 && i.Imagem < Imagens) acao->setIcon(ImageListIdioma[static_cast<std::size_t>(i.Imagem)]);
         connect(acao, &QAction::triggered, this, [this, acao] { AcIdiomaExecute(acao); });
         // A menu item with a flag shows no check mark in every style: the
@@ -197,6 +198,7 @@ QAction* TFormIdioma::FnAcao(const QString& Nome) const {
 
 void TFormIdioma::FnCriaMenu(QMenu* MenuIdioma, std::function<void()> IntAjustaIdioma) {
     for (QAction* a : AcoesIdioma) MenuIdioma->addAction(a);
+    MenuIdioma->setToolTipsVisible(true);
     IntAjustaIdioma_ = std::move(IntAjustaIdioma);
     FnChecaIdioma();
 }

@@ -88,7 +88,7 @@ std::vector<TIdiomaInfo> leIdiomas() {
             return i >= 0 && i < campos.size() ? campos[i] : QString();
         };
         idiomas.push_back({campo("name"), campo("action"), campo("image").toInt(), campo("code"), campo("flag"),
-                           campo("locale"), campo("rtl") == QLatin1String("1")});
+                           campo("locale"), campo("rtl") == QLatin1String("1"), campo("usual")});
     }
     return idiomas;
 }

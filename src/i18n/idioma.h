@@ -33,6 +33,7 @@ struct TIdiomaInfo {
     QString Bandeira;   // flag image
     QString Locale;     // the locale its number and date formats come from
     bool DireitaEsquerda = false;
+    QString NomeUsual;  // the name the language has for itself: the menu item's tip
 };
 const std::vector<TIdiomaInfo>& FnIdiomas();
 // The language of that display name, or null when it is none of them.

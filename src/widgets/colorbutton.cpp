@@ -30,7 +30,8 @@ void TColorButton::SetSwatchSize(int lado) {
 }
 
 void TColorButton::abreDialogo() {
-    const QColor escolhida = QColorDialog::getColor(cor_, window(), text());
+    // The caption may be wrapped to fit under the swatch; a title is one line.
+    const QColor escolhida = QColorDialog::getColor(cor_, window(), text().simplified());
     if (escolhida.isValid()) SetButtonColor(escolhida);
 }
 

@@ -4,12 +4,15 @@
 #include "editorfixture.h"
 
 #include "clipboard.h"
+#include "colorbutton.h"
+#include "formidioma.h"
 #include "idioma.h"
 #include "spinbutton.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -19,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace korvanta {
@@ -162,10 +166,13 @@ TEST_F(EditCommandsTest, TheStandardKeysReachTheEditCommands) {
     janela->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(janela.get()));
     coloca("AcCircle", 8, 8);
-    QTest::keySequence(janela.get(), QKeySequence::Undo);
-    EXPECT_TRUE(objetos().empty());
-    QTest::keySequence(janela.get(), QKeySequence::Redo);
-    ASSERT_EQ(objetos().size(), 1u);
+    // Both keys the README promises redo, whatever the desktop's own choice.
+    for (const QKeySequence& refazer : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        QTest::keySequence(janela.get(), QKeySequence::Undo);
+        EXPECT_TRUE(objetos().empty());
+        QTest::keySequence(janela.get(), refazer);
+        ASSERT_EQ(objetos().size(), 1u) << refazer.toString().toStdString();
+    }
     clica(8, 8);
     clica(8, 8);  // selected
     QTest::keySequence(janela.get(), QKeySequence::Copy);
@@ -177,6 +184,64 @@ TEST_F(EditCommandsTest, TheStandardKeysReachTheEditCommands) {
     EXPECT_EQ(form->AcUndo->text(), comando("Undo", "DeleteItems"));
     QTest::keySequence(janela.get(), QKeySequence::Undo);
     EXPECT_TRUE(objetos()[1].Ativo);
+}
+
+// Each language puts the step's name where its own grammar wants it.
+TEST_F(EditCommandsTest, UndoAndRedoNameTheStepInTheLanguagesOwnOrder) {
+    coloca("AcCircle", 8, 8);
+    coloca("AcCircle", 16, 8);
+    form->AcUndo->trigger();  // one placing to undo, one to redo
+    const struct {
+        const char* idioma;
+        const char* desfaz;
+        const char* refaz;
+    } casos[] = {
+        {"AcAlemao", "Symbol platzieren rückgängig machen", "Symbol platzieren wiederholen"},
+        {"AcJapones", "記号の配置を元に戻す", "記号の配置をやり直す"},
+        {"AcTurco", "Sembol yerleştirme işlemini geri al", "Sembol yerleştirme işlemini yinele"},
+        {"AcIngles", "Undo Place symbol", "Redo Place symbol"},
+    };
+    for (const auto& c : casos) {
+        FormIdioma->FnAcao(QString::fromLatin1(c.idioma))->trigger();
+        EXPECT_EQ(form->AcUndo->text(), QString::fromUtf8(c.desfaz)) << c.idioma;
+        EXPECT_EQ(form->AcRedo->text(), QString::fromUtf8(c.refaz)) << c.idioma;
+    }
+}
+
+// The property bar shows what undo and redo bring back: a symbol's size and
+// colours (also when it is no longer selected), the page count and the line
+// width.
+TEST_F(EditCommandsTest, ThePropertyBarFollowsUndoAndRedo) {
+    coloca("AcCircle", 8, 8);
+    clica(8, 8);
+    clica(8, 8);  // selected
+    ASSERT_TRUE(form->Estado.ObjetoEdicao.Ativo);
+    form->evSymbolSizeClick(ssUpBtn);
+    form->cbFillColor->SetButtonColor(Qt::red);
+    form->close();
+    form->evLineSizeClick(ssUpBtn);
+    form->evStarPageClick(ssRightBtn);
+    ASSERT_TRUE(form->stSymbolSize->text().endsWith(QStringLiteral("[2]")));
+    const auto barra = [&] {
+        return std::tuple(form->stSymbolSize->text(), form->cbFillColor->ButtonColor(), form->stLineSize->text(),
+                          form->stPage->text());
+    };
+    std::vector<decltype(barra())> estados{barra()};
+    for (int i = 0; i < 4; ++i) {
+        form->AcUndo->trigger();
+        estados.push_back(barra());
+    }
+    const auto [tamanho, cor, linha, pagina] = estados.back();
+    EXPECT_TRUE(tamanho.endsWith(QStringLiteral("[1]"))) << tamanho.toStdString();
+    EXPECT_EQ(cor, QColor(Qt::white));
+    EXPECT_TRUE(linha.endsWith(QStringLiteral("[2]"))) << linha.toStdString();  // a new page's width
+    EXPECT_TRUE(pagina.endsWith(QStringLiteral("[1/1]"))) << pagina.toStdString();
+    EXPECT_EQ(objetos()[0].Tamanho, 1);
+    EXPECT_EQ(form->Historico.count(), 5u) << "showing a colour is no new step";
+    for (int i = 3; i >= 0; --i) {
+        form->AcRedo->trigger();
+        EXPECT_EQ(barra(), estados[static_cast<std::size_t>(i)]) << "redo " << 4 - i;
+    }
 }
 
 TEST_F(EditCommandsTest, CopyAndPasteBetweenTwoEditorsAndAcrossPages) {

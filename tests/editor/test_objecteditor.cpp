@@ -4,6 +4,8 @@
 #include "settingsfixture.h"
 
 #include "colorbutton.h"
+#include "formidioma.h"
+#include "idioma.h"
 #include "paginas.h"
 #include "spinbutton.h"
 
@@ -11,9 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 
 #include <array>
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -61,12 +65,16 @@ TEST_F(ObjectEditorTest, FieldsOfferedFollowTheKind) {
     const struct {
         const char* ferramenta;
         int campos;
-    } casos[] = {{"AcDecision", 5}, {"AcText", 1}, {"AcSimpleProcess", 2}, {"AcComputer", 2}, {"AcCoilNA", 2}};
+    } casos[] = {{"AcDecision", 5}, {"AcText", 1},     {"AcSimpleProcess", 2},
+                 {"AcComputer", 2}, {"AcCoilNA", 2},   {"AcConnector", 0}};  // a connector draws no caption
     int gx = 2;
     for (const auto& c : casos) {
         coloca(c.ferramenta, gx, 4);
         EXPECT_EQ(visiveis(), c.campos) << c.ferramenta;
-        EXPECT_TRUE(campos()[0]->isVisible()) << c.ferramenta;
+        EXPECT_EQ(campos()[0]->isVisible(), c.campos > 0) << c.ferramenta;
+        if (c.campos == 0) {
+            EXPECT_EQ(form->focusWidget(), form->btOKEditorObjeto);
+        }
         // Closing with the close box keeps the editor's fields as they were;
         // the next symbol still gets only its own.
         form->close();
@@ -148,6 +156,43 @@ TEST_F(ObjectEditorTest, CalendarsShowThePlacementDayAndKeepItsTime) {
     QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(objetos()[0].DataInicio, o.DataInicio) << "an unchanged day keeps the moment";
     EXPECT_DOUBLE_EQ(objetos()[0].DataFim, o.DataFim + 3) << "a new day keeps the time of placement";
+}
+
+// Every weekday of the date pickers can be picked in every language: the
+// middle of each of the seven columns of a week, clicked, picks a different
+// day of the week.
+TEST_F(ObjectEditorTest, EveryWeekdayOfTheCalendarsCanBePicked) {
+    const auto verifica = [](const char* idioma, QCalendarWidget* calendario) {
+        const std::string nome = std::string(idioma) + " " + calendario->objectName().toStdString();
+        EXPECT_GE(calendario->width(), 225) << nome;
+        EXPECT_GE(calendario->height(), 160) << nome;
+        calendario->setSelectedDate(QDate(2026, 12, 16));
+        auto* grade = calendario->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(grade, nullptr);
+        std::set<int> dias;
+        for (int coluna = 0; coluna < 7; ++coluna) {
+            const QRect celula = grade->visualRect(grade->model()->index(3, coluna));
+            EXPECT_GE(celula.width(), grade->fontMetrics().horizontalAdvance(QStringLiteral("30")))
+                << nome << " column " << coluna;
+            EXPECT_TRUE(grade->viewport()->rect().contains(celula)) << nome << " column " << coluna;
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+            dias.insert(calendario->selectedDate().dayOfWeek());
+        }
+        EXPECT_EQ(dias.size(), 7u) << nome;
+    };
+    int gx = 2;
+    for (const char* idioma : {"AcIngles", "AcAlemao", "AcJapones", "AcArabe", "AcTailandes"}) {
+        FormIdioma->FnAcao(QString::fromLatin1(idioma))->trigger();
+        coloca("AcSimpleProcess", gx, 4);
+        gx += 4;
+        verifica(idioma, form->cStartDate);
+        verifica(idioma, form->cEndDate);
+        form->close();
+        form->AcConfiguration->trigger();
+        verifica(idioma, form->cDocumentDate);
+        form->close();
+    }
+    FormIdioma->FnAcao(QStringLiteral("AcIngles"))->trigger();
 }
 
 TEST_F(ObjectEditorTest, ConfirmedCaptionsGoToTheEditedObjectOnly) {

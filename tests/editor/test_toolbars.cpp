@@ -213,6 +213,27 @@ TEST_F(EditorTest, EachSpinButtonPartHasItsOwnTooltip) {
     QToolTip::hideText();
 }
 
+// A colour button's caption may be wrapped under its swatch; the dialog it
+// opens has it on one line.
+TEST_F(EditorTest, TheColourDialogTitleIsOneLine) {
+    ASSERT_TRUE(form->cbFillColor->text().contains(QLatin1Char('\n')));
+    QString titulo;
+    int tentativas = 0;
+    std::function<void()> fecha = [&] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            titulo = d->windowTitle();
+            QTest::keyClick(d, Qt::Key_Escape);
+        } else if (++tentativas < 200) {
+            QTimer::singleShot(10, fecha);
+        }
+    };
+    QTimer::singleShot(10, fecha);
+    form->cbFillColor->click();
+    // The dialog opens once the click is handled, and ends in its own loop.
+    while (titulo.isEmpty() && tentativas < 200) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(titulo, QStringLiteral("Fill colour"));
+}
+
 TEST_F(EditorTest, CreatorButtonsArePresentAndDisabled) {
     const QList<QAction*> acoes = janela->tbCreations->actions();
     ASSERT_EQ(acoes.size(), 5);

@@ -661,6 +661,15 @@ TEST_F(CommandLine, ExportsWithoutThreadsWhenTheSystemRefusesThem) {
     QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther);
     QFile::setPermissions(pasta, QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The user must reach every folder on the way to the program and the
+    // project; the build may sit in a private folder, so the program goes
+    // beside the project (it needs nothing else from the build tree).
+    for (QDir up(pasta); up.cdUp() && !up.isRoot();)
+        if (!(QFile::permissions(up.path()) & QFileDevice::ExeOther))
+            GTEST_SKIP() << up.path().toStdString() << " is closed to other users; point TMPDIR at an open folder";
+    const QString programa = pasta + QStringLiteral("/korvanta");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANTA_BIN), programa));
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ReadOther | QFileDevice::ExeOther);
     const QString copia = pasta + QStringLiteral("/plan.kvt"), png = pasta + QStringLiteral("/out.png");
     ASSERT_TRUE(QFile::copy(projeto, copia));
     QFile::setPermissions(copia, QFile::permissions(copia) | QFileDevice::ReadOther);
@@ -668,7 +677,7 @@ TEST_F(CommandLine, ExportsWithoutThreadsWhenTheSystemRefusesThem) {
     proc.setProcessEnvironment(ambiente({QStringLiteral("HOME=") + pasta}));
     proc.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                            QStringLiteral("--clear-groups"), QStringLiteral("prlimit"),
-                                           QStringLiteral("--nproc=1"), QStringLiteral(KORVANTA_BIN),
+                                           QStringLiteral("--nproc=1"), programa,
                                            QStringLiteral("--export"), png, copia});
     ASSERT_TRUE(proc.waitForFinished(60000));
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << proc.readAllStandardError().toStdString();

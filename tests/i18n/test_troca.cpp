@@ -79,6 +79,21 @@ TEST_F(TrocaTest, SwitchReappliesEveryOpenFormAtOnce) {
     EXPECT_EQ(caldeira->text(), QStringLiteral("Boiler*"));
 }
 
+// The menu keeps the program's display names; the tip of each gives the
+// name the language has for itself.
+TEST_F(TrocaTest, EachLanguageItemTipsItsUsualName) {
+    const std::pair<const char*, const char*> nomes[] = {
+        {"Suomalainen", "Suomi"}, {"Slovenský", "Slovenčina"}, {"中国", "中文"},
+        {"한국의", "한국어"},     {"Irish", "Gaeilge"},        {"Deutsch", "Deutsch"},
+    };
+    for (const auto& [nome, usual] : nomes) {
+        QAction* a = item(QString::fromUtf8(nome));
+        ASSERT_NE(a, nullptr) << nome;
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(usual)) << nome;
+    }
+    EXPECT_TRUE(janela->Menu_Language->toolTipsVisible());
+}
+
 TEST_F(TrocaTest, ChosenLanguageIsBackAfterARestart) {
     item(QStringLiteral("Deutsch"))->trigger();
     janela.reset();

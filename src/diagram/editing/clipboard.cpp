@@ -242,7 +242,21 @@ std::optional<ItemSet> readItems(std::string_view texto) {
     return itens;
 }
 
-Selection pasteItems(TProjeto& projeto, const ItemSet& itens, std::int16_t pagina, std::optional<GridPoint> em) {
+namespace {
+
+// The offset `d` corrected so that the span menor … maior, moved by it, lies
+// in 0 … limite; the correction is a whole number of grid steps.
+int dentro(int d, int menor, int maior, int limite) {
+    const auto passos = [](int q) { return (q + 3) / 4 * 4; };  // q ≥ 0, up to a grid step
+    if (maior + d > limite) d -= passos(maior + d - limite);
+    if (menor + d < 0) d += passos(-(menor + d));
+    return d;
+}
+
+}  // namespace
+
+Selection pasteItems(TProjeto& projeto, const ItemSet& itens, std::int16_t pagina, std::optional<GridPoint> em,
+                     const GridBounds& limites) {
     Selection novos;
     if (itens.empty()) return novos;
     int dx = 4, dy = 4;
@@ -253,6 +267,11 @@ Selection pasteItems(TProjeto& projeto, const ItemSet& itens, std::int16_t pagin
         dx = em->x - origem.x;
         dy = em->y - origem.y;
     }
+    PositionSpan span;
+    for (const TDadoObjeto& o : itens.objetos) span.add(o.PosX, o.PosY);
+    for (const TDadoLink& l : itens.links) span.add(l);
+    dx = dentro(dx, span.minX, span.maxX, limites.maxX);
+    dy = dentro(dy, span.minY, span.maxY, limites.maxY);
     const auto soma = [](std::int16_t p, int d) {
         return static_cast<std::int16_t>(std::clamp(p + d, -32768, 32767));
     };

@@ -26,8 +26,11 @@ std::optional<ItemSet> readItems(std::string_view texto);
 // segments joined as among the items. With `em` the first symbol's centre
 // (the first segment's start when there is no symbol) lies at that grid
 // point and everything else keeps its place relative to it; without it each
-// copy lies one grid step right of and below its original. Returns the new
-// records.
-Selection pasteItems(TProjeto& projeto, const ItemSet& itens, std::int16_t pagina, std::optional<GridPoint> em);
+// copy lies one grid step right of and below its original. A group that
+// would then reach past `limites` is shifted back inside as a whole, by whole
+// grid steps, so symbols stay on grid points; one wider than the grid keeps
+// its left or top edge inside. Returns the new records.
+Selection pasteItems(TProjeto& projeto, const ItemSet& itens, std::int16_t pagina, std::optional<GridPoint> em,
+                     const GridBounds& limites);
 
 }  // namespace korvanta

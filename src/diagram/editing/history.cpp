@@ -142,6 +142,13 @@ bool History::record(const std::string& text, const TProjeto& before, const TPro
     return true;
 }
 
+std::vector<std::size_t> ProjectChange::symbolsChanged() const {
+    std::vector<std::size_t> r;
+    for (const auto& [i, record] : objetos_.before)
+        if (i < objetos_.sizeAfter) r.push_back(i);
+    return r;
+}
+
 std::string History::undoText() const { return canUndo() ? steps_[index_ - 1].text : std::string(); }
 
 std::string History::redoText() const { return canRedo() ? steps_[index_].text : std::string(); }

@@ -36,6 +36,8 @@ public:
     bool empty() const;
     void undo(TProjeto& projeto) const;
     void redo(TProjeto& projeto) const;
+    // Indices of the symbols it changed in place (there before and after).
+    std::vector<std::size_t> symbolsChanged() const;
 
 private:
     ArrayChange<TDadoObjeto> objetos_;
@@ -71,6 +73,9 @@ public:
     // Names of the steps that undo and redo would take; empty when none.
     std::string undoText() const;
     std::string redoText() const;
+    // What undo and redo would change; null when there is no such step.
+    const ProjectChange* undoChange() const { return canUndo() ? &steps_[index_ - 1].change : nullptr; }
+    const ProjectChange* redoChange() const { return canRedo() ? &steps_[index_].change : nullptr; }
     // Take the project one step back or forward; false when there is none.
     bool undo(TProjeto& projeto);
     bool redo(TProjeto& projeto);

@@ -165,29 +165,18 @@ GridBounds gridBounds(const GridView& v) {
 }
 
 GridPoint limitOffset(const TProjeto& projeto, const Selection& s, GridPoint desejado, const GridBounds& b) {
-    int minX = std::numeric_limits<int>::max(), minY = minX;
-    int maxX = std::numeric_limits<int>::min(), maxY = maxX;
-    const auto inclui = [&](int x, int y) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    };
+    PositionSpan span;
     for (std::size_t i : s.objetos)
-        if (i < projeto.DadoObjeto.size()) inclui(projeto.DadoObjeto[i].PosX, projeto.DadoObjeto[i].PosY);
+        if (i < projeto.DadoObjeto.size()) span.add(projeto.DadoObjeto[i].PosX, projeto.DadoObjeto[i].PosY);
     for (std::size_t i : s.links)
-        if (i < projeto.DadoLink.size()) {
-            const TDadoLink& l = projeto.DadoLink[i];
-            inclui(l.PosX, l.PosY);
-            inclui(l.PosX2, l.PosY2);
-        }
-    if (minX > maxX) return {0, 0};
+        if (i < projeto.DadoLink.size()) span.add(projeto.DadoLink[i]);
+    if (span.empty()) return {0, 0};
     const auto limita = [](int d, int menor, int maior, int limite) {
         const int abaixo = std::min(0, menor) - menor;           // ≤ 0
         const int acima = std::max(int{limite}, maior) - maior;  // ≥ 0
         return static_cast<std::int16_t>(std::clamp(d, abaixo, acima));
     };
-    return {limita(desejado.x, minX, maxX, b.maxX), limita(desejado.y, minY, maxY, b.maxY)};
+    return {limita(desejado.x, span.minX, span.maxX, b.maxX), limita(desejado.y, span.minY, span.maxY, b.maxY)};
 }
 
 std::vector<SegmentEnd> followersOf(const TProjeto& projeto, const Selection& s) {

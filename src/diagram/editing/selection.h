@@ -7,8 +7,10 @@
 #include "gridview.h"
 #include "model.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace korvanta {
@@ -71,6 +73,23 @@ void prune(Selection& s, const TProjeto& projeto);
 struct GridBounds {
     std::int16_t maxX = 0;
     std::int16_t maxY = 0;
+};
+// The smallest span holding the positions added to it (symbol centres and
+// segment ends), in quarter steps.
+struct PositionSpan {
+    int minX = std::numeric_limits<int>::max(), minY = minX;
+    int maxX = std::numeric_limits<int>::min(), maxY = maxX;
+    void add(int x, int y) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    void add(const TDadoLink& l) {
+        add(l.PosX, l.PosY);
+        add(l.PosX2, l.PosY2);
+    }
+    bool empty() const { return minX > maxX; }
 };
 // The bounds of the page a view shows; none (the widest the positions
 // allow) when the view does not know the sheet.

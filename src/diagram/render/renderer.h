@@ -8,6 +8,7 @@
 #include "canvas.h"
 #include "model.h"
 
+#include <array>
 #include <cstdint>
 
 namespace korvanta {
@@ -20,6 +21,11 @@ namespace korvanta {
 void FnDesenhaObjeto(const TDadoObjeto& DadoObjetoIn, Canvas& Tela, double MargemHorizontal,
                      double MargemVertical, double Zoom, std::int16_t GridPosition, bool Editor,
                      std::int16_t PaginaAtual, std::int16_t TamanhoLinha);
+
+// Which captions of a kind of object are drawn: element i stands for
+// Texto(i + 1). Found by drawing one with every caption filled, so it always
+// says what the renderer does.
+std::array<bool, 5> FnLegendasDesenhadas(TObjeto Tipo);
 
 // Draws one straight segment: a plain line, or a line ending in an arrow or a
 // diamond head on its end point. `Editor` is accepted and has no effect.

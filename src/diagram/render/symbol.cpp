@@ -1,6 +1,9 @@
 #include "renderer.h"
 #include "catalogo.h"
+#include "recordingcanvas.h"
 #include "symbol.h"
+
+#include <string>
 
 namespace korvanta {
 
@@ -73,6 +76,23 @@ void FnDesenhaObjeto(const TDadoObjeto& DadoObjetoIn, Canvas& Tela, double Marge
         simbolos::desenhaCatalogo(s, *tipo);
     else if (FnTipoDesconhecido(kind))
         simbolos::desenhaDesconhecido(s);
+}
+
+std::array<bool, 5> FnLegendasDesenhadas(TObjeto Tipo) {
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Visivel = true;
+    o.Objeto = Tipo;
+    o.PosX = o.PosY = 4;
+    const std::array<std::string*, 5> legendas{&o.Texto1, &o.Texto2, &o.Texto3, &o.Texto4, &o.Texto5};
+    for (std::size_t i = 0; i < legendas.size(); ++i) *legendas[i] = "caption " + std::to_string(i + 1);
+    RecordingCanvas tela;
+    FnDesenhaObjeto(o, tela, 0, 0, 1.0, 90, true, o.Pagina, 1);
+    std::array<bool, 5> desenhadas{};
+    for (const CanvasCall& c : tela.calls)
+        for (std::size_t i = 0; i < legendas.size(); ++i)
+            if (c.op == CanvasCall::Op::TextOut && c.text == *legendas[i]) desenhadas[i] = true;
+    return desenhadas;
 }
 
 }  // namespace korvanta

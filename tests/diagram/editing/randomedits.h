@@ -117,7 +117,7 @@ public:
             if (numero(2)) {
                 const TDadoObjeto copia = projeto_.DadoObjeto[k];
                 muda("PasteItems", [&] {
-                    pasteItems(projeto_, ItemSet{{copia}, {}}, currentPage(projeto_), std::nullopt);
+                    pasteItems(projeto_, ItemSet{{copia}, {}}, currentPage(projeto_), std::nullopt, gridBounds(GridView{}));
                 });
                 return "paste";
             }

@@ -8,6 +8,7 @@
 #include "segmentos.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -351,7 +352,7 @@ TEST_F(GroupTest, CopiesTravelThroughTheClipboardTextWithTheirChains) {
     ASSERT_EQ(lidos->links, copia.links);
 
     const TProjeto antes = projeto;
-    const Selection novos = pasteItems(projeto, *lidos, 0, GridPoint{8, 40});
+    const Selection novos = pasteItems(projeto, *lidos, 0, GridPoint{8, 40}, gridBounds(GridView{}));
     historico.record("PasteItems", antes, projeto);
     ASSERT_EQ(novos.objetos, (std::vector<std::size_t>{2, 3}));
     ASSERT_EQ(novos.links, (std::vector<std::size_t>{5, 6, 7, 8, 9}));
@@ -371,6 +372,37 @@ TEST_F(GroupTest, CopiesTravelThroughTheClipboardTextWithTheirChains) {
 
     historico.undo(projeto);
     EXPECT_EQ(projeto, antes);
+}
+
+// A pasted group that would reach past the grid comes back inside as a
+// whole, by whole grid steps: the symbol stays on a grid point and the
+// segment keeps its place beside it.
+TEST(PasteWithinTheGrid, TheGroupIsShiftedBackInsideAsOne) {
+    TDadoObjeto simbolo;
+    simbolo.Ativo = true;
+    simbolo.Objeto = OSIMPLE;
+    simbolo.PosX = simbolo.PosY = 8;
+    const ItemSet grupo{{simbolo}, {segmento(8, 8, 20, 10)}};  // spans 12 × 2 quarter steps
+    struct Caso {
+        std::optional<GridPoint> em;
+        GridBounds limites;
+        Ponto esperado;  // where the symbol lands
+    } casos[] = {
+        {GridPoint{40, 20}, {100, 60}, {40, 20}},  // inside: at the pointer
+        {GridPoint{96, 20}, {100, 60}, {88, 20}},  // the segment's far end would pass the right edge
+        {GridPoint{-4, 60}, {100, 60}, {0, 56}},   // left of the grid, and the segment below it
+        {std::nullopt, {20, 60}, {8, 12}},         // one step away would pass the edge: not to the right
+        {GridPoint{8, 8}, {8, 8}, {0, 4}},         // wider than the grid: its left edge stays inside
+    };
+    for (const Caso& c : casos) {
+        TProjeto projeto;
+        pasteItems(projeto, grupo, 0, c.em, c.limites);
+        ASSERT_EQ(projeto.DadoObjeto.size(), 1u);
+        const TDadoObjeto& o = projeto.DadoObjeto[0];
+        EXPECT_EQ(Ponto(o.PosX, o.PosY), c.esperado) << "bounds " << c.limites.maxX << "," << c.limites.maxY;
+        EXPECT_EQ(inicio(projeto.DadoLink[0]), c.esperado);
+        EXPECT_EQ(fim(projeto.DadoLink[0]), Ponto(c.esperado.first + 12, c.esperado.second + 2));
+    }
 }
 
 TEST(ClipboardText, ABlockOfAnUnknownKindIsSkippedAndBrokenTextRefused) {
