@@ -99,7 +99,8 @@ namespace {
 // With a region, grid lines that cannot reach it are left out; whatever is
 // drawn, the painter's clip decides which pixels change.
 void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala, DrawingCache* cache,
-             const std::vector<std::uint32_t>& objetos, const std::vector<std::uint32_t>& links, const QRect* regiao) {
+             const std::vector<std::uint32_t>& objetos, const std::vector<std::uint32_t>& links, const QRect* regiao,
+             TFolha folha) {
     const TDadoDocumento& documento = projeto.DadoDocumento[0];
     const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
     const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
@@ -110,11 +111,11 @@ void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEsca
     const int W = tamanho.width(), H = tamanho.height();
 
     painter.save();
-    {
+    if (folha != TFolha::Nenhuma) {
         QPainterCanvas tela(painter);
         tela.SetEscalaCaneta(escala.caneta());
         tela.SetBrushColor(kBranco);
-        tela.SetBrushStyle(TBrushStyle::bsSolid);
+        tela.SetBrushStyle(folha == TFolha::Inteira ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
         tela.SetPenColor(kCinza);
         tela.SetPenWidth(1);
         // The frame outlines the bitmap's outermost pixels.
@@ -133,7 +134,7 @@ void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEsca
         }
     }
 
-    if (pagina.PagUsaGrade && G > 0) {
+    if (folha != TFolha::Nenhuma && pagina.PagUsaGrade && G > 0) {
         const bool titulo = !pagina.Titulo.empty();
         painter.setRenderHint(QPainter::Antialiasing, false);
         const int largura = std::max(1L, std::lround(escala.caneta()));
@@ -207,7 +208,7 @@ bool paginaValida(const TProjeto& projeto, int indice) {
 }  // namespace
 
 void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
-                     DrawingCache* cache) {
+                     DrawingCache* cache, TFolha folha) {
     if (!paginaValida(projeto, indice)) return;
     // Only the records of this page are drawn.
     std::vector<std::uint32_t> objetos, links;
@@ -216,7 +217,7 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
         if (projeto.DadoObjeto[i].Pagina == atual) objetos.push_back(i);
     for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i)
         if (projeto.DadoLink[i].Pagina == atual) links.push_back(i);
-    desenha(painter, projeto, indice, escala, cache, objetos, links, nullptr);
+    desenha(painter, projeto, indice, escala, cache, objetos, links, nullptr, folha);
 }
 
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
@@ -229,12 +230,12 @@ void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, con
 
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
                      const QRect& regiao, const std::vector<std::uint32_t>& objetos,
-                     const std::vector<std::uint32_t>& links, DrawingCache* cache) {
+                     const std::vector<std::uint32_t>& links, DrawingCache* cache, TFolha folha) {
     if (!paginaValida(projeto, indice) || regiao.isEmpty()) return;
     painter.save();
     painter.translate(-regiao.topLeft());
     painter.setClipRect(regiao, Qt::IntersectClip);
-    desenha(painter, projeto, indice, escala, cache, objetos, links, &regiao);
+    desenha(painter, projeto, indice, escala, cache, objetos, links, &regiao, folha);
     painter.restore();
 }
 

@@ -50,6 +50,10 @@ struct TEscala {
 
 class DrawingCache;
 
+// What of the sheet goes under the records: all of it; all but the white
+// paper (a transparent picture); or nothing (the records by themselves).
+enum class TFolha { Inteira, SemFundo, Nenhuma };
+
 // Draws page `indice`: white sheet with its grey frame over the whole
 // round(zoom × sheet) area, the title in the first grid row, the dotted grid,
 // then the page's objects and, over them, its links. The painter must be
@@ -57,7 +61,7 @@ class DrawingCache;
 // one `cache` across calls, so captions are measured once and repeated shapes
 // are stamped.
 void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
-                     DrawingCache* cache = nullptr);
+                     DrawingCache* cache = nullptr, TFolha folha = TFolha::Inteira);
 
 class DrawIndex;
 
@@ -75,6 +79,7 @@ void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, con
 // left out that reaches into it is missing from the picture.
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
                      const QRect& regiao, const std::vector<std::uint32_t>& objetos,
-                     const std::vector<std::uint32_t>& links, DrawingCache* cache = nullptr);
+                     const std::vector<std::uint32_t>& links, DrawingCache* cache = nullptr,
+                     TFolha folha = TFolha::Inteira);
 
 }  // namespace korvanta
