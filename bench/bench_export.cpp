@@ -159,7 +159,7 @@ void BM_Formatos(benchmark::State& state) {
     for (auto _ : state)
         for (std::size_t i = 0; i < std::size(sufixos); ++i) {
             const auto inicio = Relogio::now();
-            roda(state, {"--export", caminho(std::string("large.") + sufixos[i]), caminho("large.kvt")});
+            roda(state, {"--export", caminho((std::string("large.") + sufixos[i]).c_str()), caminho("large.kvt")});
             soma[i] += std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
         }
     const double n = static_cast<double>(state.iterations());

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -486,6 +487,8 @@ TEST(Export, PageRangesReadAsPagesCountedFromOne) {
 // page named after it for the others when there are several; a bitmap has
 // the pixels its resolution gives the sheet, and records that resolution.
 TEST(Export, EachFormatWritesTheFilesItsPagesAskFor) {
+    // An A4 page at 600 dpi is larger than Qt reads by default.
+    QImageReader::setAllocationLimit(0);
     const TProjeto p = tresPaginas();
     QTemporaryDir dir;
     struct Case {
@@ -516,7 +519,9 @@ TEST(Export, EachFormatWritesTheFilesItsPagesAskFor) {
         ASSERT_EQ(FnFormatoExporta(saida), c.formato);
         ASSERT_TRUE(FnExporta(p, pedido, saida)) << saida.toStdString();
         EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), c.arquivos) << saida.toStdString();
-        if (c.formato == TFormatoExporta::Pdf) EXPECT_EQ(tamanhosPdf(saida).size(), qsizetype(pedido.paginas.size()));
+        if (c.formato == TFormatoExporta::Pdf) {
+            EXPECT_EQ(tamanhosPdf(saida).size(), qsizetype(pedido.paginas.size()));
+        }
         if (!FnFormatoBitmap(c.formato)) continue;
         for (std::size_t i = 0; i < pedido.paginas.size(); ++i) {
             const QImage lida(pasta + QLatin1Char('/') + c.arquivos[qsizetype(i)]);
@@ -568,9 +573,11 @@ TEST(Export, ASelectionIsCroppedToItsDrawingAndMargin) {
         EXPECT_NEAR(desenhado.top(), margem, 3);
         EXPECT_NEAR(lida.width() - 1 - desenhado.right(), margem, 3);
         EXPECT_NEAR(lida.height() - 1 - desenhado.bottom(), margem, 3);
-        // Only the selected symbol: far narrower than the two symbols together.
-        EXPECT_LT(lida.width(), qRound(40 * 200 / 25.4));
     }
+    // Only the selected symbol: the other one widens the cut-out when it is selected too.
+    TPedidoExporta ambos = pedido;
+    ambos.objetos = {0, 3};
+    EXPECT_GT(FnPixelsExporta(p, ambos).width(), FnPixelsExporta(p, pedido).width() + qRound(20 * 200 / 25.4));
     // A transparent whole page keeps its drawing but not its paper.
     pedido.selecao = false;
     pedido.transparente = true;
