@@ -14,15 +14,17 @@
 #include <QImage>
 #include <QPainter>
 
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 #include <array>
 #include <cstdio>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace korvanta {
@@ -60,6 +62,55 @@ std::string textoDxf(const std::string& utf8) {
     return saida;
 }
 
+// dxflib's writer flushes every line to its file: this one keeps the
+// drawing in memory and hands it over whole. Group codes right-aligned in
+// three columns, reals to a millionth of a millimetre.
+class EscritorMemoria final : public DL_WriterA {
+public:
+    EscritorMemoria() : DL_WriterA("/dev/null", DL_Codes::AC1015) {}
+    mutable std::string texto;
+
+    void dxfReal(int gc, double value) const override {
+        codigo(gc);
+        char numero[64];
+        auto [fim, erro] = std::to_chars(numero, numero + sizeof numero, value, std::chars_format::fixed, 6);
+        if (erro != std::errc()) fim = numero + std::snprintf(numero, sizeof numero, "%g", value);
+        // Trailing zeros say nothing; a whole number keeps ".0".
+        while (fim > numero + 2 && fim[-1] == '0' && fim[-2] != '.') --fim;
+        texto.append(numero, fim);
+        texto += '\n';
+    }
+    void dxfInt(int gc, int value) const override {
+        codigo(gc);
+        texto += std::to_string(value);
+        texto += '\n';
+    }
+    void dxfHex(int gc, int value) const override {
+        codigo(gc);
+        char numero[16];
+        std::snprintf(numero, sizeof numero, "%X", static_cast<unsigned>(value));
+        texto += numero;
+        texto += '\n';
+    }
+    void dxfString(int gc, const char* value) const override {
+        codigo(gc);
+        texto += value;
+        texto += '\n';
+    }
+    void dxfString(int gc, const std::string& value) const override {
+        codigo(gc);
+        texto += value;
+        texto += '\n';
+    }
+
+private:
+    void codigo(int gc) const {
+        char numero[16];
+        std::snprintf(numero, sizeof numero, "%3d\n", gc);
+        texto += numero;
+    }
+};
+
 // The canvas the renderers draw on: each shape becomes an entity on the
 // current layer, in the pen's colour; text is measured as on paper.
 class DxfCanvas final : public Canvas {
@@ -83,6 +134,7 @@ public:
         tela_->SetFont(nome, pontos);
         fonte_ = QFont(nome);
         fonte_.setPointSize(std::max(1, pontos));
+        medidas_.reset();
     }
     void SetBrushColor(TColor) override {}
     void SetBrushStyle(TBrushStyle) override {}
@@ -91,8 +143,11 @@ public:
     void SetFontColor(TColor cor) override { corFonte_ = cor; }
     void SetFontStyle(TFontStyles estilos) override {
         tela_->SetFontStyle(estilos);
-        fonte_.setBold(estilos & fsBold);
-        fonte_.setItalic(estilos & fsItalic);
+        const bool negrito = estilos & fsBold, italico = estilos & fsItalic;
+        if (negrito == fonte_.bold() && italico == fonte_.italic()) return;
+        fonte_.setBold(negrito);
+        fonte_.setItalic(italico);
+        medidas_.reset();
     }
 
     void Polygon(std::span<const Point> pontos) override {
@@ -118,9 +173,12 @@ public:
         if (texto.empty()) return;
         // Left-aligned on its baseline, the cell's top plus the ascent; the
         // height CAD gives a text is its capitals'.
-        const QFontMetricsF m(fonte_, &medida_);
-        const double base = y(py) - m.ascent() / kPixelsPorMm;
-        const double altura = m.capHeight() / kPixelsPorMm;
+        if (!medidas_) {
+            const QFontMetricsF m(fonte_, &medida_);
+            medidas_ = {m.ascent() / kPixelsPorMm, m.capHeight() / kPixelsPorMm};
+        }
+        const double base = y(py) - medidas_->first;
+        const double altura = medidas_->second;
         dxf_.writeText(dw_,
                        DL_TextData(x(px), base, 0, x(px), base, 0, altura, 1, 0, 0, 0, textoDxf(texto), "Standard", 0),
                        DL_Attributes(kLegendas, 256, corVerdadeira(corFonte_), -1, "BYLAYER"));
@@ -165,6 +223,7 @@ private:
     QPainter painter_;
     std::unique_ptr<QPainterCanvas> tela_;
     QFont fonte_;
+    std::optional<std::pair<double, double>> medidas_;  // the font's ascent and capitals' height, in mm
     TColor caneta_ = 0, corFonte_ = 0;
 };
 
@@ -243,72 +302,49 @@ void folha(DxfCanvas& tela, const TProjeto& projeto, int indice, const TLayoutPa
     for (int i = 0; i <= 1000 && layout.sWidth >= i * G + 2 * mh; ++i) tela.Line(R(i * G + mh), y0, R(i * G + mh), y1);
 }
 
-// The bytes a memory file holds, from its start.
-bool copiaMemoria(int fd, QIODevice& saida) {
-    const off_t tamanho = lseek(fd, 0, SEEK_END);
-    if (tamanho <= 0) return false;
-    void* dados = mmap(nullptr, std::size_t(tamanho), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (dados == MAP_FAILED) return false;
-    const bool ok = saida.write(static_cast<const char*>(dados), tamanho) == tamanho;
-    munmap(dados, std::size_t(tamanho));
-    return ok;
-}
-
 }  // namespace
 
 bool FnEscreveDxf(const TProjeto& projeto, int indice, const TPedidoExporta& pedido, QIODevice& saida) {
     if (projeto.DadoDocumento.empty() || indice < 0 || indice >= static_cast<int>(projeto.DadoPagina.size()))
         return false;
-    // dxflib writes to a named file: a memory file of this process, copied
-    // into the output once whole.
-    const int fd = memfd_create("korvanta-dxf", MFD_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = false;
+    DL_Dxf dxf;
+    EscritorMemoria dw;
+    tabelas(dxf, dw);
+    dw.sectionEntities();
+    const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
+    const TEscala escala = TEscala::Dispositivo(kPixelsPorMm, kDpi);
+    const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
     {
-        const std::string nome = "/proc/self/fd/" + std::to_string(fd);
-        DL_Dxf dxf;
-        std::unique_ptr<DL_WriterA> dw(dxf.out(nome.c_str(), DL_Codes::AC1015));
-        if (dw) {
-            tabelas(dxf, *dw);
-            dw->sectionEntities();
-            const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
-            const TEscala escala = TEscala::Dispositivo(kPixelsPorMm, kDpi);
-            const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
-            DxfCanvas tela(dxf, *dw, layout.sHeight);
-            if (!pedido.selecao) folha(tela, projeto, indice, layout, escala);
-            tela.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
-                         escala.pontos(pagina.FontSize));
-            const auto atual = static_cast<std::int16_t>(indice);
-            const auto desenha = [&](const auto& lista, const auto& registros, const std::string& camada,
-                                     auto&& desenhaUm) {
-                tela.camada = camada;
-                if (pedido.selecao) {
-                    for (std::uint32_t i : lista)
-                        if (i < registros.size() && registros[i].Pagina == atual) desenhaUm(registros[i]);
-                } else {
-                    for (const auto& r : registros)
-                        if (r.Pagina == atual) desenhaUm(r);
-                }
-            };
-            desenha(pedido.objetos, projeto.DadoObjeto, kSimbolos, [&](const TDadoObjeto& o) {
-                FnDesenhaObjeto(o, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom,
-                                pagina.PagGrade, false, atual, pagina.TamanhoLinha);
-            });
-            desenha(pedido.links, projeto.DadoLink, kLinks, [&](const TDadoLink& l) {
-                FnDesenhaLink(l, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom,
-                              pagina.PagGrade, false, atual, pagina.TamanhoLinha);
-            });
-            dw->sectionEnd();
-            dxf.writeObjects(*dw);
-            dxf.writeObjectsEnd(*dw);
-            dw->dxfEOF();
-            ok = !dw->openFailed();
-            dw->close();
-        }
+        DxfCanvas tela(dxf, dw, layout.sHeight);
+        if (!pedido.selecao) folha(tela, projeto, indice, layout, escala);
+        tela.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
+                     escala.pontos(pagina.FontSize));
+        const auto atual = static_cast<std::int16_t>(indice);
+        const auto desenha = [&](const auto& lista, const auto& registros, const std::string& camada,
+                                 auto&& desenhaUm) {
+            tela.camada = camada;
+            if (pedido.selecao) {
+                for (std::uint32_t i : lista)
+                    if (i < registros.size() && registros[i].Pagina == atual) desenhaUm(registros[i]);
+            } else {
+                for (const auto& r : registros)
+                    if (r.Pagina == atual) desenhaUm(r);
+            }
+        };
+        desenha(pedido.objetos, projeto.DadoObjeto, kSimbolos, [&](const TDadoObjeto& o) {
+            FnDesenhaObjeto(o, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, pagina.PagGrade,
+                            false, atual, pagina.TamanhoLinha);
+        });
+        desenha(pedido.links, projeto.DadoLink, kLinks, [&](const TDadoLink& l) {
+            FnDesenhaLink(l, tela, layout.sMargemHorizontal, layout.sMargemVertical, escala.sZoom, pagina.PagGrade,
+                          false, atual, pagina.TamanhoLinha);
+        });
     }
-    ok = ok && copiaMemoria(fd, saida);
-    ::close(fd);
-    return ok;
+    dw.sectionEnd();
+    dxf.writeObjects(dw);
+    dxf.writeObjectsEnd(dw);
+    dw.dxfEOF();
+    return saida.write(dw.texto.data(), qint64(dw.texto.size())) == qint64(dw.texto.size());
 }
 
 }  // namespace korvanta
