@@ -273,7 +273,6 @@ void tabelas(DL_Dxf& dxf, DL_WriterA& dw) {
 
 // The sheet's frame and title, and the grid, as the page draws them.
 void folha(DxfCanvas& tela, const TProjeto& projeto, int indice, const TLayoutPagina& layout, const TEscala& escala) {
-    const TDadoDocumento& documento = projeto.DadoDocumento[0];
     const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
     const double z = escala.sZoom;
     const auto R = [z](double v) { return FnArredonda(v * z); };
@@ -283,16 +282,9 @@ void folha(DxfCanvas& tela, const TProjeto& projeto, int indice, const TLayoutPa
     const std::array<Point, 4> moldura{Point{0, 0}, Point{W, 0}, Point{W, H}, Point{0, H}};
     tela.Polygon(moldura);
     const int G = pagina.PagGrade;
-    if (!pagina.Titulo.empty()) {
-        tela.SetFont(QString::fromStdString(documento.TituloFontName.empty() ? std::string("Arial")
-                                                                             : documento.TituloFontName),
-                     escala.pontos(documento.TituloFontSize));
-        tela.SetFontColor(documento.TituloFontColor);
-        tela.SetFontStyle(documento.TituloFontStyles);
-        const int x = FnArredonda(z * layout.sWidth * 0.5) - tela.TextWidth(pagina.Titulo) / 2;
-        const int y = R(G / 2 + layout.sMargemVertical) - tela.TextHeight("?") / 2;
-        tela.TextOut(x, y, pagina.Titulo);
-    }
+    FnDesenhaTitulo(
+        tela, [&](const std::string& familia, int pontos) { tela.SetFont(QString::fromStdString(familia), pontos); },
+        projeto, indice, layout, escala);
     if (!pagina.PagUsaGrade || G <= 0) return;
     tela.camada = kGrade;
     const double mh = layout.sMargemHorizontal, mv = layout.sMargemVertical;

@@ -92,6 +92,21 @@ double TEscala::caneta() const {
     return dpi == 96 ? 1.0 : std::max(1.0, sZoom / PixelsPorMilimetro);
 }
 
+void FnDesenhaTitulo(Canvas& tela, const std::function<void(const std::string&, int)>& fonte,
+                     const TProjeto& projeto, int indice, const TLayoutPagina& layout, const TEscala& escala) {
+    const TDadoDocumento& documento = projeto.DadoDocumento[0];
+    const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
+    if (pagina.Titulo.empty()) return;
+    const double z = escala.sZoom;
+    fonte(documento.TituloFontName.empty() ? std::string("Arial") : documento.TituloFontName,
+          escala.pontos(documento.TituloFontSize));
+    tela.SetFontColor(documento.TituloFontColor);
+    tela.SetFontStyle(documento.TituloFontStyles);
+    const int x = FnArredonda(z * layout.sWidth * 0.5) - tela.TextWidth(pagina.Titulo) / 2;
+    const int y = FnArredonda((pagina.PagGrade / 2 + layout.sMargemVertical) * z) - tela.TextHeight("?") / 2;
+    tela.TextOut(x, y, pagina.Titulo);
+}
+
 namespace {
 
 // The one page drawing: sheet, frame, title and grid, then the listed
@@ -101,7 +116,6 @@ namespace {
 void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala, DrawingCache* cache,
              const std::vector<std::uint32_t>& objetos, const std::vector<std::uint32_t>& links, const QRect* regiao,
              TFolha folha) {
-    const TDadoDocumento& documento = projeto.DadoDocumento[0];
     const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
     const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
     const double z = escala.sZoom;
@@ -122,16 +136,9 @@ void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEsca
         const std::array<Point, 4> folha{Point{0, 0}, Point{W - 1, 0}, Point{W - 1, H - 1}, Point{0, H - 1}};
         tela.Polygon(folha);
 
-        if (!pagina.Titulo.empty()) {
-            tela.SetFont(QString::fromStdString(documento.TituloFontName.empty() ? std::string("Arial")
-                                                                                 : documento.TituloFontName),
-                         escala.pontos(documento.TituloFontSize));
-            tela.SetFontColor(documento.TituloFontColor);
-            tela.SetFontStyle(documento.TituloFontStyles);
-            const int x = FnArredonda(z * layout.sWidth * 0.5) - tela.TextWidth(pagina.Titulo) / 2;
-            const int y = R(G / 2 + layout.sMargemVertical) - tela.TextHeight("?") / 2;
-            tela.TextOut(x, y, pagina.Titulo);
-        }
+        FnDesenhaTitulo(
+            tela, [&](const std::string& familia, int pontos) { tela.SetFont(QString::fromStdString(familia), pontos); },
+            projeto, indice, layout, escala);
     }
 
     if (folha != TFolha::Nenhuma && pagina.PagUsaGrade && G > 0) {

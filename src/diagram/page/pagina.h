@@ -6,6 +6,7 @@
 #include "model.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,14 @@ struct TEscala {
     double caneta() const;          // pen width factor: 1 on screens
 };
 
+class Canvas;
 class DrawingCache;
+
+// Draws the title of page `indice` centred in its first grid row, in the
+// document's title font, which `fonte` sets on the canvas (family, points);
+// nothing when the page has no title.
+void FnDesenhaTitulo(Canvas& tela, const std::function<void(const std::string&, int)>& fonte,
+                     const TProjeto& projeto, int indice, const TLayoutPagina& layout, const TEscala& escala);
 
 // What of the sheet goes under the records: all of it; all but the white
 // paper (a transparent picture); or nothing (the records by themselves).
