@@ -58,6 +58,8 @@ TDialogoExporta::TDialogoExporta(const TProjeto& projeto, int paginaAtual, std::
 
     edArquivo = new QLineEdit(this);
     edArquivo->setObjectName(QStringLiteral("edArquivo"));
+    // Room for a folder and a name.
+    edArquivo->setMinimumWidth(edArquivo->fontMetrics().averageCharWidth() * 48);
     btProcura = new QPushButton(texto("Browse"), this);
     btProcura->setObjectName(QStringLiteral("btProcura"));
     auto* linhaArquivo = new QHBoxLayout;
