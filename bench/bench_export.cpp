@@ -2,6 +2,8 @@
 // a child process, against the program's least run in the same benchmark:
 //   start-up ratio = one-symbol PNG export / `korvanta --version`; target ≤ 2
 //   drawing ratio  = 10,000-object PNG export / one-symbol PNG export; target ≤ 2
+//   DXF ratio      = 10,000-object DXF export / SVG export of the same page; target ≤ 2
+//                    (with the PDF and PNG figures of that page beside them)
 // The two projects are written here first: one captioned symbol on an A4
 // page, and 10,000 captioned symbols with 10,000 arrow links on one A0 page.
 #include "arquivo.h"
@@ -148,11 +150,29 @@ void BM_Alternado(benchmark::State& state) {
     state.counters["large_per_one"] = dezMil / um;
 }
 
+// The large page in each format in turn, so that the ratio of DXF to SVG
+// holds on a machine whose load changes.
+void BM_Formatos(benchmark::State& state) {
+    using Relogio = std::chrono::steady_clock;
+    static constexpr const char* sufixos[] = {"png", "svg", "pdf", "dxf"};
+    double soma[std::size(sufixos)] = {};
+    for (auto _ : state)
+        for (std::size_t i = 0; i < std::size(sufixos); ++i) {
+            const auto inicio = Relogio::now();
+            roda(state, {"--export", caminho((std::string("large.") + sufixos[i]).c_str()), caminho("large.kvt")});
+            soma[i] += std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
+        }
+    const double n = static_cast<double>(state.iterations());
+    for (std::size_t i = 0; i < std::size(sufixos); ++i) state.counters[std::string(sufixos[i]) + "_ms"] = soma[i] / n;
+    state.counters["dxf_per_svg"] = soma[3] / soma[1];
+}
+
 // Child processes run on their own clock: wall time is what a user waits.
 BENCHMARK(BM_Versao)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExportaUmSimbolo)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ExportaDezMil)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Alternado)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Formatos)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 class Relator : public benchmark::ConsoleReporter {
 public:
@@ -188,6 +208,11 @@ int main(int argc, char** argv) {
                     "10,000-object export %.1f ms, ratio to one symbol %.2f (target <= 2)\n",
                     c.at("version_ms"), c.at("one_ms"), c.at("one_per_version"), c.at("large_ms"),
                     c.at("large_per_one"));
+    const auto& f = relator.contadores["BM_Formatos"];
+    if (f.count("dxf_per_svg"))
+        std::printf("10,000 objects by format: PNG %.1f ms, SVG %.1f ms, PDF %.1f ms, DXF %.1f ms; "
+                    "DXF to SVG %.2f (target <= 2)\n",
+                    f.at("png_ms"), f.at("svg_ms"), f.at("pdf_ms"), f.at("dxf_ms"), f.at("dxf_per_svg"));
     benchmark::Shutdown();
     return 0;
 }

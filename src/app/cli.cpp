@@ -7,6 +7,7 @@
 #include "limites.h"
 #include "model.h"
 #include "paralelo.h"
+#include "saida.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdint>
@@ -40,7 +42,7 @@ std::string uso() {
     const std::string zoom = std::to_string(LimiteZoom.Minimo) + " to " + std::to_string(LimiteZoom.Maximo) +
                              " (default " + std::to_string(LimiteZoom.Padrao) + ")";
     return "Usage: korvanta [FILE.kvt]\n"
-           "       korvanta --export OUTPUT [--page N|all] [--zoom PERCENT] FILE.kvt\n"
+           "       korvanta --export OUTPUT [--page PAGES] [--dpi N | --zoom PERCENT] FILE.kvt\n"
            "       korvanta --thumbnail SIZE FILE.kvt OUTPUT.png\n"
            "\n"
            "Without options, opens FILE.kvt (or a new project) in the editor.\n"
@@ -48,16 +50,21 @@ std::string uso() {
            "Options:\n"
            "  --export OUTPUT   write pages of FILE.kvt without opening a window; the\n"
            "                    extension of OUTPUT chooses the format:\n"
-           "                      .png, .bmp  one page as a bitmap\n"
-           "                      .svg        one page as vector drawing\n"
-           "                      .pdf        the chosen page or all pages, vector\n"
+           "                      .png, .bmp  a bitmap per page\n"
+           "                      .svg        a vector drawing per page\n"
+           "                      .dxf        a CAD drawing per page, in millimetres\n"
+           "                      .pdf        the chosen pages in one file, vector\n"
            "                      .kvt        a copy of the project (row ids kept)\n"
-           "  --page N|all      page to export, counted from 1 (default: the project's\n"
-           "                    current page; all pages for .pdf)\n"
+           "                    several pages to a one-page format give one file each,\n"
+           "                    named OUTPUT-N with N the page's number\n"
+           "  --page PAGES      pages to export, counted from 1: 3, 1-3,5 or all\n"
+           "                    (default: the project's current page; all for .pdf)\n"
+           "  --dpi N           " + std::to_string(kDpiMinimo) + " to " + std::to_string(kDpiMaximo) +
+           ": dots per inch of paper of .png and .bmp\n"
            "  --zoom PERCENT    " +
            zoom +
-           ": the resolution of .png, .bmp and .svg\n"
-           "                    (3.9 pixels per millimetre at 100); the sheet keeps its size\n"
+           ": the screen's resolution for .png, .bmp and\n"
+           "                    .svg (3.9 pixels per millimetre at 100); the sheet keeps its size\n"
            "  --thumbnail SIZE  write a PNG of the first page of FILE.kvt, at most SIZE\n"
            "                    pixels wide and high (16 to 1024), for file managers\n"
            "  -h, --help        show this help\n"
@@ -131,7 +138,9 @@ int FnMiniatura(const QString& tamanhoTexto, const QStringList& entrada) {
     const QImage pagina = FnImagemPagina(projeto, 0, iZoom);
     if (pagina.isNull()) return erro("could not draw the first page of " + arquivo);
     const QImage imagem = pagina.scaled(tamanho, tamanho, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (!FnExportaImagem(imagem, entrada[1], "PNG")) return erro("could not write " + entrada[1].toStdString());
+    QString motivo;
+    if (!FnExportaImagem(imagem, entrada[1], "PNG", 0, &motivo))
+        return erro("could not write " + entrada[1].toStdString() + (motivo.isEmpty() ? "" : ": " + motivo.toStdString()));
     return SaidaOk;
 }
 
@@ -241,7 +250,7 @@ int FnVerificaLinhaEditor(int argc, char** argv, std::string& arquivo) {
             continue;
         }
         if (!valorJunto && std::any_of(std::begin(OpcoesQtSemValor), std::end(OpcoesQtSemValor), e)) continue;
-        if (a == "--page" || a == "--zoom") return erroUso(a + " is an option of --export");
+        if (a == "--page" || a == "--zoom" || a == "--dpi") return erroUso(a + " is an option of --export");
         return erroUso("unknown option: " + a);
     }
     if (nomes.size() > 1) return erroUso("the editor opens one project; too many arguments: " + nomes[1]);
@@ -290,10 +299,11 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     const QCommandLineOption exportar(QStringLiteral("export"), QString(), QStringLiteral("OUTPUT"));
     const QCommandLineOption pagina(QStringLiteral("page"), QString(), QStringLiteral("N"));
     const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("PERCENT"));
+    const QCommandLineOption dpi(QStringLiteral("dpi"), QString(), QStringLiteral("N"));
     const QCommandLineOption miniatura(QStringLiteral("thumbnail"), QString(), QStringLiteral("SIZE"));
     const QCommandLineOption ajuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versao(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({exportar, pagina, zoom, miniatura, ajuda, versao});
+    parser.addOptions({exportar, pagina, zoom, dpi, miniatura, ajuda, versao});
     if (!parser.parse(QCoreApplication::arguments())) return erroUso(parser.errorText().toStdString());
     if (parser.isSet(ajuda)) {
         std::fputs(uso().c_str(), stdout);
@@ -305,7 +315,7 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     }
     const QStringList entrada = parser.positionalArguments();
     if (parser.isSet(miniatura)) {
-        if (parser.isSet(exportar) || parser.isSet(pagina) || parser.isSet(zoom))
+        if (parser.isSet(exportar) || parser.isSet(pagina) || parser.isSet(zoom) || parser.isSet(dpi))
             return erroUso("--thumbnail takes no other option");
         return FnMiniatura(parser.value(miniatura), entrada);
     }
@@ -319,17 +329,21 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     if (parser.isSet(zoom) && (!leInteiro(parser.value(zoom), percentual) || !LimiteZoom.contem(percentual)))
         return erroUso("--zoom takes a whole percentage from " + std::to_string(LimiteZoom.Minimo) + " to " +
                        std::to_string(LimiteZoom.Maximo));
+    if (parser.isSet(dpi) && parser.isSet(zoom)) return erroUso("--dpi and --zoom both set the resolution; give one");
+    int pontos = 0;
+    if (parser.isSet(dpi) && (!leInteiro(parser.value(dpi), pontos) || pontos < kDpiMinimo || pontos > kDpiMaximo))
+        return erroUso("--dpi takes whole dots per inch from " + std::to_string(kDpiMinimo) + " to " +
+                       std::to_string(kDpiMaximo));
     const QString sufixo = QFileInfo(saida).suffix().toLower();
     const std::string destino = saida.toStdString();
-    static const QStringList formatos{QStringLiteral("png"), QStringLiteral("bmp"), QStringLiteral("svg"),
-                                      QStringLiteral("pdf"), QStringLiteral("kvt")};
-    if (!formatos.contains(sufixo))
-        return erroUso("unknown output format: " + destino + " (use .png, .bmp, .svg, .pdf or .kvt)");
-    const bool todas = parser.isSet(pagina) && parser.value(pagina) == QLatin1String("all");
-    if (todas && sufixo != QLatin1String("pdf")) return erroUso("--page all needs a .pdf output");
-    int numero = 0;
-    if (parser.isSet(pagina) && !todas && (!leInteiro(parser.value(pagina), numero) || numero < 1))
-        return erroUso("--page takes a page number counted from 1, or all");
+    const std::optional<TFormatoExporta> formato = FnFormatoExporta(saida);
+    if (!formato && sufixo != QLatin1String("kvt"))
+        return erroUso("unknown output format: " + destino + " (use .png, .bmp, .svg, .pdf, .dxf or .kvt)");
+    static const QRegularExpression formaPaginas(
+        QStringLiteral("^\\s*(all|\\d+\\s*(-\\s*\\d+\\s*)?(,\\s*\\d+\\s*(-\\s*\\d+\\s*)?)*)$"));
+    const QString textoPaginas = parser.value(pagina);
+    if (parser.isSet(pagina) && !formaPaginas.match(textoPaginas).hasMatch())
+        return erroUso("--page takes pages counted from 1 (3, 1-3,5) or all");
 
     std::error_code ec;
     if (std::filesystem::is_regular_file(arquivo, ec) && !arquivo.ends_with(".kvt"))
@@ -337,32 +351,29 @@ int FnExecutaLinhaComando(int argc, char** argv) {
     TProjeto projeto;
     if (const std::string problema = leProjeto(arquivo, projeto); !problema.empty()) return erro(problema);
     const int paginas = projeto.DadoDocumento[0].Paginas;
-    if (numero > paginas)
-        return erroUso("--page " + std::to_string(numero) + ": " + arquivo + " has " + std::to_string(paginas) +
-                       (paginas == 1 ? " page" : " pages"));
 
-    std::vector<int> escolhidas;
-    if (numero > 0) {
-        escolhidas.push_back(numero - 1);
-    } else if (todas || sufixo == QLatin1String("pdf")) {
-        for (int i = 0; i < paginas; ++i) escolhidas.push_back(i);
+    TPedidoExporta pedido;
+    pedido.formato = formato.value_or(TFormatoExporta::Pdf);
+    pedido.dpi = pontos;
+    pedido.iZoom = static_cast<std::int16_t>(percentual);
+    if (parser.isSet(pagina)) {
+        const auto escolhidas = FnLeIntervaloPaginas(textoPaginas, paginas);
+        if (!escolhidas)
+            return erroUso("--page " + textoPaginas.toStdString() + ": " + arquivo + " has " +
+                           std::to_string(paginas) + (paginas == 1 ? " page" : " pages"));
+        pedido.paginas = *escolhidas;
+    } else if (formato == TFormatoExporta::Pdf) {
+        for (int i = 0; i < paginas; ++i) pedido.paginas.push_back(i);
     } else {
-        escolhidas.push_back(projeto.DadoDocumento[0].Pagina);
+        pedido.paginas.push_back(projeto.DadoDocumento[0].Pagina);
     }
 
-    bool ok = false;
-    if (sufixo == QLatin1String("png")) {
-        ok = FnExportaPagina(projeto, escolhidas.front(), static_cast<std::int16_t>(percentual), saida, "PNG");
-    } else if (sufixo == QLatin1String("bmp")) {
-        ok = FnExportaPagina(projeto, escolhidas.front(), static_cast<std::int16_t>(percentual), saida, "BMP");
-    } else if (sufixo == QLatin1String("svg")) {
-        ok = FnExportaSvg(projeto, escolhidas.front(), static_cast<std::int16_t>(percentual), saida);
-    } else if (sufixo == QLatin1String("pdf")) {
-        ok = FnExportaPdf(projeto, escolhidas, saida);
-    } else {
-        ok = FnSalvaComo(projeto, destino) != nullptr;
-    }
-    if (!ok) return erro("could not write " + destino);
+    // A link as the output's name is written through: the file it names
+    // gets the export, for every format, and the link stays.
+    QString motivo;
+    const bool ok = formato ? FnExporta(projeto, pedido, saida, &motivo)
+                            : FnSalvaComo(projeto, FnDestinoSaida(saida).toStdString()) != nullptr;
+    if (!ok) return erro("could not write " + destino + (motivo.isEmpty() ? "" : ": " + motivo.toStdString()));
     return SaidaOk;
 }
 

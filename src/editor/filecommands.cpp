@@ -288,16 +288,25 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
         }
         return gravaComo(N);
     }
-    const bool ok = N.endsWith(kBmp) ? FnExportaImagem(FnPaginaInteira(), N, "BMP", Estado.iZoom)
+    QString motivo;
+    const bool ok = N.endsWith(kBmp) ? FnExportaImagem(FnPaginaInteira(), N, "BMP", Estado.iZoom, &motivo)
                                      : FnExportaPdf(Projeto, [&] {
                                            std::vector<int> todas;
                                            for (int i = 0; i < Projeto.DadoDocumento[0].Paginas; ++i)
                                                todas.push_back(i);
                                            return todas;
                                        }(),
-                                                    N);
-    if (!ok) aviso(this, "TheFileCouldNotBeWritten");
+                                                    N, &motivo);
+    if (!ok) FnAvisoSaida(N, motivo);
     return ok;
+}
+
+void TFormDiagrama::FnAvisoSaida(const QString& Nome, const QString& Motivo) {
+    // The system's reason (no room left, no permission) tells the user what to mend.
+    QString texto = FnReadLanguage(QStringLiteral("TheFileCouldNotBeWritten")) + QStringLiteral(":\n") +
+                    QDir::toNativeSeparators(Nome);
+    if (!Motivo.isEmpty()) texto += QLatin1Char('\n') + Motivo;
+    QMessageBox::warning(janela(this), QStringLiteral("Korvanta"), texto + QLatin1Char('.'));
 }
 
 // Writes the project as the new file N and makes it the project's file.
@@ -343,6 +352,8 @@ void TFormDiagrama::AcMenuPrintExecute() {
     if (Projeto.DadoDocumento.empty()) return;
     const int paginas = Projeto.DadoDocumento[0].Paginas;
     QPrinter printer(QPrinter::HighResolution);
+    // The paper of the first page's sheet is offered; each page takes its own.
+    FnPapelDaFolha(printer, Projeto, 0);
     QPrintDialog dialogo(&printer, janela(this));
     dialogo.setMinMax(1, paginas);
     dialogo.setFromTo(1, paginas);
@@ -354,6 +365,7 @@ void TFormDiagrama::AcMenuPrintExecute() {
         de = 1;
         ate = paginas;
     }
+    FnAvisaPapel(printer, de, std::min(ate, paginas));
     if (!FnImprime(printer, Projeto, de, std::min(ate, paginas))) aviso(this, "ThePagesCouldNotBePrinted");
 }
 

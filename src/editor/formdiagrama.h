@@ -41,11 +41,13 @@ class QGroupBox;
 class QHideEvent;
 class QKeyEvent;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 
 namespace korvanta {
 
 class CopiaOrfa;
+struct TPedidoExporta;
 class CopiaRecuperacao;
 class TBancoDados;
 class TravaProjeto;
@@ -140,6 +142,8 @@ public:
     QAction* AcMenuSaveAs = nullptr;
     QAction* AcMenuSave = nullptr;
     QAction* AcMenuPrint = nullptr;
+    QAction* AcExport = nullptr;
+    QAction* AcPrintPreview = nullptr;
     // Closes the main window, which asks about unsaved changes as its close
     // box does.
     QAction* AcQuit = nullptr;
@@ -386,6 +390,16 @@ public slots:
     void AcMenuSaveExecute();
     void AcMenuSaveAsExecute();
     void AcMenuPrintExecute();
+    // The export dialog, then the export with its progress.
+    void AcExportExecute();
+    // Exports as `Pedido` asks to `Caminho`, with a progress dialog whose
+    // Cancel leaves no file; says why when it fails. True when written.
+    bool FnExportaComProgresso(const TPedidoExporta& Pedido, const QString& Caminho);
+    // Qt's print preview of every page, each on paper of its own sheet.
+    void AcPrintPreviewExecute();
+    // Says so when the printer has no paper for some of pages `De` … `Ate`,
+    // which are then scaled to fit its own.
+    void FnAvisaPapel(const QPrinter& Printer, int De, int Ate);
 
 public:
     bool FnOpenFile(const QString& Arquivo);
@@ -408,6 +422,8 @@ public:
     // Save As once a name is chosen: a name without a known extension takes
     // the one of `Filtro`'s pattern. True when the file was written.
     bool FnSalvaComoArquivo(const QString& Nome, const QString& Filtro);
+    // Tells that the output `Nome` could not be written, with the system's reason.
+    void FnAvisoSaida(const QString& Nome, const QString& Motivo);
 
     // --- Recovery copies ---------------------------------------------------
     // Writes a copy of a project with unsaved changes every few minutes (the

@@ -230,6 +230,20 @@ QIcon FnIconeComando(const QString& nome) {
             p.setPen(Qt::NoPen);
             p.drawEllipse(QPointF(50, 31), 3, 3);
         });
+    if (nome == QLatin1String("AcPrintPreview"))
+        return comando([](QPainter& p) {
+            // A sheet under a magnifying glass.
+            p.setPen(caneta(Tinta));
+            p.setBrush(Papel);
+            p.drawRect(QRectF(8, 4, 36, 48));
+            p.setPen(caneta(Tinta, 2));
+            for (double y : {14.0, 22.0, 30.0}) p.drawLine(QPointF(14, y), QPointF(38, y));
+            p.setPen(caneta(Tinta, 4));
+            p.drawLine(QPointF(46, 46), QPointF(58, 58));
+            p.setPen(caneta(Tinta, 3));
+            p.setBrush(QColor(200, 225, 250));
+            p.drawEllipse(QPointF(38, 38), 12, 12);
+        });
     if (nome == QLatin1String("AcConfiguration"))
         return comando([](QPainter& p) {
             p.setPen(caneta(Tinta, 3));

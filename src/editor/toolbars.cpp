@@ -101,7 +101,7 @@ constexpr const char* LegendasAcoes[][2] = {
     {"AcRunningMachine", "RunningMachine"}, {"AcMachine", "Machine"}, {"AcWorkbench", "Workbench"},
     {"AcTime", "Time"},
     {"AcMenuNew", "New"}, {"AcMenuOpen", "Open"}, {"AcMenuSaveAs", "SaveAs"}, {"AcMenuSave", "Save"},
-    {"AcMenuPrint", "Print"}, {"AcQuit", "Quit"},
+    {"AcMenuPrint", "Print"}, {"AcQuit", "Quit"}, {"AcExport", "ExportMenu"}, {"AcPrintPreview", "PrintPreview"},
     {"AcOrientation", "Orientation"}, {"AcBorder", "Border"}, {"AcGrid", "Grid"},
     {"AcCopyToClipboard", "CopyToClipboard"}, {"AcFont", "Font"}, {"AcTitle", "Title"},
     {"AcConfiguration", "Configuration"}, {"AcTitleFont", "TitleFont"}, {"AcSaveFile", "SaveFile"},
@@ -245,6 +245,9 @@ void TFormDiagrama::criaAcoes() {
     AcMenuSaveAs = novaAcao("AcMenuSaveAs", "SaveAs");
     AcMenuSave = novaAcao("AcMenuSave", "Save");
     AcMenuPrint = novaAcao("AcMenuPrint", "Print");
+    AcExport = novaAcao("AcExport", "ExportMenu");
+    AcPrintPreview = novaAcao("AcPrintPreview", "PrintPreview");
+    AcExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     AcMenuNew->setShortcut(QKeySequence::New);
     AcMenuOpen->setShortcut(QKeySequence::Open);
     AcMenuSave->setShortcut(QKeySequence::Save);
@@ -255,6 +258,8 @@ void TFormDiagrama::criaAcoes() {
     connect(AcMenuSaveAs, &QAction::triggered, this, &TFormDiagrama::AcMenuSaveAsExecute);
     connect(AcMenuSave, &QAction::triggered, this, &TFormDiagrama::AcMenuSaveExecute);
     connect(AcMenuPrint, &QAction::triggered, this, &TFormDiagrama::AcMenuPrintExecute);
+    connect(AcExport, &QAction::triggered, this, &TFormDiagrama::AcExportExecute);
+    connect(AcPrintPreview, &QAction::triggered, this, &TFormDiagrama::AcPrintPreviewExecute);
     AcQuit = novaAcao("AcQuit", "Quit");
     AcQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     AcQuit->setMenuRole(QAction::QuitRole);
@@ -282,6 +287,7 @@ void TFormDiagrama::FnCreateToolbarMain(QToolBar* Toolbar) {
         connect(s, &TSpinButton::clicked, this, [this, h](int estado) { (this->*h)(estado); });
     };
     FnAddButtonToolbar(Toolbar, AcSaveFile);
+    FnAddButtonToolbar(Toolbar, AcPrintPreview);
     FnAddSeparatorsToolbar(Toolbar);
     FnAddButtonToolbar(Toolbar, AcConfiguration);
     FnAddSeparatorsToolbar(Toolbar);
@@ -405,7 +411,9 @@ void TFormDiagrama::FnCreateMenuFile(QMenu* MenuItem) {
     // Files come and go while the program runs: the menu looks again each
     // time it opens.
     connect(mnRecentes, &QMenu::aboutToShow, this, &TFormDiagrama::FnAtualizaRecentes);
-    for (QAction* a : {AcMenuSaveAs, AcMenuSave, AcMenuPrint}) MenuItem->addAction(a);
+    for (QAction* a : {AcMenuSaveAs, AcMenuSave, AcExport}) MenuItem->addAction(a);
+    MenuItem->addSeparator();
+    for (QAction* a : {AcPrintPreview, AcMenuPrint}) MenuItem->addAction(a);
     MenuItem->addSeparator();
     MenuItem->addAction(AcQuit);
     MenuItem->setToolTipsVisible(true);
@@ -480,7 +488,8 @@ void TFormDiagrama::FnAjustaIdioma() {
 void TFormDiagrama::FnAjustaDicas() {
     // A command with a shortcut names it, so the keyboard is learnt from the
     // pointer; the toolbar's Save button runs Save.
-    for (QAction* acao : {AcMenuNew, AcMenuOpen, AcMenuSaveAs, AcMenuSave, AcMenuPrint, AcQuit, AcSaveFile}) {
+    for (QAction* acao :
+         {AcMenuNew, AcMenuOpen, AcMenuSaveAs, AcMenuSave, AcExport, AcMenuPrint, AcQuit, AcSaveFile}) {
         const QAction* comAtalho = acao == AcSaveFile ? AcMenuSave : acao;
         if (!acao || !comAtalho || comAtalho->shortcut().isEmpty()) continue;
         acao->setToolTip(acao->text() + QStringLiteral(" (") +

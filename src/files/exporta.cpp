@@ -3,7 +3,9 @@
 #include "gravapng.h"
 #include "janelapagina.h"
 #include "paleta.h"
+#include "dxf.h"
 #include "paralelo.h"
+#include "saida.h"
 #include "model.h"
 #include "pagina.h"
 #include "qpaintercanvas.h"
@@ -11,14 +13,17 @@
 
 #include <QBuffer>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringList>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -43,18 +48,34 @@ bool paginaValida(const TProjeto& projeto, int indice) {
     return !projeto.DadoDocumento.empty() && indice >= 0 && indice < static_cast<int>(projeto.DadoPagina.size());
 }
 
+// The dots per metre a bitmap drawn at `escala` declares to its painter,
+// which sizes its fonts by them: 96 dpi for the screen's scales.
+int pontosDispositivo(const TEscala& escala) { return FnArredonda(escala.dpi / 0.0254L); }
+// The dots per metre a file records so that it prints at its paper size.
+int pontosArquivo(const TEscala& escala) { return FnArredonda(escala.sZoom * 1000.0L); }
+// The scale of a bitmap export: `dpi` dots per inch of paper, or the
+// screen's pixels at `iZoom`.
+TEscala escalaBitmap(int dpi, std::int16_t iZoom) {
+    return dpi > 0 ? TEscala::Dispositivo(dpi / 25.4, dpi) : TEscala::Tela(iZoom);
+}
+
 // A white page bitmap as FnNovaImagemPagina makes it, in huge pages; one
 // left black for a caller that whitens it itself, part by part.
-QImage bitmapPagina(QSize tamanho, bool branco = true) {
+QImage bitmapPagina(QSize tamanho, bool branco = true, int pontosPorMetro = 3780) {
     MemoriaGrande memoria = FnMemoriaGrande(std::size_t(tamanho.width()) * std::size_t(tamanho.height()) * 4);
-    if (!memoria) return FnNovaImagemPagina(tamanho);
+    if (!memoria) {
+        QImage imagem = FnNovaImagemPagina(tamanho);
+        imagem.setDotsPerMeterX(pontosPorMetro);
+        imagem.setDotsPerMeterY(pontosPorMetro);
+        return imagem;
+    }
     // The picture owns the memory, and gives it back when its last copy goes.
     auto* dona = new MemoriaGrande(std::move(memoria));
     QImage imagem(
         dona->get(), tamanho.width(), tamanho.height(), tamanho.width() * 4, QImage::Format_RGB32,
         [](void* m) { delete static_cast<MemoriaGrande*>(m); }, dona);
-    imagem.setDotsPerMeterX(3780);
-    imagem.setDotsPerMeterY(3780);
+    imagem.setDotsPerMeterX(pontosPorMetro);
+    imagem.setDotsPerMeterY(pontosPorMetro);
     if (branco) imagem.fill(Qt::white);
     return imagem;
 }
@@ -99,14 +120,15 @@ class LinhasCanvas final : public CanvasMedida {
 public:
     using CanvasMedida::CanvasMedida;
     int topo = 0, base = -1;  // empty while base < topo
+    double escalaCaneta = 1;
 
     void Polygon(std::span<const Point> pontos) override {
-        for (const Point& p : pontos) inclui(p.y, p.y, caneta_ / 2 + 2);
+        for (const Point& p : pontos) inclui(p.y, p.y, margemCaneta());
     }
-    void Line(std::int32_t, std::int32_t y1, std::int32_t, std::int32_t y2) override { inclui(y1, y2, caneta_ / 2 + 2); }
-    void Ellipse(std::int32_t, std::int32_t t, std::int32_t, std::int32_t b) override { inclui(t, b, caneta_ / 2 + 2); }
+    void Line(std::int32_t, std::int32_t y1, std::int32_t, std::int32_t y2) override { inclui(y1, y2, margemCaneta()); }
+    void Ellipse(std::int32_t, std::int32_t t, std::int32_t, std::int32_t b) override { inclui(t, b, margemCaneta()); }
     void Arc(std::int32_t, std::int32_t t, std::int32_t, std::int32_t b, std::int32_t, std::int32_t) override {
-        inclui(t, b, caneta_ / 2 + 2);
+        inclui(t, b, margemCaneta());
     }
     void TextOut(std::int32_t, std::int32_t y, const std::string& texto) override {
         if (texto.empty()) return;
@@ -116,6 +138,7 @@ public:
     std::int32_t TextWidth(const std::string&) override { return 0; }
 
 private:
+    int margemCaneta() const { return static_cast<int>(caneta_ * escalaCaneta) / 2 + 2; }
     void inclui(int a, int b, int margem) {
         const int de = std::min(a, b) - margem, ate = std::max(a, b) + margem;
         if (base < topo) {
@@ -128,34 +151,73 @@ private:
     }
 };
 
-// Measures the rows that records of one page reach, with the page's font on
-// a 96 dpi canvas, as the page draws them.
+// The box a drawing covers: each shape widened by its pen, each caption's
+// cell as measured.
+class CaixaCanvas final : public CanvasMedida {
+public:
+    using CanvasMedida::CanvasMedida;
+    QRect caixa;
+    double escalaCaneta = 1;
+
+    void Polygon(std::span<const Point> pontos) override {
+        for (const Point& p : pontos) inclui(QRect(p.x, p.y, 1, 1), margemCaneta());
+    }
+    void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        inclui(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized(), margemCaneta());
+    }
+    void Ellipse(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) override {
+        inclui(QRect(QPoint(l, t), QPoint(r, b)).normalized(), margemCaneta());
+    }
+    void Arc(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b, std::int32_t, std::int32_t) override {
+        inclui(QRect(QPoint(l, t), QPoint(r, b)).normalized(), margemCaneta());
+    }
+    void TextOut(std::int32_t x, std::int32_t y, const std::string& texto) override {
+        if (!texto.empty()) inclui(QRect(x, y, medida_.TextWidth(texto), medida_.TextHeight(texto)), 1);
+    }
+
+private:
+    int margemCaneta() const { return static_cast<int>(caneta_ * escalaCaneta) / 2 + 1; }
+    void inclui(const QRect& r, int margem) { caixa |= r.adjusted(-margem, -margem, margem, margem); }
+};
+
+// Measures what records of one page reach, with the page's font on a canvas
+// of the target's resolution, as the page draws them.
 class MedidorLinhas {
 public:
     MedidorLinhas(const TDadoPagina& pagina, const TEscala& escala)
-        : imagem_(FnNovaImagemPagina(QSize(1, 1))), painter_(&imagem_), tela_(painter_) {
-        tela_.SetEscalaCaneta(escala.caneta());
-        tela_.SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
-                      escala.pontos(pagina.FontSize));
+        : imagem_(FnNovaImagemPagina(QSize(1, 1))), escala_(escala) {
+        imagem_.setDotsPerMeterX(pontosDispositivo(escala));
+        imagem_.setDotsPerMeterY(pontosDispositivo(escala));
+        painter_.begin(&imagem_);
+        tela_.emplace(painter_);
+        tela_->SetEscalaCaneta(escala.caneta());
+        tela_->SetFont(QString::fromStdString(pagina.FontName.empty() ? std::string("Arial") : pagina.FontName),
+                       escala.pontos(pagina.FontSize));
     }
     template <class Registro, class Desenha>
     std::pair<int, int> mede(const Registro& r, Desenha&& desenha) {
-        LinhasCanvas linhas(tela_);
+        LinhasCanvas linhas(*tela_);
+        linhas.escalaCaneta = escala_.caneta();
         desenha(r, linhas);
         return {linhas.topo, linhas.base};
+    }
+    CaixaCanvas caixa() {
+        CaixaCanvas c(*tela_);
+        c.escalaCaneta = escala_.caneta();
+        return c;
     }
 
 private:
     QImage imagem_;
+    TEscala escala_;
     QPainter painter_;
-    QPainterCanvas tela_;
+    std::optional<QPainterCanvas> tela_;
 };
 
 // The page drawn band by band on several threads and written as a PNG, the
 // bands packed on several threads too: the pixels of FnImagemPagina, with a
 // palette when the page has at most 256 colours, as RGB otherwise.
-bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom, QIODevice& saida) {
-    const TEscala escala = TEscala::Tela(iZoom);
+bool exportaPngEmFaixas(const TProjeto& projeto, int indice, const TEscala& escala, QIODevice& saida) {
     const QSize tamanho = FnTamanhoBitmap(FnLayoutPagina(projeto, indice), escala.sZoom);
     const int largura = tamanho.width(), altura = tamanho.height();
     if (largura <= 0 || altura <= 0) return false;
@@ -296,7 +358,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     }
     QImage folha;
     if (janelas.empty()) {
-        folha = bitmapPagina(tamanho, false);
+        folha = bitmapPagina(tamanho, false, pontosDispositivo(escala));
         if (folha.isNull()) return false;
     }
     // Each caption is drawn once on a band, measured as it is shaped.
@@ -342,8 +404,8 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
             {
                 // A bitmap takes one painter at a time: each band has its own view.
                 QImage vista(base, largura, altura, qsizetype(linhaBitmap), QImage::Format_RGB32);
-                vista.setDotsPerMeterX(3780);
-                vista.setDotsPerMeterY(3780);
+                vista.setDotsPerMeterX(pontosDispositivo(escala));
+                vista.setDotsPerMeterY(pontosDispositivo(escala));
                 // White paper: every byte of an opaque white pixel is 0xff.
                 static_assert(qRgb(255, 255, 255) == 0xffffffffu);
                 std::memset(pixels, 0xff, std::size_t(linhas) * linhaBitmap);
@@ -378,7 +440,7 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     bool indexada = tenta(true);
     if (!indexada && (!muitasCores || !tenta(false))) return false;
     if (!FnEscrevePngEmpacotado(saida, largura, pacotes, indexada ? paleta->cores() : QList<QRgb>(),
-                                FnArredonda(escala.sZoom * 1000.0L)))
+                                pontosArquivo(escala)))
         return false;
     // The file goes on its way to the disk while the drawing's memory is
     // given back; the caller's commit waits for it.
@@ -387,10 +449,189 @@ bool exportaPngEmFaixas(const TProjeto& projeto, int indice, std::int16_t iZoom,
     return true;
 }
 
-QPageLayout layoutFolha(const TLayoutPagina& l) {
+QPageLayout layoutFolha(double largura, double altura) {
     // The sheet as drawn: its width and height as the page, no margins.
-    const QPageSize tamanho(QSizeF(l.sWidth, l.sHeight), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const QPageSize tamanho(QSizeF(largura, altura), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(tamanho, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+QPageLayout layoutFolha(const TLayoutPagina& l) { return layoutFolha(l.sWidth, l.sHeight); }
+
+void diz(QString* motivo, const QString& texto) {
+    if (motivo) *motivo = texto;
+}
+
+// The part of page `indice` drawn at `escala`: the whole sheet, or the box
+// of the selected records plus the selection's margin, within the sheet.
+QRect recorte(const TProjeto& projeto, int indice, const TEscala& escala, const TPedidoExporta& pedido) {
+    const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
+    const QRect folha(QPoint(0, 0), FnTamanhoBitmap(layout, escala.sZoom));
+    if (!pedido.selecao) return folha;
+    const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
+    MedidorLinhas medidor(pagina, escala);
+    CaixaCanvas caixa = medidor.caixa();
+    const auto atual = static_cast<std::int16_t>(indice);
+    for (std::uint32_t i : pedido.objetos)
+        if (i < projeto.DadoObjeto.size())
+            FnDesenhaObjeto(projeto.DadoObjeto[i], caixa, layout.sMargemHorizontal, layout.sMargemVertical,
+                            escala.sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+    for (std::uint32_t i : pedido.links)
+        if (i < projeto.DadoLink.size())
+            FnDesenhaLink(projeto.DadoLink[i], caixa, layout.sMargemHorizontal, layout.sMargemVertical,
+                          escala.sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+    if (caixa.caixa.isEmpty()) return {};
+    const int margem = FnArredonda(kMargemSelecaoMm * escala.sZoom);
+    return caixa.caixa.adjusted(-margem, -margem, margem, margem).intersected(folha);
+}
+
+// Draws the part `regiao` of the page as the request asks, with the
+// region's top-left at the painter's origin.
+void desenhaPedido(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
+                   const QRect& regiao, const TPedidoExporta& pedido, bool transparente) {
+    if (pedido.selecao) {
+        FnDesenhaRegiao(painter, projeto, indice, escala, regiao, pedido.objetos, pedido.links, nullptr,
+                        TFolha::Nenhuma);
+        return;
+    }
+    FnDesenhaPagina(painter, projeto, indice, escala, nullptr, transparente ? TFolha::SemFundo : TFolha::Inteira);
+}
+
+bool escreveImagem(QImage imagem, QIODevice& saida, const char* formato, int pontosPorMetro) {
+    if (imagem.isNull()) return false;
+    if (pontosPorMetro > 0) {
+        imagem.setDotsPerMeterX(pontosPorMetro);
+        imagem.setDotsPerMeterY(pontosPorMetro);
+    }
+    const bool png = qstrcmp(formato, "PNG") == 0;
+    if (png) {
+        QImage indexada = comPaleta(imagem);
+        if (!indexada.isNull()) imagem = std::move(indexada);
+    }
+    // The fastest deflate level: a page is mostly plain paper, which packs
+    // well at any level, and a large sheet takes a long while at the default.
+    return imagem.save(&saida, formato, png ? kQualidadePng : -1);
+}
+
+// One page as a bitmap: the whole opaque page through the banded writer,
+// anything else drawn whole.
+bool escreveBitmap(const TProjeto& projeto, int indice, const TPedidoExporta& pedido, QIODevice& saida) {
+    const TEscala escala = escalaBitmap(pedido.dpi, pedido.iZoom);
+    const bool png = pedido.formato == TFormatoExporta::Png;
+    const bool transparente = png && pedido.transparente;
+    if (png && !transparente && !pedido.selecao) return exportaPngEmFaixas(projeto, indice, escala, saida);
+    const QRect regiao = recorte(projeto, indice, escala, pedido);
+    if (regiao.isEmpty()) return false;
+    QImage imagem;
+    if (transparente) {
+        imagem = QImage(regiao.size(), QImage::Format_ARGB32_Premultiplied);
+        if (imagem.isNull()) return false;
+        imagem.fill(Qt::transparent);
+        imagem.setDotsPerMeterX(pontosDispositivo(escala));
+        imagem.setDotsPerMeterY(pontosDispositivo(escala));
+    } else {
+        imagem = bitmapPagina(regiao.size(), true, pontosDispositivo(escala));
+        if (imagem.isNull()) return false;
+    }
+    {
+        QPainter painter(&imagem);
+        desenhaPedido(painter, projeto, indice, escala, regiao, pedido, transparente);
+    }
+    return escreveImagem(std::move(imagem), saida, png ? "PNG" : "BMP", pontosArquivo(escala));
+}
+
+bool escrevePdf(const TProjeto& projeto, const TPedidoExporta& pedido, QIODevice& saida,
+                const std::function<bool(int, int)>& progresso, bool& cancelado) {
+    const TEscala escala = TEscala::Dispositivo(kPdfDpi / 25.4, kPdfDpi);
+    const auto tamanhoMm = [&](int indice, const QRect& regiao) {
+        if (!pedido.selecao) return layoutFolha(FnLayoutPagina(projeto, indice));
+        return layoutFolha(regiao.width() / escala.sZoom, regiao.height() / escala.sZoom);
+    };
+    QPdfWriter pdf(&saida);
+    pdf.setResolution(kPdfDpi);
+    pdf.setCreator(QStringLiteral("Korvanta"));
+    pdf.setTitle(QString::fromStdString(projeto.DadoDocumento[0].NomeDocumento));
+    QRect regiao = recorte(projeto, pedido.paginas.front(), escala, pedido);
+    if (regiao.isEmpty()) return false;
+    pdf.setPageLayout(tamanhoMm(pedido.paginas.front(), regiao));
+    QPainter painter;
+    if (!painter.begin(&pdf)) return false;
+    bool ok = true;
+    const int total = static_cast<int>(pedido.paginas.size());
+    for (int i = 0; i < total && ok; ++i) {
+        if (progresso && !progresso(i, total)) {
+            cancelado = true;
+            ok = false;
+            break;
+        }
+        const int indice = pedido.paginas[static_cast<std::size_t>(i)];
+        if (i > 0) {
+            regiao = recorte(projeto, indice, escala, pedido);
+            pdf.setPageLayout(tamanhoMm(indice, regiao));
+            if (!pdf.newPage()) ok = false;
+        }
+        desenhaPedido(painter, projeto, indice, escala, regiao, pedido, false);
+    }
+    return painter.end() && ok;
+}
+
+bool escreveSvg(const TProjeto& projeto, int indice, const TPedidoExporta& pedido, QIODevice& saida) {
+    const TEscala escala = TEscala::Tela(pedido.iZoom);
+    const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
+    const QRect regiao = recorte(projeto, indice, escala, pedido);
+    if (regiao.isEmpty()) return false;
+    // A cut-out has the paper size of its pixels; the whole sheet keeps its own.
+    const double largura = pedido.selecao ? regiao.width() / escala.sZoom : layout.sWidth;
+    const double altura = pedido.selecao ? regiao.height() / escala.sZoom : layout.sHeight;
+    QBuffer desenho;
+    desenho.open(QIODevice::WriteOnly);
+    {
+        // Drawn at 96 dpi in the units of the screen bitmap, so that text has
+        // the screen's proportions.
+        QSvgGenerator svg;
+        svg.setOutputDevice(&desenho);
+        svg.setResolution(96);
+        svg.setSize(regiao.size());
+        // Exactly zoom units to the millimetre in both directions.
+        svg.setViewBox(QRectF(0, 0, escala.sZoom * largura, escala.sZoom * altura));
+        svg.setTitle(QString::fromStdString(projeto.DadoPagina[static_cast<std::size_t>(indice)].Titulo));
+        QPainter painter;
+        if (!painter.begin(&svg)) return false;
+        desenhaPedido(painter, projeto, indice, escala, regiao, pedido, pedido.transparente);
+        if (!painter.end()) return false;
+    }
+    // The generator gives the picture the size of its pixels at 96 dpi; the
+    // sheet keeps its paper size whatever the zoom.
+    QByteArray texto = desenho.buffer();
+    static const QRegularExpression tamanhoRaiz(QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\""));
+    const auto raiz = tamanhoRaiz.match(QString::fromLatin1(texto.left(4096)));
+    if (!raiz.hasMatch()) return false;
+    const QString papel =
+        QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"").arg(largura, 0, 'g', 10).arg(altura, 0, 'g', 10);
+    texto.replace(raiz.capturedStart(), raiz.capturedLength(), papel.toLatin1());
+    return saida.write(texto) == texto.size();
+}
+
+// Writes one output file with `escreve`, whole or not at all.
+template <class Escreve>
+bool gravaArquivo(const QString& caminho, QString* motivo, Escreve&& escreve) {
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly)) {
+        diz(motivo, arquivo.errorString());
+        return false;
+    }
+    if (!escreve(static_cast<QIODevice&>(arquivo))) {
+        diz(motivo, arquivo.error() != QFileDevice::NoError ? arquivo.errorString() : QString());
+        arquivo.cancelWriting();
+        return false;
+    }
+    return FnConfirmaSaida(arquivo, motivo);
+}
+
+TPedidoExporta pedidoDePagina(TFormatoExporta formato, int indice, std::int16_t iZoom) {
+    TPedidoExporta pedido;
+    pedido.formato = formato;
+    pedido.paginas = {indice};
+    pedido.iZoom = iZoom;
+    return pedido;
 }
 
 }  // namespace
@@ -404,122 +645,163 @@ QImage FnImagemPagina(const TProjeto& projeto, int indice, std::int16_t iZoom) {
     return imagem;
 }
 
-bool FnExportaImagem(QImage imagem, const QString& caminho, const char* formato, std::int16_t iZoom) {
+bool FnExportaImagem(QImage imagem, const QString& caminho, const char* formato, std::int16_t iZoom,
+                     QString* motivo) {
     if (imagem.isNull()) return false;
-    if (iZoom > 0) {
-        // The page is drawn at 96 dpi, so that its fonts are the screen's; the
-        // file tells how many of its pixels make a metre of paper. (A picture
-        // the caller still holds is copied here once: its size is kept.)
-        const int pontosPorMetro = FnArredonda(TEscala::Tela(iZoom).sZoom * 1000.0L);
-        imagem.setDotsPerMeterX(pontosPorMetro);
-        imagem.setDotsPerMeterY(pontosPorMetro);
-    }
-    const bool png = qstrcmp(formato, "PNG") == 0;
-    if (png) {
-        QImage indexada = comPaleta(imagem);
-        if (!indexada.isNull()) imagem = std::move(indexada);
-    }
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) return false;
-    // The fastest deflate level: a page is mostly plain paper, which packs
-    // well at any level, and a large sheet takes a long while at the default.
-    if (!imagem.save(&arquivo, formato, png ? kQualidadePng : -1)) {
-        arquivo.cancelWriting();
-        return false;
-    }
-    return arquivo.commit();
+    // The page is drawn at 96 dpi, so that its fonts are the screen's; the
+    // file tells how many of its pixels make a metre of paper. (A picture
+    // the caller still holds is copied here once: its size is kept.)
+    const int pontosPorMetro = iZoom > 0 ? pontosArquivo(TEscala::Tela(iZoom)) : 0;
+    return gravaArquivo(caminho, motivo, [&](QIODevice& saida) {
+        return escreveImagem(std::move(imagem), saida, formato, pontosPorMetro);
+    });
 }
 
 bool FnExportaPagina(const TProjeto& projeto, int indice, std::int16_t iZoom, const QString& caminho,
-                     const char* formato) {
-    if (qstrcmp(formato, "PNG") == 0 && paginaValida(projeto, indice) && LimiteZoom.contem(iZoom)) {
-        QSaveFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::WriteOnly)) return false;
-        if (!exportaPngEmFaixas(projeto, indice, iZoom, arquivo)) {
-            arquivo.cancelWriting();
-            return false;
-        }
-        return arquivo.commit();
-    }
-    // Handed over, so that recording its resolution copies nothing.
-    return FnExportaImagem(FnImagemPagina(projeto, indice, iZoom), caminho, formato, iZoom);
+                     const char* formato, QString* motivo) {
+    if (!paginaValida(projeto, indice) || !LimiteZoom.contem(iZoom)) return false;
+    const bool png = qstrcmp(formato, "PNG") == 0;
+    return FnExporta(projeto, pedidoDePagina(png ? TFormatoExporta::Png : TFormatoExporta::Bmp, indice, iZoom),
+                     caminho, motivo);
 }
 
-bool FnExportaPdf(const TProjeto& projeto, const std::vector<int>& paginas, const QString& caminho) {
-    if (paginas.empty()) return false;
-    for (int p : paginas)
+bool FnExportaPdf(const TProjeto& projeto, const std::vector<int>& paginas, const QString& caminho,
+                  QString* motivo) {
+    TPedidoExporta pedido;
+    pedido.formato = TFormatoExporta::Pdf;
+    pedido.paginas = paginas;
+    return FnExporta(projeto, pedido, caminho, motivo);
+}
+
+bool FnExportaSvg(const TProjeto& projeto, int indice, std::int16_t iZoom, const QString& caminho,
+                  QString* motivo) {
+    return FnExporta(projeto, pedidoDePagina(TFormatoExporta::Svg, indice, iZoom), caminho, motivo);
+}
+
+std::optional<TFormatoExporta> FnFormatoExporta(const QString& caminho) {
+    static const std::pair<const char*, TFormatoExporta> formatos[] = {
+        {"png", TFormatoExporta::Png}, {"bmp", TFormatoExporta::Bmp}, {"svg", TFormatoExporta::Svg},
+        {"pdf", TFormatoExporta::Pdf}, {"dxf", TFormatoExporta::Dxf}};
+    const QString sufixo = QFileInfo(caminho).suffix().toLower();
+    for (const auto& [nome, formato] : formatos)
+        if (sufixo == QLatin1String(nome)) return formato;
+    return std::nullopt;
+}
+
+std::optional<std::vector<int>> FnLeIntervaloPaginas(const QString& texto, int total) {
+    std::vector<int> paginas;
+    const QString t = texto.trimmed();
+    if (t == QLatin1String("all")) {
+        for (int i = 0; i < total; ++i) paginas.push_back(i);
+        return paginas.empty() ? std::nullopt : std::optional(paginas);
+    }
+    static const QRegularExpression parte(QStringLiteral("^\\s*(\\d{1,6})\\s*(?:-\\s*(\\d{1,6})\\s*)?$"));
+    for (const QString& p : t.split(QLatin1Char(','))) {
+        const auto m = parte.match(p);
+        if (!m.hasMatch()) return std::nullopt;
+        const int de = m.captured(1).toInt(), ate = m.captured(2).isEmpty() ? de : m.captured(2).toInt();
+        if (de < 1 || ate < de || ate > total) return std::nullopt;
+        for (int n = de; n <= ate; ++n)
+            if (std::find(paginas.begin(), paginas.end(), n - 1) == paginas.end()) paginas.push_back(n - 1);
+    }
+    return paginas;
+}
+
+QStringList FnArquivosExporta(const QString& caminho, const TPedidoExporta& pedido) {
+    if (pedido.formato == TFormatoExporta::Pdf || pedido.selecao || pedido.paginas.size() <= 1) return {caminho};
+    const QFileInfo info(caminho);
+    const QString base = info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName();
+    const QString sufixo = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString pasta = caminho.left(caminho.size() - info.fileName().size());
+    QStringList nomes;
+    for (int p : pedido.paginas) nomes << pasta + base + QLatin1Char('-') + QString::number(p + 1) + sufixo;
+    return nomes;
+}
+
+QSize FnPixelsExporta(const TProjeto& projeto, const TPedidoExporta& pedido) {
+    if (pedido.paginas.empty() || !paginaValida(projeto, pedido.paginas.front())) return {};
+    return recorte(projeto, pedido.paginas.front(), escalaBitmap(pedido.dpi, pedido.iZoom), pedido).size();
+}
+
+bool FnExporta(const TProjeto& projeto, const TPedidoExporta& pedido, const QString& caminho, QString* motivo,
+               const std::function<bool(int, int)>& progresso) {
+    diz(motivo, QString());
+    if (pedido.paginas.empty()) return false;
+    for (int p : pedido.paginas)
         if (!paginaValida(projeto, p)) return false;
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) return false;
-    bool ok = true;
-    {
-        QPdfWriter pdf(&arquivo);
-        pdf.setResolution(kPdfDpi);
-        pdf.setCreator(QStringLiteral("Korvanta"));
-        pdf.setTitle(QString::fromStdString(projeto.DadoDocumento[0].NomeDocumento));
-        pdf.setPageLayout(layoutFolha(FnLayoutPagina(projeto, paginas.front())));
-        QPainter painter;
-        if (!painter.begin(&pdf)) {
-            ok = false;
-        } else {
-            const TEscala escala = TEscala::Dispositivo(kPdfDpi / 25.4, kPdfDpi);
-            for (std::size_t i = 0; i < paginas.size(); ++i) {
-                if (i > 0) {
-                    pdf.setPageLayout(layoutFolha(FnLayoutPagina(projeto, paginas[i])));
-                    if (!pdf.newPage()) ok = false;
-                }
-                FnDesenhaPagina(painter, projeto, paginas[i], escala);
-            }
-            ok = painter.end() && ok;
-        }
-    }
-    if (!ok) {
-        arquivo.cancelWriting();
+    if (pedido.dpi != 0 && (pedido.dpi < kDpiMinimo || pedido.dpi > kDpiMaximo)) return false;
+    if (!LimiteZoom.contem(pedido.iZoom)) return false;
+    const QStringList nomes = FnArquivosExporta(caminho, pedido);
+    // Every file waits, complete, beside its name until all are: a cancel or
+    // a failure on the way takes none of the names.
+    std::vector<std::unique_ptr<QSaveFile>> arquivos;
+    const auto desiste = [&](const QString& porque) {
+        if (motivo && motivo->isEmpty()) *motivo = porque;
+        for (auto& a : arquivos) a->cancelWriting();
         return false;
+    };
+    const int total = static_cast<int>(pedido.paginas.size());
+    for (int n = 0; n < nomes.size(); ++n) {
+        if (pedido.formato != TFormatoExporta::Pdf && progresso && !progresso(n, total)) return desiste({});
+        auto& arquivo = arquivos.emplace_back(std::make_unique<QSaveFile>(nomes[n]));
+        if (!arquivo->open(QIODevice::WriteOnly)) return desiste(arquivo->errorString());
+        const int indice = pedido.paginas[static_cast<std::size_t>(n)];
+        bool cancelado = false, ok = false;
+        switch (pedido.formato) {
+            case TFormatoExporta::Png:
+            case TFormatoExporta::Bmp: ok = escreveBitmap(projeto, indice, pedido, *arquivo); break;
+            case TFormatoExporta::Svg: ok = escreveSvg(projeto, indice, pedido, *arquivo); break;
+            case TFormatoExporta::Pdf: ok = escrevePdf(projeto, pedido, *arquivo, progresso, cancelado); break;
+            case TFormatoExporta::Dxf: ok = FnEscreveDxf(projeto, indice, pedido, *arquivo); break;
+        }
+        if (cancelado) return desiste({});
+        if (!ok) return desiste(arquivo->error() != QFileDevice::NoError ? arquivo->errorString() : QString());
     }
-    return arquivo.commit();
+    for (auto& a : arquivos)
+        if (!FnConfirmaSaida(*a, motivo)) return desiste({});
+    if (progresso) progresso(total, total);
+    return true;
 }
 
-bool FnExportaSvg(const TProjeto& projeto, int indice, std::int16_t iZoom, const QString& caminho) {
-    if (!paginaValida(projeto, indice)) return false;
-    const TEscala escala = TEscala::Tela(iZoom);
-    const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
-    const QSize tamanho = FnTamanhoBitmap(layout, escala.sZoom);
-    QBuffer desenho;
-    desenho.open(QIODevice::WriteOnly);
-    {
-        // Drawn at 96 dpi in the units of the screen bitmap, so that text has
-        // the screen's proportions.
-        QSvgGenerator svg;
-        svg.setOutputDevice(&desenho);
-        svg.setResolution(96);
-        svg.setSize(tamanho);
-        // Exactly zoom units to the millimetre in both directions.
-        svg.setViewBox(QRectF(0, 0, escala.sZoom * layout.sWidth, escala.sZoom * layout.sHeight));
-        svg.setTitle(QString::fromStdString(projeto.DadoPagina[static_cast<std::size_t>(indice)].Titulo));
-        QPainter painter;
-        if (!painter.begin(&svg)) return false;
-        FnDesenhaPagina(painter, projeto, indice, escala);
-        if (!painter.end()) return false;
-    }
-    // The generator gives the picture the size of its pixels at 96 dpi; the
-    // sheet keeps its paper size whatever the zoom.
-    QByteArray texto = desenho.buffer();
-    static const QRegularExpression tamanhoRaiz(QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\""));
-    const auto raiz = tamanhoRaiz.match(QString::fromLatin1(texto.left(4096)));
-    if (!raiz.hasMatch()) return false;
-    const QString papel = QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"")
-                              .arg(layout.sWidth, 0, 'g', 10)
-                              .arg(layout.sHeight, 0, 'g', 10);
-    texto.replace(raiz.capturedStart(), raiz.capturedLength(), papel.toLatin1());
+namespace {
 
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) return false;
-    if (arquivo.write(texto) != texto.size()) {
-        arquivo.cancelWriting();
-        return false;
+// The paper of the project's sheet, named as a standard size where it is one.
+QPageSize papelDaFolha(const TProjeto& projeto) {
+    const TDadoDocumento& d = projeto.DadoDocumento[0];
+    return QPageSize(QSizeF(std::min(d.FolhaMenor, d.FolhaMaior), std::max(d.FolhaMenor, d.FolhaMaior)),
+                     QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+}
+
+bool temPapel(const QPrinter& printer, const QPageSize& papel) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) return true;
+    const QPrinterInfo info(printer);
+    if (info.isNull()) return true;
+    const QList<QPageSize> tamanhos = info.supportedPageSizes();
+    if (info.supportsCustomPageSizes() || tamanhos.isEmpty()) return true;
+    return std::any_of(tamanhos.begin(), tamanhos.end(), [&](const QPageSize& t) {
+        return papel.id() != QPageSize::Custom ? t.id() == papel.id() : t.isEquivalentTo(papel);
+    });
+}
+
+}  // namespace
+
+bool FnPapelDaFolha(QPrinter& printer, const TProjeto& projeto, int indice) {
+    if (!paginaValida(projeto, indice)) return false;
+    const TLayoutPagina l = FnLayoutPagina(projeto, indice);
+    const QPageSize papel = papelDaFolha(projeto);
+    const bool tem = temPapel(printer, papel);
+    if (tem) printer.setPageSize(papel);
+    printer.setPageOrientation(l.sWidth > l.sHeight ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return tem;
+}
+
+QStringList FnPapeisEmFalta(const QPrinter& printer, const TProjeto& projeto, int de, int ate) {
+    QStringList faltam;
+    for (int i = std::max(de, 1) - 1; i < ate && paginaValida(projeto, i); ++i) {
+        const QPageSize papel = papelDaFolha(projeto);
+        if (!temPapel(printer, papel) && !faltam.contains(papel.name())) faltam << papel.name();
     }
-    return arquivo.commit();
+    return faltam;
 }
 
 bool FnImprime(QPrinter& printer, const TProjeto& projeto, int de, int ate) {
@@ -530,18 +812,14 @@ bool FnImprime(QPrinter& printer, const TProjeto& projeto, int de, int ate) {
     if (primeira > final) return false;
     printer.setDocName(QString::fromStdString(projeto.DadoDocumento[0].NomeDocumento));
     const int copias = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
-    auto orientacao = [&](int i) {
-        return projeto.DadoPagina[static_cast<std::size_t>(i)].PagOrientacao ? QPageLayout::Portrait
-                                                                             : QPageLayout::Landscape;
-    };
-    printer.setPageOrientation(orientacao(primeira));
+    FnPapelDaFolha(printer, projeto, primeira);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     bool primeiraFolha = true;
     for (int c = 0; c < copias; ++c) {
         for (int i = primeira; i <= final; ++i) {
             if (!primeiraFolha) {
-                printer.setPageOrientation(orientacao(i));
+                FnPapelDaFolha(printer, projeto, i);
                 printer.newPage();
             }
             primeiraFolha = false;

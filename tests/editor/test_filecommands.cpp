@@ -1,6 +1,8 @@
 // The File commands of the running editor, driven through its real forms.
 #include "arquivo.h"
 #include "bancodados.h"
+#include "dialogoexporta.h"
+#include "discocheio.h"
 #include "formatos.h"
 #include "formdiagrama.h"
 #include "formprincipal.h"
@@ -16,6 +18,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -347,6 +358,106 @@ TEST_F(FileCommands, SaveAsExportsAndCompletesNames) {
     ASSERT_TRUE(FnReadFile(*bd, copia));
     EXPECT_EQ(copia.DadoObjeto.size(), 3u);
     EXPECT_EQ(copia.DadoObjeto[2].ID, 3);
+}
+
+// Save As a bitmap or a PDF on a disk with no room left says why and keeps
+// the old file whole.
+TEST_F(FileCommands, SaveAsOnAFullDiskSaysWhyAndKeepsTheOldFile) {
+    const QString pasta = dir.filePath(QStringLiteral("full"));
+    DiscoCheio disco(pasta);
+    if (!disco.montado()) GTEST_SKIP() << disco.porQue().toStdString();
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    for (const char* nome : {"old.bmp", "old.pdf"}) {
+        QFile velho(pasta + QLatin1Char('/') + QLatin1String(nome));
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write(nome);
+    }
+    disco.enche();
+    for (const char* nome : {"old.bmp", "old.pdf"}) {
+        const QString saida = pasta + QLatin1Char('/') + QLatin1String(nome);
+        Resposta r{QString()};
+        EXPECT_FALSE(form->FnSalvaComoArquivo(saida, QString()));
+        EXPECT_TRUE(r.respondida) << nome;
+        EXPECT_TRUE(r.texto.startsWith(QStringLiteral("The file could not be written:\n") + saida)) << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains(QLatin1String("space"), Qt::CaseInsensitive)) << r.texto.toStdString();
+        QFile velho(saida);
+        ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+        EXPECT_EQ(velho.readAll(), QByteArray(nome));
+    }
+    EXPECT_EQ(form->Estado.sFileName, plan.toStdString());
+}
+
+// Runs `passo` on the next dialog of type D once it shows.
+template <class D>
+void noDialogo(std::function<void(D*)> passo, int tentativas = 300) {
+    QTimer::singleShot(10, [=] {
+        if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) passo(d);
+        else if (tentativas > 0) noDialogo<D>(passo, tentativas - 1);
+    });
+}
+
+// File > Export… (Ctrl+E): the file's extension follows the format, the size
+// in pixels follows the resolution, pages that are not the project's are
+// refused, several pages say they go to numbered files; the export writes
+// them, and the dialog comes back with the same settings.
+TEST_F(FileCommands, TheExportDialogFollowsItsChoicesAndRemembersThem) {
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    EXPECT_EQ(form->AcExport->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    const QString saida = dir.filePath(QStringLiteral("out.bmp"));
+    bool visto = false;
+    noDialogo<TDialogoExporta>([&](TDialogoExporta* d) {
+        visto = true;
+        EXPECT_TRUE(d->edArquivo->text().endsWith(QLatin1String("/plan.png"))) << d->edArquivo->text().toStdString();
+        EXPECT_FALSE(d->rbSelecao->isEnabled());  // nothing is selected
+        d->cbFormato->setCurrentIndex(d->cbFormato->findData(QStringLiteral("bmp")));
+        EXPECT_TRUE(d->edArquivo->text().endsWith(QLatin1String("/plan.bmp")));
+        EXPECT_FALSE(d->ckTransparente->isEnabled());
+        d->spDpi->setValue(300);
+        // The current page is the landscape A4 sheet.
+        EXPECT_EQ(d->lbPixels->text(), QStringLiteral("3508 × 2480 pixels"));
+        QPushButton* ok = d->botoes->button(QDialogButtonBox::Ok);
+        d->rbIntervalo->setChecked(true);
+        d->edIntervalo->setText(QStringLiteral("3"));
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_EQ(d->lbArquivos->text(), QStringLiteral("Not a range of pages of this project"));
+        d->edIntervalo->setText(QStringLiteral("1-2"));
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_EQ(d->lbArquivos->text(), QStringLiteral("One file per page: plan-1.bmp … plan-2.bmp"));
+        d->edArquivo->setText(saida);
+        ok->click();
+    });
+    form->AcExport->trigger();
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("out-1.bmp"))).size(), QSize(2480, 3508));
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("out-2.bmp"))).size(), QSize(3508, 2480));
+    EXPECT_FALSE(QFile::exists(saida));
+
+    visto = false;
+    noDialogo<TDialogoExporta>([&](TDialogoExporta* d) {
+        visto = true;
+        EXPECT_EQ(d->cbFormato->currentData().toString(), QStringLiteral("bmp"));
+        EXPECT_EQ(d->spDpi->value(), 300);
+        EXPECT_TRUE(d->rbIntervalo->isChecked());
+        EXPECT_EQ(d->edIntervalo->text(), QStringLiteral("1-2"));
+        EXPECT_EQ(QFileInfo(d->caminho()).absolutePath(), QFileInfo(saida).absolutePath());
+        d->reject();
+    });
+    form->AcExport->trigger();
+    EXPECT_TRUE(visto);
+}
+
+// Print Preview shows every page, each on the paper of its sheet.
+TEST_F(FileCommands, PrintPreviewShowsEveryPage) {
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    int paginas = -1;
+    noDialogo<QPrintPreviewDialog>([&](QPrintPreviewDialog* d) {
+        auto* previa = d->findChild<QPrintPreviewWidget*>();
+        if (previa) paginas = previa->pageCount();
+        EXPECT_EQ(d->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+        d->reject();
+    });
+    form->AcPrintPreview->trigger();
+    EXPECT_EQ(paginas, 2);
 }
 
 TEST_F(FileCommands, UnsavedChangesAreNeverDroppedSilently) {

@@ -95,7 +95,8 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     QStringList arquivo;
     for (QAction* a : janela->Menu_File->actions()) arquivo << a->objectName();
     EXPECT_EQ(arquivo.join(QLatin1Char(' ')),
-              QStringLiteral("AcMenuNew AcMenuOpen mnRecentes AcMenuSaveAs AcMenuSave AcMenuPrint  AcQuit"));
+              QStringLiteral("AcMenuNew AcMenuOpen mnRecentes AcMenuSaveAs AcMenuSave AcExport  AcPrintPreview "
+                             "AcMenuPrint  AcQuit"));
     EXPECT_EQ(form->AcQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QStringList edicao;
     for (QAction* a : janela->Menu_Edit->actions()) edicao << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
@@ -253,7 +254,7 @@ TEST_F(EditorTest, PropertyBarHoldsItsControlsInOrder) {
         else nomes << w->objectName();
     }
     EXPECT_EQ(nomes.join(QLatin1Char(' ')),
-              QStringLiteral("AcSaveFile | AcConfiguration | AcOrientation | AcBorder spBorder | AcGrid spGrid | "
+              QStringLiteral("AcSaveFile AcPrintPreview | AcConfiguration | AcOrientation | AcBorder spBorder | AcGrid spGrid | "
                              "AcTitle | stPage spPage | stZoom spZoom | cbFillColor cbLineColor AcFont | "
                              "stLineSize spLineSize | stSymbolSize spSymbolSize | AcCopyToClipboard |"));
     EXPECT_EQ(janela->tbDiagrama->findChild<TSpinButton*>(QStringLiteral("spBorder"))->size(), QSize(55, 55));

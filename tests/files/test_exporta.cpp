@@ -1,5 +1,6 @@
 #include "arquivo.h"
 #include "bancodados.h"
+#include "discocheio.h"
 #include "exporta.h"
 #include "gravapng.h"
 #include "janelapagina.h"
@@ -8,6 +9,8 @@
 #include "paleta.h"
 #include "projeto.h"
 #include "qpaintercanvas.h"
+#include "recordingcanvas.h"
+#include "renderer.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -17,6 +20,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -33,6 +40,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 using namespace korvanta;
@@ -456,6 +464,318 @@ TEST(Export, PdfAndPrintKeepEachPagesOrientation) {
     EXPECT_FALSE(FnImprime(printer, p, 4, 5));
 }
 
+TEST(Export, PageRangesReadAsPagesCountedFromOne) {
+    struct Case {
+        const char* texto;
+        std::optional<std::vector<int>> paginas;
+    } casos[] = {
+        {"3", std::vector<int>{2}},
+        {"1-3,5", std::vector<int>{0, 1, 2, 4}},
+        {" 4 , 1-2 ,2", std::vector<int>{3, 0, 1}},
+        {"all", std::vector<int>{0, 1, 2, 3, 4}},
+        {"0", std::nullopt},
+        {"6", std::nullopt},
+        {"2-1", std::nullopt},
+        {"1-", std::nullopt},
+        {"1,,2", std::nullopt},
+        {"", std::nullopt},
+        {"1-999999", std::nullopt},
+    };
+    for (const Case& c : casos) EXPECT_EQ(FnLeIntervaloPaginas(QString::fromLatin1(c.texto), 5), c.paginas) << c.texto;
+}
+
+// Each format writes the files its pages ask for: one file for PDF, one per
+// page named after it for the others when there are several; a bitmap has
+// the pixels its resolution gives the sheet, and records that resolution.
+TEST(Export, EachFormatWritesTheFilesItsPagesAskFor) {
+    // An A4 page at 600 dpi is larger than Qt reads by default.
+    QImageReader::setAllocationLimit(0);
+    const TProjeto p = tresPaginas();
+    QTemporaryDir dir;
+    struct Case {
+        TFormatoExporta formato;
+        const char* paginas;
+        int dpi;
+        QStringList arquivos;
+    } casos[] = {
+        {TFormatoExporta::Png, "2", 150, {"out.png"}},
+        {TFormatoExporta::Png, "1-2", 72, {"out-1.png", "out-2.png"}},
+        {TFormatoExporta::Bmp, "all", 300, {"out-1.bmp", "out-2.bmp", "out-3.bmp"}},
+        {TFormatoExporta::Bmp, "3", 600, {"out.bmp"}},
+        {TFormatoExporta::Svg, "1,3", 0, {"out-1.svg", "out-3.svg"}},
+        {TFormatoExporta::Pdf, "all", 0, {"out.pdf"}},
+        {TFormatoExporta::Pdf, "2", 0, {"out.pdf"}},
+        {TFormatoExporta::Dxf, "2-3", 0, {"out-2.dxf", "out-3.dxf"}},
+    };
+    int n = 0;
+    for (const Case& c : casos) {
+        const QString pasta = dir.filePath(QString::number(++n));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        const char* sufixos[] = {"png", "bmp", "svg", "pdf", "dxf"};
+        const QString saida = pasta + QStringLiteral("/out.") + QLatin1String(sufixos[static_cast<int>(c.formato)]);
+        TPedidoExporta pedido;
+        pedido.formato = c.formato;
+        pedido.paginas = FnLeIntervaloPaginas(QString::fromLatin1(c.paginas), 3).value();
+        pedido.dpi = c.dpi;
+        ASSERT_EQ(FnFormatoExporta(saida), c.formato);
+        ASSERT_TRUE(FnExporta(p, pedido, saida)) << saida.toStdString();
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), c.arquivos) << saida.toStdString();
+        if (c.formato == TFormatoExporta::Pdf) {
+            EXPECT_EQ(tamanhosPdf(saida).size(), qsizetype(pedido.paginas.size()));
+        }
+        if (!FnFormatoBitmap(c.formato)) continue;
+        for (std::size_t i = 0; i < pedido.paginas.size(); ++i) {
+            const QImage lida(pasta + QLatin1Char('/') + c.arquivos[qsizetype(i)]);
+            const TLayoutPagina l = FnLayoutPagina(p, pedido.paginas[i]);
+            EXPECT_EQ(lida.size(), QSize(qRound(l.sWidth * c.dpi / 25.4), qRound(l.sHeight * c.dpi / 25.4)))
+                << saida.toStdString();
+            EXPECT_EQ(lida.dotsPerMeterX(), qRound(c.dpi / 0.0254));
+            EXPECT_EQ(FnPixelsExporta(p, [&] {
+                          TPedidoExporta um = pedido;
+                          um.paginas = {pedido.paginas[i]};
+                          return um;
+                      }()),
+                      lida.size());
+        }
+    }
+}
+
+// Selection only: the selected symbol by itself, cropped to what it draws
+// plus the margin on every side; with a transparent background the paper
+// is left out, so what is not drawn shows through.
+TEST(Export, ASelectionIsCroppedToItsDrawingAndMargin) {
+    TProjeto p = tresPaginas();
+    TDadoObjeto outro = p.DadoObjeto[0];
+    outro.PosX = 60;
+    outro.Texto1 = "not selected";
+    p.DadoObjeto.push_back(outro);
+    QTemporaryDir dir;
+    TPedidoExporta pedido;
+    pedido.paginas = {0};
+    pedido.dpi = 200;
+    pedido.selecao = true;
+    pedido.objetos = {0};
+    for (const bool transparente : {false, true}) {
+        pedido.transparente = transparente;
+        const QString png = dir.filePath(QStringLiteral("sel%1.png").arg(transparente));
+        ASSERT_TRUE(FnExporta(p, pedido, png));
+        const QImage lida = QImage(png).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(lida.size(), FnPixelsExporta(p, pedido));
+        const QColor fundo = transparente ? QColor(0, 0, 0, 0) : QColor(Qt::white);
+        EXPECT_EQ(QColor::fromRgba(lida.pixel(0, 0)), fundo);
+        // The box of what is drawn lies the margin away from each edge.
+        QRect desenhado;
+        for (int y = 0; y < lida.height(); ++y)
+            for (int x = 0; x < lida.width(); ++x)
+                if (QColor::fromRgba(lida.pixel(x, y)) != fundo) desenhado |= QRect(x, y, 1, 1);
+        const int margem = qRound(kMargemSelecaoMm * 200 / 25.4);
+        ASSERT_FALSE(desenhado.isEmpty());
+        EXPECT_NEAR(desenhado.left(), margem, 3);
+        EXPECT_NEAR(desenhado.top(), margem, 3);
+        EXPECT_NEAR(lida.width() - 1 - desenhado.right(), margem, 3);
+        EXPECT_NEAR(lida.height() - 1 - desenhado.bottom(), margem, 3);
+    }
+    // Only the selected symbol: the other one widens the cut-out when it is selected too.
+    TPedidoExporta ambos = pedido;
+    ambos.objetos = {0, 3};
+    EXPECT_GT(FnPixelsExporta(p, ambos).width(), FnPixelsExporta(p, pedido).width() + qRound(20 * 200 / 25.4));
+    // A transparent whole page keeps its drawing but not its paper.
+    pedido.selecao = false;
+    pedido.transparente = true;
+    const QString pagina = dir.filePath(QStringLiteral("page.png"));
+    ASSERT_TRUE(FnExporta(p, pedido, pagina));
+    const QImage lida = QImage(pagina).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(lida.pixel(lida.width() / 2, lida.height() - 40)), 0);
+    EXPECT_EQ(qAlpha(lida.pixel(0, 0)), 255);  // the frame
+}
+
+// A cancelled export, or one that fails on its way, takes none of the names:
+// old files stay as they were, and no new or half-written file is left.
+TEST(Export, ACancelledExportLeavesNoFile) {
+    const TProjeto p = tresPaginas();
+    QTemporaryDir dir;
+    const QString velho = dir.filePath(QStringLiteral("out-1.png"));
+    {
+        QFile f(velho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    for (const TFormatoExporta formato : {TFormatoExporta::Png, TFormatoExporta::Pdf}) {
+        TPedidoExporta pedido;
+        pedido.formato = formato;
+        pedido.paginas = {0, 1, 2};
+        int chamadas = 0;
+        const QString saida = dir.filePath(formato == TFormatoExporta::Pdf ? QStringLiteral("out.pdf") : QStringLiteral("out.png"));
+        EXPECT_FALSE(FnExporta(p, pedido, saida, nullptr, [&](int feitas, int total) {
+            ++chamadas;
+            EXPECT_EQ(total, 3);
+            return feitas < 2;
+        }));
+        EXPECT_EQ(chamadas, 3);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out-1.png")});
+        QFile f(velho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old"));
+    }
+}
+
+// The DXF read back by an independent reader: millimetres with y upward
+// from the sheet's lower-left corner, every shape the renderers draw on its
+// layer (one entity per drawing call), captions as text with a height in
+// millimetres, true colours, and the grid on a layer that is off.
+TEST(Export, DxfHoldsThePageInMillimetresForCadReaders) {
+    if (!QFile::exists(QStringLiteral("/usr/bin/python3"))) GTEST_SKIP() << "needs /usr/bin/python3 with ezdxf";
+    TProjeto p;
+    FnNovoProjeto(p, 45292.5, "DD/MM/YYYY", 2, TFonte{"Arial", 22, 0, fsBold}, TFonte{"Arial", 12, 0, 0});
+    p.DadoPagina[0].Titulo = "Plant";
+    std::int16_t x = 8;
+    for (TObjeto tipo : kTiposSimbolo) {
+        TDadoObjeto o;
+        o.Ativo = true;
+        o.Objeto = tipo;
+        o.Tamanho = 1;
+        o.PosX = x;
+        o.PosY = 40;
+        o.Texto1 = "T" + std::to_string(x);
+        o.LineColor = FnRGB(0, 0, 255);
+        p.DadoObjeto.push_back(o);
+        x = static_cast<std::int16_t>(x + 6);
+    }
+    TDadoLink l;
+    l.Ativo = true;
+    l.Objeto = OLINK;
+    l.PosX = 8;
+    l.PosY = 60;
+    l.PosX2 = 40;
+    l.PosY2 = 60;
+    l.LineColor = FnRGB(255, 0, 0);
+    p.DadoLink.push_back(l);
+
+    QTemporaryDir dir;
+    const QString dxf = dir.filePath(QStringLiteral("page.dxf"));
+    TPedidoExporta pedido;
+    pedido.formato = TFormatoExporta::Dxf;
+    pedido.paginas = {0};
+    ASSERT_TRUE(FnExporta(p, pedido, dxf));
+
+    const char* leitor = R"(
+import ezdxf, json, sys
+doc = ezdxf.readfile(sys.argv[1])
+out = {"units": doc.header.get("$INSUNITS", 0), "layers": {}, "off": [], "lines": [], "texts": [], "frame": [], "colors": []}
+for layer in doc.layers:
+    if layer.is_off(): out["off"].append(layer.dxf.name)
+for e in doc.modelspace():
+    out["layers"][e.dxf.layer] = out["layers"].get(e.dxf.layer, 0) + 1
+    if e.dxf.hasattr("true_color"): out["colors"].append([e.dxf.layer, e.dxf.true_color])
+    if e.dxftype() == "LINE" and e.dxf.layer == "links":
+        out["lines"].append([e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y])
+    if e.dxftype() == "TEXT": out["texts"].append([e.dxf.text, e.dxf.height])
+    if e.dxf.layer == "sheet" and e.dxftype() in ("LWPOLYLINE", "POLYLINE"):
+        out["frame"] = [[v[0], v[1]] for v in e.get_points()] if e.dxftype() == "LWPOLYLINE" else [[v.dxf.location.x, v.dxf.location.y] for v in e.vertices]
+print(json.dumps(out))
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(leitor), dxf});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonObject lido = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    EXPECT_EQ(lido[QStringLiteral("units")].toInt(), 4);  // millimetres
+    EXPECT_EQ(lido[QStringLiteral("off")].toArray(), QJsonArray{QStringLiteral("grid")});
+
+    // One entity per drawing call of the renderers, per layer.
+    const TLayoutPagina layout = FnLayoutPagina(p, 0);
+    const std::int16_t G = p.DadoPagina[0].PagGrade, linha = p.DadoPagina[0].TamanhoLinha;
+    RecordingCanvas simbolos, links;
+    for (const TDadoObjeto& o : p.DadoObjeto)
+        FnDesenhaObjeto(o, simbolos, layout.sMargemHorizontal, layout.sMargemVertical, 100, G, false, 0, linha);
+    FnDesenhaLink(l, links, layout.sMargemHorizontal, layout.sMargemVertical, 100, G, false, 0, linha);
+    const auto formas = [](const RecordingCanvas& r) {
+        return std::count_if(r.calls.begin(), r.calls.end(), [](const CanvasCall& c) {
+            return c.isDrawing() && c.op != CanvasCall::Op::TextOut;
+        });
+    };
+    const auto textos = [](const RecordingCanvas& r) {
+        return std::count_if(r.calls.begin(), r.calls.end(), [](const CanvasCall& c) {
+            return c.op == CanvasCall::Op::TextOut && !c.text.empty();
+        });
+    };
+    const QJsonObject camadas = lido[QStringLiteral("layers")].toObject();
+    EXPECT_EQ(camadas[QStringLiteral("symbols")].toInt(), formas(simbolos));
+    EXPECT_EQ(camadas[QStringLiteral("links")].toInt(), formas(links));
+    EXPECT_EQ(camadas[QStringLiteral("captions")].toInt(), textos(simbolos) + textos(links) + 1);  // and the title
+    EXPECT_EQ(camadas[QStringLiteral("sheet")].toInt(), 1);
+    EXPECT_GT(camadas[QStringLiteral("grid")].toInt(), 20);
+
+    // The sheet's frame is the A4 sheet, 210 x 297 mm from the origin.
+    const QJsonArray moldura = lido[QStringLiteral("frame")].toArray();
+    ASSERT_EQ(moldura.size(), 4);
+    const double esperado[4][2] = {{0, 297}, {210, 297}, {210, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(moldura[i].toArray()[0].toDouble(), esperado[i][0], 0.01) << i;
+        EXPECT_NEAR(moldura[i].toArray()[1].toDouble(), esperado[i][1], 0.01) << i;
+    }
+    // The link's ends where the grid puts them, measured from the bottom.
+    const double x1 = FnPosicaoDispositivo(G, 8, layout.sMargemHorizontal, 100) / 100.0;
+    const double x2 = FnPosicaoDispositivo(G, 40, layout.sMargemHorizontal, 100) / 100.0;
+    const double y = 297 - FnPosicaoDispositivo(G, 60, layout.sMargemVertical, 100) / 100.0;
+    bool achado = false;
+    for (const QJsonValue& v : lido[QStringLiteral("lines")].toArray()) {
+        const QJsonArray a = v.toArray();
+        if (std::abs(a[0].toDouble() - x1) < 0.02 && std::abs(a[1].toDouble() - y) < 0.02 &&
+            std::abs(a[2].toDouble() - x2) < 0.02 && std::abs(a[3].toDouble() - y) < 0.02)
+            achado = true;
+    }
+    EXPECT_TRUE(achado) << "no link from " << x1 << "," << y << " to " << x2 << "," << y;
+    // Captions keep their text and have the capitals' height of 12 point
+    // text at the page's scale: a few millimetres.
+    bool legenda = false;
+    for (const QJsonValue& v : lido[QStringLiteral("texts")].toArray()) {
+        const QJsonArray a = v.toArray();
+        if (!a[0].toString().startsWith(QLatin1Char('T'))) continue;
+        legenda = true;
+        EXPECT_GT(a[1].toDouble(), 2.0);
+        EXPECT_LT(a[1].toDouble(), 5.0);
+    }
+    EXPECT_TRUE(legenda);
+    // True colours as the records give them: the link red, the symbols blue.
+    bool vermelho = false, azul = false;
+    for (const QJsonValue& v : lido[QStringLiteral("colors")].toArray()) {
+        const QJsonArray a = v.toArray();
+        vermelho |= a[0].toString() == QLatin1String("links") && a[1].toInt() == 0xff0000;
+        azul |= a[0].toString() == QLatin1String("symbols") && a[1].toInt() == 0x0000ff;
+    }
+    EXPECT_TRUE(vermelho);
+    EXPECT_TRUE(azul);
+}
+
+// Each printed page gets the paper of its sheet, turned as the page, from
+// a printer left at its A4 default: A3 landscape pages on A3 landscape, A4
+// portrait pages on A4 portrait; a printer that has every paper (a PDF
+// file) is missing none.
+TEST(Export, PrintingPresetsThePaperOfEachPagesSheet) {
+    struct Case {
+        int papel;
+        bool retrato;
+        const char* pontos;
+    } casos[] = {{3, false, "1191x842"}, {3, true, "842x1191"}, {2, true, "595x842"}, {2, false, "842x595"}};
+    QTemporaryDir dir;
+    for (const Case& c : casos) {
+        TProjeto p = tresPaginas();
+        p.DadoDocumento[0].FolhaMaior = TamanhosPapel[c.papel].FolhaMaior;
+        p.DadoDocumento[0].FolhaMenor = TamanhosPapel[c.papel].FolhaMenor;
+        for (TDadoPagina& pagina : p.DadoPagina) pagina.PagOrientacao = c.retrato;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QString pdf = dir.filePath(QStringLiteral("%1-%2.pdf").arg(c.papel).arg(c.retrato));
+        printer.setOutputFileName(pdf);
+        EXPECT_TRUE(FnPapeisEmFalta(printer, p, 1, 3).isEmpty());
+        ASSERT_TRUE(FnImprime(printer, p, 1, 2));
+        const QString esperado = QString::fromLatin1(c.pontos);
+        EXPECT_EQ(tamanhosPdf(pdf), (QStringList{esperado, esperado})) << TamanhosPapel[c.papel].Nome;
+    }
+}
+
 // Width, height (millimetres) and viewBox of an SVG's root element.
 struct RaizSvg {
     double largura = 0, altura = 0;
@@ -693,6 +1013,84 @@ TEST_F(CommandLine, ExportsWithoutThreadsWhenTheSystemRefusesThem) {
     EXPECT_EQ(um.readAll(), varios.readAll());
 }
 
+// On a disk with no room left no output takes the name of an old file: the
+// old file stays whole, nothing else is left behind, and the program exits
+// with 1 and one line that says why.
+TEST_F(CommandLine, AFullDiskKeepsTheOldFileAndSaysSo) {
+    const QString pasta = dir.filePath(QStringLiteral("full"));
+    DiscoCheio disco(pasta);
+    if (!disco.montado()) GTEST_SKIP() << disco.porQue().toStdString();
+    struct Case {
+        const char* nome;
+        QStringList args;
+    } casos[] = {
+        {"old.png", {"--export", "OUT", "PROJECT"}},
+        {"old.bmp", {"--export", "OUT", "PROJECT"}},
+        {"old.svg", {"--export", "OUT", "PROJECT"}},
+        {"old.pdf", {"--export", "OUT", "PROJECT"}},
+        {"old.dxf", {"--export", "OUT", "PROJECT"}},
+        {"old.kvt", {"--export", "OUT", "PROJECT"}},
+        {"pages-1.png", {"--export", "FOLDER/pages.png", "--page", "1-2", "PROJECT"}},
+        {"thumb.png", {"--thumbnail", "128", "PROJECT", "OUT"}},
+    };
+    for (const Case& c : casos) {
+        QFile velho(pasta + QLatin1Char('/') + QLatin1String(c.nome));
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write(QByteArray("old ") + c.nome);
+    }
+    disco.enche();
+    const QStringList antes = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const Case& c : casos) {
+        const QString saida = pasta + QLatin1Char('/') + QLatin1String(c.nome);
+        QStringList args = c.args;
+        for (QString& a : args) {
+            if (a == QLatin1String("OUT")) a = saida;
+            if (a == QLatin1String("PROJECT")) a = projeto;
+            a.replace(QLatin1String("FOLDER"), pasta);
+        }
+        QString erro;
+        EXPECT_EQ(roda(args, &erro), 1) << c.nome;
+        EXPECT_TRUE(erro.startsWith(QLatin1String("korvanta: could not write"))) << erro.toStdString();
+        EXPECT_EQ(erro.trimmed().count(QLatin1Char('\n')), 0) << erro.toStdString();
+        QFile velho(saida);
+        ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+        EXPECT_EQ(velho.readAll(), QByteArray("old ") + c.nome);
+        EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes) << c.nome;
+    }
+}
+
+// An output whose name is a symbolic link is written through it in every
+// format: the file the link names gets the export, and the link stays, as
+// the user arranged it (a link to a folder shared with others keeps
+// pointing there). A link to a missing file makes that file.
+TEST_F(CommandLine, AnOutputNamedByALinkIsWrittenThroughIt) {
+    const QString alvos = dir.filePath(QStringLiteral("targets"));
+    ASSERT_TRUE(QDir().mkpath(alvos));
+    const std::pair<const char*, QByteArray> formatos[] = {
+        {"png", "\x89PNG"}, {"bmp", "BM"}, {"svg", "<?xml"}, {"pdf", "%PDF-"}, {"dxf", "SECTION"},
+        {"kvt", "SQLite format 3"}};
+    for (const auto& [sufixo, inicio] : formatos) {
+        for (const bool existe : {true, false}) {
+            const QString alvo = alvos + QStringLiteral("/%1.%2").arg(existe ? "real" : "new", sufixo);
+            const QString link = dir.filePath(QStringLiteral("%1-link.%2").arg(existe ? "real" : "new", sufixo));
+            if (existe) {
+                QFile velho(alvo);
+                ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+                velho.write("old");
+            }
+            ASSERT_TRUE(QFile::link(alvo, link));
+            const std::string caso = link.toStdString();
+            ASSERT_EQ(roda({QStringLiteral("--export"), link, projeto}), 0) << caso;
+            EXPECT_TRUE(QFileInfo(link).isSymLink()) << caso;
+            EXPECT_EQ(QFileInfo(link).symLinkTarget(), alvo) << caso;
+            QFile escrito(alvo);
+            ASSERT_TRUE(escrito.open(QIODevice::ReadOnly)) << caso;
+            // The format's mark, within its first bytes.
+            EXPECT_TRUE(escrito.read(64).contains(inicio)) << caso;
+        }
+    }
+}
+
 // The argument mistakes are in the table of WrongArgumentsAreRejectedWithTheirReason.
 // A file that holds no project, or one that holds what the program never
 // writes (drawing it could take any memory and time, copying it would lose
@@ -765,7 +1163,13 @@ TEST_F(CommandLine, WrongArgumentsAreRejectedWithTheirReason) {
         {{"--export", "x.png", "PROJECT", "stray.kvt"}, 2, "too many arguments: stray.kvt"},
         {{"--export", "x.png", "--zoom", "300", "PROJECT"}, 2, "--zoom"},
         {{"--export", "x.png", "--page", "4", "PROJECT"}, 2, "has 3 pages"},
-        {{"--export", "x.png", "--page", "all", "PROJECT"}, 2, "--page all"},
+        {{"--export", "x.png", "--page", "2-1", "PROJECT"}, 2, "has 3 pages"},
+        {{"--export", "x.png", "--page", "1-3,x", "PROJECT"}, 2, "--page takes pages"},
+        {{"--export", "x.png", "--page", "0", "PROJECT"}, 2, "has 3 pages"},
+        {{"--export", "x.png", "--dpi", "71", "PROJECT"}, 2, "--dpi takes"},
+        {{"--export", "x.png", "--dpi", "601", "PROJECT"}, 2, "--dpi takes"},
+        {{"--export", "x.png", "--dpi", "150", "--zoom", "100", "PROJECT"}, 2, "give one"},
+        {{"--dpi", "150", "PROJECT"}, 2, "--dpi is an option of --export"},
         {{"--export", "x.doc", "PROJECT"}, 2, "unknown output format"},
         {{"--export", "x.png"}, 2, "project file"},
         {{"--export", "x.png", "DIRECTORY"}, 1, "is a directory, not a project file"},

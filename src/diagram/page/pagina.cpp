@@ -92,6 +92,21 @@ double TEscala::caneta() const {
     return dpi == 96 ? 1.0 : std::max(1.0, sZoom / PixelsPorMilimetro);
 }
 
+void FnDesenhaTitulo(Canvas& tela, const std::function<void(const std::string&, int)>& fonte,
+                     const TProjeto& projeto, int indice, const TLayoutPagina& layout, const TEscala& escala) {
+    const TDadoDocumento& documento = projeto.DadoDocumento[0];
+    const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
+    if (pagina.Titulo.empty()) return;
+    const double z = escala.sZoom;
+    fonte(documento.TituloFontName.empty() ? std::string("Arial") : documento.TituloFontName,
+          escala.pontos(documento.TituloFontSize));
+    tela.SetFontColor(documento.TituloFontColor);
+    tela.SetFontStyle(documento.TituloFontStyles);
+    const int x = FnArredonda(z * layout.sWidth * 0.5) - tela.TextWidth(pagina.Titulo) / 2;
+    const int y = FnArredonda((pagina.PagGrade / 2 + layout.sMargemVertical) * z) - tela.TextHeight("?") / 2;
+    tela.TextOut(x, y, pagina.Titulo);
+}
+
 namespace {
 
 // The one page drawing: sheet, frame, title and grid, then the listed
@@ -99,8 +114,8 @@ namespace {
 // With a region, grid lines that cannot reach it are left out; whatever is
 // drawn, the painter's clip decides which pixels change.
 void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala, DrawingCache* cache,
-             const std::vector<std::uint32_t>& objetos, const std::vector<std::uint32_t>& links, const QRect* regiao) {
-    const TDadoDocumento& documento = projeto.DadoDocumento[0];
+             const std::vector<std::uint32_t>& objetos, const std::vector<std::uint32_t>& links, const QRect* regiao,
+             TFolha folha) {
     const TDadoPagina& pagina = projeto.DadoPagina[static_cast<std::size_t>(indice)];
     const TLayoutPagina layout = FnLayoutPagina(projeto, indice);
     const double z = escala.sZoom;
@@ -110,30 +125,23 @@ void desenha(QPainter& painter, const TProjeto& projeto, int indice, const TEsca
     const int W = tamanho.width(), H = tamanho.height();
 
     painter.save();
-    {
+    if (folha != TFolha::Nenhuma) {
         QPainterCanvas tela(painter);
         tela.SetEscalaCaneta(escala.caneta());
         tela.SetBrushColor(kBranco);
-        tela.SetBrushStyle(TBrushStyle::bsSolid);
+        tela.SetBrushStyle(folha == TFolha::Inteira ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
         tela.SetPenColor(kCinza);
         tela.SetPenWidth(1);
         // The frame outlines the bitmap's outermost pixels.
         const std::array<Point, 4> folha{Point{0, 0}, Point{W - 1, 0}, Point{W - 1, H - 1}, Point{0, H - 1}};
         tela.Polygon(folha);
 
-        if (!pagina.Titulo.empty()) {
-            tela.SetFont(QString::fromStdString(documento.TituloFontName.empty() ? std::string("Arial")
-                                                                                 : documento.TituloFontName),
-                         escala.pontos(documento.TituloFontSize));
-            tela.SetFontColor(documento.TituloFontColor);
-            tela.SetFontStyle(documento.TituloFontStyles);
-            const int x = FnArredonda(z * layout.sWidth * 0.5) - tela.TextWidth(pagina.Titulo) / 2;
-            const int y = R(G / 2 + layout.sMargemVertical) - tela.TextHeight("?") / 2;
-            tela.TextOut(x, y, pagina.Titulo);
-        }
+        FnDesenhaTitulo(
+            tela, [&](const std::string& familia, int pontos) { tela.SetFont(QString::fromStdString(familia), pontos); },
+            projeto, indice, layout, escala);
     }
 
-    if (pagina.PagUsaGrade && G > 0) {
+    if (folha != TFolha::Nenhuma && pagina.PagUsaGrade && G > 0) {
         const bool titulo = !pagina.Titulo.empty();
         painter.setRenderHint(QPainter::Antialiasing, false);
         const int largura = std::max(1L, std::lround(escala.caneta()));
@@ -207,7 +215,7 @@ bool paginaValida(const TProjeto& projeto, int indice) {
 }  // namespace
 
 void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
-                     DrawingCache* cache) {
+                     DrawingCache* cache, TFolha folha) {
     if (!paginaValida(projeto, indice)) return;
     // Only the records of this page are drawn.
     std::vector<std::uint32_t> objetos, links;
@@ -216,7 +224,7 @@ void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, con
         if (projeto.DadoObjeto[i].Pagina == atual) objetos.push_back(i);
     for (std::uint32_t i = 0; i < projeto.DadoLink.size(); ++i)
         if (projeto.DadoLink[i].Pagina == atual) links.push_back(i);
-    desenha(painter, projeto, indice, escala, cache, objetos, links, nullptr);
+    desenha(painter, projeto, indice, escala, cache, objetos, links, nullptr, folha);
 }
 
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
@@ -229,12 +237,12 @@ void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, con
 
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
                      const QRect& regiao, const std::vector<std::uint32_t>& objetos,
-                     const std::vector<std::uint32_t>& links, DrawingCache* cache) {
+                     const std::vector<std::uint32_t>& links, DrawingCache* cache, TFolha folha) {
     if (!paginaValida(projeto, indice) || regiao.isEmpty()) return;
     painter.save();
     painter.translate(-regiao.topLeft());
     painter.setClipRect(regiao, Qt::IntersectClip);
-    desenha(painter, projeto, indice, escala, cache, objetos, links, &regiao);
+    desenha(painter, projeto, indice, escala, cache, objetos, links, &regiao, folha);
     painter.restore();
 }
 

@@ -6,6 +6,7 @@
 #include "model.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,18 @@ struct TEscala {
     double caneta() const;          // pen width factor: 1 on screens
 };
 
+class Canvas;
 class DrawingCache;
+
+// Draws the title of page `indice` centred in its first grid row, in the
+// document's title font, which `fonte` sets on the canvas (family, points);
+// nothing when the page has no title.
+void FnDesenhaTitulo(Canvas& tela, const std::function<void(const std::string&, int)>& fonte,
+                     const TProjeto& projeto, int indice, const TLayoutPagina& layout, const TEscala& escala);
+
+// What of the sheet goes under the records: all of it; all but the white
+// paper (a transparent picture); or nothing (the records by themselves).
+enum class TFolha { Inteira, SemFundo, Nenhuma };
 
 // Draws page `indice`: white sheet with its grey frame over the whole
 // round(zoom × sheet) area, the title in the first grid row, the dotted grid,
@@ -57,7 +69,7 @@ class DrawingCache;
 // one `cache` across calls, so captions are measured once and repeated shapes
 // are stamped.
 void FnDesenhaPagina(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
-                     DrawingCache* cache = nullptr);
+                     DrawingCache* cache = nullptr, TFolha folha = TFolha::Inteira);
 
 class DrawIndex;
 
@@ -75,6 +87,7 @@ void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, con
 // left out that reaches into it is missing from the picture.
 void FnDesenhaRegiao(QPainter& painter, const TProjeto& projeto, int indice, const TEscala& escala,
                      const QRect& regiao, const std::vector<std::uint32_t>& objetos,
-                     const std::vector<std::uint32_t>& links, DrawingCache* cache = nullptr);
+                     const std::vector<std::uint32_t>& links, DrawingCache* cache = nullptr,
+                     TFolha folha = TFolha::Inteira);
 
 }  // namespace korvanta
