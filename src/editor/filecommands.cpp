@@ -9,6 +9,7 @@
 #include "greyedmenu.h"
 #include "idioma.h"
 #include "paintbox.h"
+#include "saida.h"
 #include "settings.h"
 #include "statusbar.h"
 #include "trava.h"
@@ -328,7 +329,8 @@ bool TFormDiagrama::gravaComo(const QString& N) {
     // The old file and the project's association stay as they were until
     // the new file is complete.
     if (BDArquivo && Estado.sFileName == N.toStdString()) BDArquivo.reset();
-    std::shared_ptr<TBancoDados> novo = FnSalvaComo(Projeto, N.toStdString());
+    // A name that is a symbolic link is written through, as every output is.
+    std::shared_ptr<TBancoDados> novo = FnSalvaComo(Projeto, FnDestinoSaida(N).toStdString());
     if (!novo) {
         // Opening a file that is not there would make an empty one.
         if (!BDArquivo && QFileInfo::exists(QString::fromStdString(Estado.sFileName)))

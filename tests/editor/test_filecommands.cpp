@@ -543,6 +543,25 @@ TEST_F(FileCommands, ASecondEditorOfTheFileIsOfferedItReadOnly) {
     outro.Historico.setClean();
 }
 
+// Save As to a name that is a symbolic link writes the file it names and
+// keeps the link, as every export does.
+TEST_F(FileCommands, SaveAsWritesThroughASymbolicLink) {
+    const QString alvo = dir.filePath(QStringLiteral("shared.kvt"));
+    const QString ligacao = dir.filePath(QStringLiteral("link.kvt"));
+    ASSERT_TRUE(QFile::copy(plan, alvo));
+    ASSERT_TRUE(QFile::link(alvo, ligacao));
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "through"; });
+    {
+        Resposta sim{QStringLiteral("Yes")};
+        ASSERT_TRUE(form->FnSalvaComoArquivo(ligacao, QString()));
+    }
+    EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+    TProjeto lido;
+    ASSERT_TRUE(FnAbreProjeto(alvo.toStdString(), lido));
+    EXPECT_EQ(lido.DadoObjeto[0].Texto1, "through");
+}
+
 // The title names the open file before the program's caption.
 TEST_F(FileCommands, TheTitleNamesTheOpenFile) {
     const QString programa = janela->windowTitle();
