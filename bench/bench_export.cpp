@@ -6,6 +6,7 @@
 //                    (with the PDF and PNG figures of that page beside them)
 // The two projects are written here first: one captioned symbol on an A4
 // page, and 10,000 captioned symbols with 10,000 arrow links on one A0 page.
+#include "ambiente.h"
 #include "arquivo.h"
 #include "bancodados.h"
 #include "model.h"
@@ -188,14 +189,7 @@ public:
 
 int main(int argc, char** argv) {
     if (!pasta().isValid()) return 1;
-    // The program's settings and configuration go to the throw-away folder,
-    // made on a first run before anything is timed.
-    const QByteArray raiz = pasta().path().toLocal8Bit();
-    setenv("HOME", raiz.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (raiz + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (raiz + "/data").constData(), 1);
-    setenv("XDG_CACHE_HOME", (raiz + "/cache").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", raiz.constData(), 1);
+    FnAmbienteDoPrograma(pasta().path().toLocal8Bit());
     escreveUmSimbolo(caminho("one.kvt"));
     escreveDezMil(caminho("large.kvt"));
 

@@ -4,6 +4,7 @@
 // the same benchmark: for each crafted file the wall time and the peak memory
 // of the child, and their ratios to the sound file's. Target: every crafted
 // file refused (exit 1) within the sound file's time and memory, ratios ≤ 1.5.
+#include "ambiente.h"
 #include "arquivo.h"
 #include "bancodados.h"
 #include "model.h"
@@ -140,12 +141,7 @@ BENCHMARK(BM_Adulterado)->DenseRange(0, std::size(adulterados) - 1)->UseRealTime
 
 int main(int argc, char** argv) {
     if (!pasta().isValid()) return 1;
-    const QByteArray raiz = pasta().path().toLocal8Bit();
-    setenv("HOME", raiz.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (raiz + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (raiz + "/data").constData(), 1);
-    setenv("XDG_CACHE_HOME", (raiz + "/cache").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", raiz.constData(), 1);
+    FnAmbienteDoPrograma(pasta().path().toLocal8Bit());
     escreve();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
