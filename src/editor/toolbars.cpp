@@ -287,7 +287,6 @@ void TFormDiagrama::FnCreateToolbarMain(QToolBar* Toolbar) {
         connect(s, &TSpinButton::clicked, this, [this, h](int estado) { (this->*h)(estado); });
     };
     FnAddButtonToolbar(Toolbar, AcSaveFile);
-    FnAddButtonToolbar(Toolbar, AcPrintPreview);
     FnAddSeparatorsToolbar(Toolbar);
     FnAddButtonToolbar(Toolbar, AcConfiguration);
     FnAddSeparatorsToolbar(Toolbar);

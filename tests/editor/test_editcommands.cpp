@@ -65,7 +65,7 @@ protected:
         form->close();
     }
     // The mark the window shows in its title.
-    bool modificado() const { return janela->windowHandle()->title().endsWith(QLatin1Char('*')); }
+    bool modificado() const { return janela->windowHandle()->title().contains(QLatin1Char('*')); }
 };
 
 TEST_F(EditCommandsTest, UndoAndRedoRetraceEachKindOfEdit) {

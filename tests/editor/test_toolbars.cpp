@@ -254,7 +254,7 @@ TEST_F(EditorTest, PropertyBarHoldsItsControlsInOrder) {
         else nomes << w->objectName();
     }
     EXPECT_EQ(nomes.join(QLatin1Char(' ')),
-              QStringLiteral("AcSaveFile AcPrintPreview | AcConfiguration | AcOrientation | AcBorder spBorder | AcGrid spGrid | "
+              QStringLiteral("AcSaveFile | AcConfiguration | AcOrientation | AcBorder spBorder | AcGrid spGrid | "
                              "AcTitle | stPage spPage | stZoom spZoom | cbFillColor cbLineColor AcFont | "
                              "stLineSize spLineSize | stSymbolSize spSymbolSize | AcCopyToClipboard |"));
     EXPECT_EQ(janela->tbDiagrama->findChild<TSpinButton*>(QStringLiteral("spBorder"))->size(), QSize(55, 55));

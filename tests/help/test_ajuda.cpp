@@ -216,12 +216,12 @@ TEST_F(AjudaTest, FailedSendKeepsTheTextsAndSaysSoBlockedOneIsSilent) {
 TEST_F(AjudaTest, TooLongTextIsKeptWithAMessageAndNotSent) {
     f->AcReportABug->trigger();
     const QString longo(static_cast<qsizetype>(LimiteDado) + 1, QChar(0x00E7));
-    escreve(f->leWriteYourSuggestion, longo);
+    escreve(f->mmWriteYourSuggestion, longo);
     QTest::mouseClick(f->btnSend, Qt::LeftButton);
     EXPECT_FALSE(f->bEnviando);
     EXPECT_EQ(f->pcAjuda->currentIndex(), 1);
     EXPECT_EQ(f->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (10001 / 10000)"));
-    EXPECT_EQ(f->leWriteYourSuggestion->text(), longo);
+    EXPECT_EQ(f->mmWriteYourSuggestion->toPlainText(), longo);
     EXPECT_TRUE(linhas("Bugs", "Dado").empty());
     // Another language says the same, with the same figures.
     const QString antes = sIdioma;
@@ -231,7 +231,7 @@ TEST_F(AjudaTest, TooLongTextIsKeptWithAMessageAndNotSent) {
     EXPECT_EQ(f->lNaoEnviado->text(), FnReadLanguage(QStringLiteral("TextTooLong")) + QStringLiteral(" (10001 / 10000)"));
     sIdioma = antes;
     f->FnAjustaIdioma();
-    escreve(f->leWriteYourSuggestion, longo.left(static_cast<qsizetype>(LimiteDado)));
+    escreve(f->mmWriteYourSuggestion, longo.left(static_cast<qsizetype>(LimiteDado)));
     QTest::mouseClick(f->btnSend, Qt::LeftButton);
     ASSERT_TRUE(fimDoEnvio(f->bEnviando));
     EXPECT_FALSE(f->isVisible());
