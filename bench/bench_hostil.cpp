@@ -3,7 +3,9 @@
 // project it shows), against the same run on a sound one-symbol project in
 // the same benchmark: for each crafted file the wall time and the peak memory
 // of the child, and their ratios to the sound file's. Target: every crafted
-// file refused (exit 1) within the sound file's time and memory, ratios ≤ 1.5.
+// file refused (exit 1), within 1.5 times the sound file's time and memory,
+// or, for a file whose own bytes are many (the 64 MB blob), in proportion to
+// them: reading a value once costs its size.
 #include "ambiente.h"
 #include "arquivo.h"
 #include "bancodados.h"
@@ -48,7 +50,8 @@ struct Adulterado {
 const Adulterado adulterados[] = {
     {"sheet_28m", "UPDATE {T} SET {C}=28000", "DadoDocumento", "FolhaMaior"},
     {"symbol_size_32767", "UPDATE {T} SET {C}=32767", "DadoObjeto", "Tamanho"},
-    {"title_10MB", "UPDATE {T} SET {C}=hex(zeroblob(5000000))", "DadoPagina", "Titulo"},
+    // Letters, not digits: the column's numeric affinity would store digits as a number.
+    {"title_10MB", "UPDATE {T} SET {C}=replace(hex(zeroblob(5000000)), '0', 'x')", "DadoPagina", "Titulo"},
     {"caption_blob_64MB", "UPDATE {T} SET {C}=zeroblob(64000000)", "DadoObjeto", "Texto1"},
     {"endless_view", "DROP TABLE {T}; CREATE VIEW {T} AS WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL "
                      "SELECT id+1 FROM n) SELECT id FROM n", "DadoLink", ""},
