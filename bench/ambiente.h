@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -13,4 +14,10 @@ inline void FnAmbienteDoPrograma(const QByteArray& raiz) {
     setenv("XDG_DATA_HOME", (raiz + "/data").constData(), 1);
     setenv("XDG_CACHE_HOME", (raiz + "/cache").constData(), 1);
     setenv("XDG_RUNTIME_DIR", raiz.constData(), 1);
+}
+
+// The throw-away folder of a benchmark's files and of the program's own.
+inline QTemporaryDir& pasta() {
+    static QTemporaryDir dir;
+    return dir;
 }

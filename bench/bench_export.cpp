@@ -32,11 +32,6 @@ namespace {
 
 using namespace korvanta;
 
-QTemporaryDir& pasta() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 // The projects go to BENCH_EXPORT_DIR when it is set, and stay there for a
 // look at one export by hand (a profiler, strace); else to a throw-away folder.
 std::string caminho(const char* nome) {

@@ -32,11 +32,6 @@ namespace {
 
 using namespace korvanta;
 
-QTemporaryDir& pasta() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 std::string caminho(const std::string& nome) { return pasta().filePath(QString::fromStdString(nome)).toStdString(); }
 
 // A crafted file: the sound project changed by one statement on its tables.
