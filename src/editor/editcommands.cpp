@@ -186,9 +186,7 @@ void TFormDiagrama::poeNaAreaDeTransferencia(const ItemSet& itens) {
                               pagina.PagGrade, false, atual, pagina.TamanhoLinha);
             }
         };
-        QImage medida(1, 1, QImage::Format_RGB32);
-        medida.setDotsPerMeterX(3780);
-        medida.setDotsPerMeterY(3780);
+        QImage medida = FnNovaImagem96(QSize(1, 1), QImage::Format_RGB32);
         QRect area;
         {
             QPainter pintor(&medida);

@@ -56,12 +56,11 @@ class TPaintBox;
 class TStatusBar;
 class DrawingCache;
 
-// A drawing tool: its action, the caption key and the kind it creates (ONULO
-// for the pointer).
+// A drawing tool: its action (which carries its caption) and the kind it
+// creates (ONULO for the pointer).
 struct TFerramenta {
     QAction* Acao = nullptr;
     const char* Nome = "";
-    const char* Chave = "";
     TObjeto Objeto = ONULO;
 };
 

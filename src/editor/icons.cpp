@@ -22,10 +22,8 @@ const TColor CorPreenchimento = FnRGB(222, 235, 252);
 const TColor CorCabeca = FnRGB(30, 60, 120);
 
 QImage imagemVazia() {
-    QImage img(Lado, Lado, QImage::Format_ARGB32_Premultiplied);
+    QImage img = FnNovaImagem96(QSize(Lado, Lado), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
-    img.setDotsPerMeterX(3780);
-    img.setDotsPerMeterY(3780);
     return img;
 }
 
@@ -70,9 +68,7 @@ QRect desenhaSimboloEm(QImage& img, TObjeto objeto, std::int16_t grade, double m
 // measured and then drawn again scaled to fill the icon.
 QIcon desenhaSimbolo(TObjeto objeto) {
     constexpr std::int16_t referencia = 100;
-    QImage medida(6 * referencia, 6 * referencia, QImage::Format_ARGB32_Premultiplied);
-    medida.setDotsPerMeterX(3780);
-    medida.setDotsPerMeterY(3780);
+    QImage medida = FnNovaImagem96(QSize(6 * referencia, 6 * referencia), QImage::Format_ARGB32_Premultiplied);
     const QRect area = desenhaSimboloEm(medida, objeto, referencia, 2 * referencia, 2 * referencia);
     const double lado = std::max(area.width(), area.height());
     const double escala = lado > 0 ? Lado * 0.88 / lado : 0.36;

@@ -2,6 +2,8 @@
 // paint handler, zoom and the sheet of the current page.
 #include "formdiagrama.h"
 
+#include "spinbutton.h"
+
 #include "colorbutton.h"
 #include "dates.h"
 #include "idioma.h"
@@ -163,10 +165,7 @@ constexpr int kMargemVista = 256;
 // A bitmap of the view: 96 dpi like every page bitmap, its pixels left as
 // they come, since only drawn parts are ever shown.
 QImage novaImagemVista(QSize tamanho) {
-    QImage imagem(tamanho, QImage::Format_RGB32);
-    imagem.setDotsPerMeterX(3780);
-    imagem.setDotsPerMeterY(3780);
-    return imagem;
+    return FnNovaImagem96(tamanho, QImage::Format_RGB32);
 }
 
 // Copies the page pixels `r` from one bitmap of a part of the page to another.
@@ -269,9 +268,7 @@ QRect TFormDiagrama::desenhaSprite(QImage& alvo, const QPoint& origem) {
                         FnPosicaoDispositivo(pagina.PagGrade, o.PosY, Estado.sMargemVertical, Estado.sZoom));
     if (!spriteValido_ || !mesmaAparencia(o, spriteObjeto_)) {
         // Measured on a real canvas, so that any text cell has its true size.
-        QImage rascunho(1, 1, QImage::Format_ARGB32_Premultiplied);
-        rascunho.setDotsPerMeterX(3780);
-        rascunho.setDotsPerMeterY(3780);
+        QImage rascunho = FnNovaImagem96(QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
         QPainter pintorMedida(&rascunho);
         QPainterCanvas medida(pintorMedida);
         medida.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
@@ -279,9 +276,7 @@ QRect TFormDiagrama::desenhaSprite(QImage& alvo, const QPoint& origem) {
         FnDesenhaObjeto(o, area, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
                         pagina.PagGrade, false, atual, pagina.TamanhoLinha);
         const QRect limites = area.area();
-        sprite_ = QImage(limites.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        sprite_.setDotsPerMeterX(3780);
-        sprite_.setDotsPerMeterY(3780);
+        sprite_ = FnNovaImagem96(limites.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
         sprite_.fill(Qt::transparent);
         QPainter painter(&sprite_);
         painter.translate(-limites.topLeft());
@@ -487,8 +482,8 @@ void TFormDiagrama::evPaintBoxMouseWheel(QWheelEvent* event) {
 }
 
 void TFormDiagrama::evZoomClick(int State) {
-    if (State == 2) ++Estado.iMouseWheelZoom;       // up
-    else if (State == 3) --Estado.iMouseWheelZoom;  // down
+    if (State == ssUpBtn) ++Estado.iMouseWheelZoom;
+    else if (State == ssDownBtn) --Estado.iMouseWheelZoom;
     FnMouseWheelZoom();
 }
 
@@ -615,7 +610,6 @@ void TFormDiagrama::AcMenuNewExecute() {
     Estado.ObjetoEdicao = TDadoObjeto{};
     Estado.LinkMovel = TDadoLink{};
     Estado.LinkMovel.PosicaoTop = true;
-    Estado.Selecao = TSelecao{};
     Sessao.reset();
     Historico.clear();
     Estado.sFileName.clear();

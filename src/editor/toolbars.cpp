@@ -207,7 +207,7 @@ void TFormDiagrama::criaAcoes() {
         acao->setIcon(FnIconeFerramenta(objeto));
         grupoFerramentas->addAction(acao);
         connect(acao, &QAction::triggered, this, [this, acao] { AcToolClick(acao); });
-        Ferramentas.push_back({acao, nome, chave, objeto});
+        Ferramentas.push_back({acao, nome, objeto});
     };
     for (const TDefinicaoFerramenta& d : DefinicoesFerramentas) ferramenta(d.nome, d.chave, d.objeto);
     for (const TTipoSimbolo& t : FnCatalogo()) ferramenta(t.acao, t.chave, t.objeto);

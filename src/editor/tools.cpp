@@ -3,6 +3,8 @@
 // leaves becomes the state of the tool actions and the page.
 #include "formdiagrama.h"
 
+#include "spinbutton.h"
+
 #include "colorbutton.h"
 #include "dates.h"
 
@@ -139,10 +141,10 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
         return true;
     }
     case Qt::Key_PageUp:
-        evZoomClick(2);
+        evZoomClick(ssUpBtn);
         return true;
     case Qt::Key_PageDown:
-        evZoomClick(3);
+        evZoomClick(ssDownBtn);
         return true;
     case Qt::Key_Escape:
         faixaInicio_.reset();  // a band being drawn is dropped too

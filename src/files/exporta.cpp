@@ -61,7 +61,7 @@ TEscala escalaBitmap(int dpi, std::int16_t iZoom) {
 
 // A white page bitmap as FnNovaImagemPagina makes it, in huge pages; one
 // left black for a caller that whitens it itself, part by part.
-QImage bitmapPagina(QSize tamanho, bool branco = true, int pontosPorMetro = 3780) {
+QImage bitmapPagina(QSize tamanho, bool branco = true, int pontosPorMetro = PontosPorMetroPagina) {
     MemoriaGrande memoria = FnMemoriaGrande(std::size_t(tamanho.width()) * std::size_t(tamanho.height()) * 4);
     if (!memoria) {
         QImage imagem = FnNovaImagemPagina(tamanho);

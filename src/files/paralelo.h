@@ -1,5 +1,6 @@
-// Work spread over the machine's cores: the large-page export and its PNG
-// writer cut their work into numbered pieces that any thread may take.
+// Work spread over the machine's cores: the project reader, the large-page
+// export and its PNG writer cut their work into numbered pieces that any
+// thread may take.
 #pragma once
 
 #include <cstddef>

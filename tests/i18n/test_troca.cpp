@@ -184,8 +184,11 @@ TEST_F(TrocaTest, EveryControlOfTheMainWindowIsInReachInEveryLanguage) {
         QApplication::processEvents();
         auto* extensao = janela->tbDiagrama->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
         EXPECT_TRUE(!extensao || !extensao->isVisible());
-        for (QAction* a : janela->tbDiagrama->actions())
-            if (!a->isSeparator()) EXPECT_TRUE(janela->tbDiagrama->widgetForAction(a)->isVisible()) << a->objectName().toStdString();
+        for (QAction* a : janela->tbDiagrama->actions()) {
+            if (!a->isSeparator()) {
+                EXPECT_TRUE(janela->tbDiagrama->widgetForAction(a)->isVisible()) << a->objectName().toStdString();
+            }
+        }
         const QTabBar* abas = janela->PageControl2->tabBar();
         for (int i = 0; i < abas->count(); ++i)
             EXPECT_TRUE(abas->rect().contains(abas->tabRect(i))) << abas->tabText(i).toStdString();

@@ -107,7 +107,6 @@ void EditSession::endTool() {
     objectLifted_ = false;
     estado_.LinkMovel.PosicaoTop = true;
     estado_.LinkMovel.Ativo = false;
-    estado_.Selecao.Ativo = false;
     tool_ = ONULO;
 }
 

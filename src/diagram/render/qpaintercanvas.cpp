@@ -23,10 +23,15 @@ namespace korvanta {
 
 QColor FnCorQt(TColor cor) { return QColor(FnRed(cor), FnGreen(cor), FnBlue(cor)); }
 
+QImage FnNovaImagem96(QSize tamanho, QImage::Format formato) {
+    QImage imagem(tamanho, formato);
+    imagem.setDotsPerMeterX(PontosPorMetroPagina);
+    imagem.setDotsPerMeterY(PontosPorMetroPagina);
+    return imagem;
+}
+
 QImage FnNovaImagemPagina(QSize tamanho) {
-    QImage imagem(tamanho, QImage::Format_RGB32);
-    imagem.setDotsPerMeterX(3780);
-    imagem.setDotsPerMeterY(3780);
+    QImage imagem = FnNovaImagem96(tamanho, QImage::Format_RGB32);
     imagem.fill(Qt::white);
     return imagem;
 }

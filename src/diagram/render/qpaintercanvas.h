@@ -211,8 +211,13 @@ protected:
     int caneta_ = 1;
 };
 
-// A white page bitmap at a fixed 96 dpi, so text sizes never depend on the
-// screen the program runs on.
+// Every bitmap the page is drawn or measured on is 96 dpi, whatever the
+// screen the program runs on, so that point sizes give the same pixels.
+inline constexpr int PontosPorMetroPagina = 3780;
+
+// A bitmap of `formato` at that resolution, its pixels as they come.
+QImage FnNovaImagem96(QSize tamanho, QImage::Format formato);
+// A white page bitmap at that resolution.
 QImage FnNovaImagemPagina(QSize tamanho);
 
 }  // namespace korvanta
