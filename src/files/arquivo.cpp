@@ -12,9 +12,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <mutex>
