@@ -47,18 +47,17 @@ void TFormDiagrama::FnIniciaRecuperacao() {
     const double minutos = settings::recoveryMinutes();
     const std::string pasta = settings::recoveryFolder();
     if (minutos > 0) {
-        if (const std::string problema = FnProblemaPastaRecuperacao(pasta); !problema.empty()) {
+        if (!FnProblemaPastaRecuperacao(pasta).empty()) {
             // Said once, without stopping the start: the editor works on
             // without copies.
             auto* caixa = new QMessageBox(QMessageBox::Warning, FnReadLanguage(QStringLiteral("Korvanta")),
                                           FnReadLanguage(QStringLiteral("TheRecoveryFolderCannotBeUsed")) +
-                                              QStringLiteral(":\n") + QString::fromStdString(pasta) +
-                                              QStringLiteral("\n") + QString::fromLocal8Bit(problema.c_str()) +
-                                              QLatin1Char('.'),
+                                              QStringLiteral(":\n") + QString::fromStdString(pasta),
                                           QMessageBox::Ok, janelaDe(this));
             caixa->setObjectName(QStringLiteral("RecoveryFolderWarning"));
             caixa->setAttribute(Qt::WA_DeleteOnClose);
-            caixa->open();
+            caixa->setModal(false);
+            caixa->show();
             return;
         }
     }

@@ -982,6 +982,36 @@ TEST_F(Recovery, ASaveOrACleanCloseLeavesNothingToRecover) {
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "one");
 }
 
+// A recovery folder that is a link to someone's folder is told once at the
+// start, and nothing in the folder it names is offered, written or removed.
+TEST_F(Recovery, ALinkedRecoveryFolderIsToldAndLeftAlone) {
+    QTemporaryDir alheia;
+    const QString projeto = alheia.filePath(QStringLiteral("proj.kvt"));
+    ASSERT_TRUE(QFile::copy(plan, projeto));
+    std::string pasta = settings::recoveryFolder();
+    while (pasta.size() > 1 && pasta.back() == '/') pasta.pop_back();
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(std::filesystem::path(pasta).parent_path());
+    std::filesystem::create_directory_symlink(alheia.path().toStdString(), pasta);
+    Caixas nenhuma;
+    reinicia();
+    QTest::qWait(50);
+    QMessageBox* aviso = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("RecoveryFolderWarning")) aviso = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_EQ(aviso->text(), QStringLiteral("The recovery folder cannot be used, so no recovery copies are kept:\n") +
+                                 QString::fromStdString(settings::recoveryFolder()));
+    aviso->close();
+    EXPECT_TRUE(nenhuma.textos.isEmpty()) << "nothing in the folder is offered: " << nenhuma.textos.join('|').toStdString();
+    ASSERT_TRUE(form->FnOpenFile(plan));
+    edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "unsaved"; });
+    QTest::qWait(50);
+    EXPECT_EQ(QDir(alheia.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("proj.kvt")});
+    std::filesystem::remove(pasta);
+}
+
 TEST(RecoverySetting, IntervalInMinutes) {
     const std::pair<const char*, double> casos[] = {
         {"2", 2.0}, {"0.5", 0.5}, {"0", 0.0}, {"-3", 0.0}, {"never", 0.0}, {"inf", 0.0}, {"nan", 0.0}};
