@@ -127,24 +127,26 @@ Cenario& cenario(int indice) {
     (void)QTest::qWaitForWindowExposed(c.janela.get());
     c.form = FormDiagrama;
     TFormDiagrama& f = *c.form;
-    FnDesenhoGrande(f.Projeto);
-    TDadoDocumento& doc = f.Projeto.DadoDocumento[0];
+    TProjeto projeto = f.Projeto;
+    FnDesenhoGrande(projeto);
+    TDadoDocumento& doc = projeto.DadoDocumento[0];
     doc.TamanhoPapel = static_cast<std::int16_t>(caso.papel);
     doc.FolhaMaior = TamanhosPapel[caso.papel].FolhaMaior;
     doc.FolhaMenor = TamanhosPapel[caso.papel].FolhaMenor;
-    f.FnPagina().PagOrientacao = caso.retrato;
+    projeto.DadoPagina[0].PagOrientacao = caso.retrato;
     // A second page holding a copy of the drawing, for the change of page.
-    f.Projeto.DadoPagina.push_back(f.Projeto.DadoPagina[0]);
+    projeto.DadoPagina.push_back(projeto.DadoPagina[0]);
     doc.Paginas = 2;
-    const std::size_t n = f.Projeto.DadoObjeto.size(), nl = f.Projeto.DadoLink.size();
+    const std::size_t n = projeto.DadoObjeto.size(), nl = projeto.DadoLink.size();
     for (std::size_t i = 0; i < n; ++i) {
-        f.Projeto.DadoObjeto.push_back(f.Projeto.DadoObjeto[i]);
-        f.Projeto.DadoObjeto.back().Pagina = 1;
+        projeto.DadoObjeto.push_back(projeto.DadoObjeto[i]);
+        projeto.DadoObjeto.back().Pagina = 1;
     }
     for (std::size_t i = 0; i < nl; ++i) {
-        f.Projeto.DadoLink.push_back(f.Projeto.DadoLink[i]);
-        f.Projeto.DadoLink.back().Pagina = 1;
+        projeto.DadoLink.push_back(projeto.DadoLink[i]);
+        projeto.DadoLink.back().Pagina = 1;
     }
+    f.Documento.replace(std::move(projeto));
     f.FnEscrevePagina(true, false);
     f.Estado.iMouseWheelZoom = (caso.zoom - 10 - f.Estado.iZoom) / 10;
     f.FnMouseWheelZoom();
@@ -228,15 +230,9 @@ void BM_PassoZoom(benchmark::State& state) {
 void BM_MudaPagina(benchmark::State& state) {
     Cenario& c = cenario(static_cast<int>(state.range(0)));
     c.form->evFormKeyDown(Qt::Key_Escape, Qt::NoModifier);
-    TDadoDocumento& doc = c.form->Projeto.DadoDocumento[0];
-    for (auto _ : state) {
-        doc.Pagina = static_cast<std::int16_t>(1 - doc.Pagina);
-        c.form->FnEscrevePagina(true, false);
-    }
-    if (doc.Pagina != 0) {
-        doc.Pagina = 0;
-        c.form->FnEscrevePagina(true, false);
-    }
+    ProjectDocument& d = c.form->Documento;
+    for (auto _ : state) d.showPage(1 - d.currentPageIndex());
+    d.showPage(0);
 }
 
 // The limit of both: the visible objects drawn by a bare QPainter onto a

@@ -136,7 +136,7 @@ bool TFormDiagrama::FnRestauraCopia(CopiaOrfa& Orfa) {
     std::shared_ptr<TBancoDados> bd;
     if (existe) bd = FnAbreArquivo(origem.arquivo);
     AcMenuNewExecute();
-    Projeto = std::move(lido);
+    Documento.replace(std::move(lido));
     Estado.sFileName = origem.arquivo;
     BDArquivo = std::move(bd);
     trava_ = std::move(trava);
@@ -150,11 +150,9 @@ bool TFormDiagrama::FnRestauraCopia(CopiaOrfa& Orfa) {
     FontDialog1.Nome = pagina.FontName;
     FontDialog1.Cor = pagina.FontColor;
     FontDialog1.Estilos = pagina.FontStyles;
-    Historico.clear();
-    Historico.setUnsaved();
+    Documento.markUnsaved();
     // The copy stays until this editor's own copy or a save replaces it.
     recuperacao_->adota(Orfa, Historico.revision());
-    FnAposMudancaProjeto();
     FnAtualizaModificado();
     if (StatusBar) StatusBar->SetSimpleText(original);
     return true;

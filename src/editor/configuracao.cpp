@@ -26,20 +26,14 @@ void TFormDiagrama::AcConfigurationExecute() {
 void TFormDiagrama::btOKConfigClick() {
     // The page's whole record before and after OK is one step.
     const TAlteracaoConfiguracao a = FnLeConfiguracao(*this);
-    const TProjeto antes = Projeto;
-    Projeto.DadoDocumento[0] = a.Documento.Depois;
-    FnPagina() = a.Pagina.Depois;
-    FnRegistra("ChangeSettings", antes);
-    FnRegraFolha();
-    FnEscrevePagina(true, false);
+    Documento.setSettings(a.Documento.Depois, a.Pagina.Depois);
     close();
 }
 
 // The customer page, like the configuration page, shows the project's record.
 void TFormDiagrama::btCustomerDataClick() {
     FnCriaPaginas();
-    if (Projeto.DadoCliente.empty()) Projeto.DadoCliente.resize(1);
-    FnCarregaCampos(FnCamposCliente(*this), Projeto.DadoCliente[0]);
+    FnCarregaCampos(FnCamposCliente(*this), Projeto.DadoCliente.empty() ? TDadoCliente{} : Projeto.DadoCliente[0]);
     FnMostraPagina(3, 480, 535, windowTitle());
     leCustomerName->setFocus();
 }
@@ -47,11 +41,7 @@ void TFormDiagrama::btCustomerDataClick() {
 void TFormDiagrama::btQuotationClick() { FnMostraPagina(4, 480, 535, windowTitle()); }
 
 void TFormDiagrama::btOKDadosClienteClick() {
-    const TAlteracao<TDadoCliente> a = FnLeCliente(*this);
-    if (Projeto.DadoCliente.empty()) Projeto.DadoCliente.resize(1);
-    const TProjeto antes = Projeto;
-    Projeto.DadoCliente[0] = a.Depois;
-    FnRegistra("ChangeSettings", antes);
+    Documento.setCustomer(FnLeCliente(*this).Depois);
     FnVoltaConfiguracao();
 }
 
@@ -66,43 +56,21 @@ void TFormDiagrama::AcTitleExecute() {
 }
 
 void TFormDiagrama::btOKTitleClick() {
-    const TAlteracao<TDadoPagina> a = FnLeTitulo(*this);
-    const TProjeto antes = Projeto;
-    FnPagina() = a.Depois;
-    FnRegistra("ChangeTitle", antes);
-    FnEscrevePagina(true, false);
+    Documento.setPage(FnLeTitulo(*this).Depois, "ChangeTitle");
     close();
 }
 
 // The title shows the new font at the next full redraw.
 void TFormDiagrama::btTitleFontClick() {
     if (!FnExecutaDialogoFonte(fdTitulo, FnReadLanguage(QStringLiteral("TitleFont")), this)) return;
-    const TProjeto antes = Projeto;
-    TDadoDocumento& d = Projeto.DadoDocumento[0];
-    d.TituloFontName = fdTitulo.Nome;
-    d.TituloFontSize = fdTitulo.Tamanho;
-    d.TituloFontColor = fdTitulo.Cor;
-    d.TituloFontStyles = fdTitulo.Estilos;
-    FnRegistra("ChangeFont", antes);
+    Documento.setTitleFont(fdTitulo);
 }
 
 void TFormDiagrama::AcFontExecute() {
     // Over the settings window while it is open, which stays on top of the page.
     QWidget* dono = (isVisible() || !PaintBox_Diagrama) ? static_cast<QWidget*>(this) : PaintBox_Diagrama->window();
     if (!FnExecutaDialogoFonte(FontDialog1, FnReadLanguage(QStringLiteral("Font")), dono)) return;
-    const TProjeto antes = Projeto;
-    TDadoPagina& p = FnPagina();
-    p.FontSize = FontDialog1.Tamanho;
-    p.FontName = FontDialog1.Nome;
-    p.FontColor = FontDialog1.Cor;
-    p.FontStyles = FontDialog1.Estilos;
-    if (TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado)) {
-        o->Valor = FontDialog1.Tamanho;
-        o->FontColor = FontDialog1.Cor;
-        o->FontStyles = FontDialog1.Estilos;
-    }
-    FnRegistra("ChangeFont", antes);
-    FnEscrevePagina(true, false);
+    Documento.setTextFont(FontDialog1);
 }
 
 std::string TFormDiagrama::FnFormatoDataEscolhido() const {

@@ -1,6 +1,7 @@
 // The Edit menu and the page's pop-up menu: undo and redo through the
-// history, and the clipboard. Every change of the project passes through
-// FnRegistra, so "modified" is simply "the history is not at its clean point".
+// document, and the clipboard; and what follows the document's notices.
+// Every change of the project is a step of the document's history, so
+// "modified" is simply "the history is not at its clean point".
 #include "formdiagrama.h"
 
 #include "areacanvas.h"
@@ -83,28 +84,31 @@ void TFormDiagrama::evPaintBoxContextMenu(const QPoint& posicao) {
 
 // --- History -------------------------------------------------------------
 
-bool TFormDiagrama::FnRegistra(const char* passo, const TProjeto& antes) {
-    if (Sessao.busy()) Sessao.rebase(ProjectChange::between(antes, Projeto));
-    const bool mudou = Historico.record(passo, antes, Projeto);
-    FnAposEdicao();
-    return mudou;
-}
+bool TFormDiagrama::FnAlterado() const { return Documento.modified(); }
 
-bool TFormDiagrama::FnAlterado() const { return !Historico.isClean() || Sessao.pending(); }
-
-void TFormDiagrama::FnAposEdicao() {
-    if (Historico.revision() != revisaoVista_) FnAtualizaModificado();
+// What follows the project: every document notice passes here, so no edit
+// refreshes the widgets itself.
+void TFormDiagrama::evDocumento(const DocumentNotice& aviso) {
+    if (aviso.tool) FnSincronizaFerramenta();
+    if (aviso.pages || aviso.replaced) {
+        FnRegraFolha();
+        FnAtualizaStPage();
+        FnAtualizaStLineSize();
+    }
+    if (aviso.history || aviso.replaced) FnAtualizaModificado();
+    if (aviso.records || aviso.pages) FnEscrevePagina(true, false);
+    if (aviso.records || aviso.pages || aviso.selection) FnAtualizaSobreposicao();
 }
 
 void TFormDiagrama::FnAtualizaModificado() {
-    revisaoVista_ = Historico.revision();
     const bool alterado = FnAlterado();
     // Saved, or undone back to the save: there is nothing to recover.
     if (Historico.isClean()) FnDescartaRecuperacao();
     // A project without a file can always be saved.
-    AcSaveFile->setEnabled(alterado || !BDArquivo);
+    if (AcSaveFile) AcSaveFile->setEnabled(alterado || !BDArquivo);
     if (PaintBox_Diagrama) PaintBox_Diagrama->window()->setWindowModified(alterado);
     FnAtualizaTitulo();
+    if (!AcUndo) return;
     // Each language places the step's name in its own pattern; a command
     // starts with a capital even when the name comes first.
     const auto texto = [](const char* comando, const char* padrao, const std::string& passo) {
@@ -119,31 +123,12 @@ void TFormDiagrama::FnAtualizaModificado() {
     AcRedo->setEnabled(Historico.canRedo());
 }
 
-void TFormDiagrama::FnAposMudancaProjeto() {
-    Sessao.checkSelection();
-    FnSincronizaFerramenta();
-    FnRegraFolha();
-    FnAtualizaStPage();
-    FnAtualizaStLineSize();
-    FnAposEdicao();
-    FnEscrevePagina(true, false);
-}
-
 void TFormDiagrama::AcUndoExecute() { passoHistorico(true); }
 
 void TFormDiagrama::AcRedoExecute() { passoHistorico(false); }
 
 void TFormDiagrama::passoHistorico(bool desfazer) {
-    // What is carried or drawn is finished first, so it is the step undone.
-    Sessao.settle();
-    // The symbols the step changes in place, as they are before it.
-    std::vector<std::pair<std::size_t, TDadoObjeto>> antes;
-    if (const ProjectChange* passo = desfazer ? Historico.undoChange() : Historico.redoChange())
-        for (std::size_t i : passo->symbolsChanged())
-            if (i < Projeto.DadoObjeto.size()) antes.emplace_back(i, Projeto.DadoObjeto[i]);
-    if (desfazer) Historico.undo(Projeto);
-    else Historico.redo(Projeto);
-    FnAposMudancaProjeto();
+    const auto antes = desfazer ? Documento.undo() : Documento.redo();
     // A size or colour the property bar set on a symbol goes back and forth
     // with the symbol, so the bar shows it again.
     for (const auto& [i, a] : antes) {
@@ -211,32 +196,23 @@ void TFormDiagrama::poeNaAreaDeTransferencia(const ItemSet& itens) {
 }
 
 void TFormDiagrama::colaObjetos(const ItemSet& itens, bool noPonteiro, const char* passo) {
-    if (!FnPaginaValida() || itens.empty()) return;
-    Sessao.settle();
     std::optional<GridPoint> em;
     if (noPonteiro && ponteiro_) em = gridPoint(FnVista(), ponteiro_->x(), ponteiro_->y());
-    const TProjeto antes = Projeto;
-    Selection novos = pasteItems(Projeto, itens, static_cast<std::int16_t>(FnPaginaAtual()), em, gridBounds(FnVista()));
-    FnRegistra(passo, antes);
-    Sessao.select(std::move(novos));
-    FnSincronizaFerramenta();
-    FnEscrevePagina(true, false);
+    Documento.paste(itens, em, gridBounds(FnVista()), passo);
 }
 
 void TFormDiagrama::AcCopyExecute() {
-    const ItemSet itens = copyItems(Projeto, Sessao.selection());
+    const ItemSet itens = copyItems(Projeto, Documento.selection());
     if (!itens.empty()) poeNaAreaDeTransferencia(itens);
 }
 
 void TFormDiagrama::AcCutExecute() {
-    Sessao.settle();
-    const ItemSet itens = copyItems(Projeto, Sessao.selection());
+    const ProjectDocument::Batch lote(Documento);
+    Documento.settle();
+    const ItemSet itens = copyItems(Projeto, Documento.selection());
     if (itens.empty()) return;
     poeNaAreaDeTransferencia(itens);
-    Sessao.deleteSelection("CutItems");
-    FnSincronizaFerramenta();
-    FnAposEdicao();
-    FnEscrevePagina(true, false);
+    Documento.deleteItems("CutItems");
 }
 
 void TFormDiagrama::AcPasteExecute() {
@@ -256,29 +232,23 @@ void TFormDiagrama::AcPasteExecute() {
 }
 
 void TFormDiagrama::AcDuplicateExecute() {
-    Sessao.settle();
-    const ItemSet itens = copyItems(Projeto, Sessao.selection());
+    const ProjectDocument::Batch lote(Documento);
+    Documento.settle();
+    const ItemSet itens = copyItems(Projeto, Documento.selection());
     if (!itens.empty()) colaObjetos(itens, false, "DuplicateItems");
 }
 
 // Delete removes what the pointer carries; with nothing carried, the
 // selection.
 void TFormDiagrama::AcDeleteExecute() {
-    if (Sessao.busy()) Sessao.deleteCarried();
-    else if (!Sessao.deleteSelection()) Sessao.escape();
-    FnSincronizaFerramenta();
-    FnAposEdicao();
-    FnEscrevePagina(true, false);
+    Documento.deleteItems();
+    FnEscrevePagina(false, true);
 }
 
 void TFormDiagrama::AcSelectAllExecute() {
     if (!FnPaginaValida()) return;
-    const bool emCurso = Sessao.busy();
-    Sessao.selectAll();
-    FnSincronizaFerramenta();
-    FnAposEdicao();
-    if (emCurso) FnEscrevePagina(true, false);
-    FnAtualizaSobreposicao();
+    Documento.selectAll();
+    FnEscrevePagina(false, true);
 }
 
 }  // namespace korvanta

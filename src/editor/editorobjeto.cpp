@@ -124,13 +124,7 @@ void TFormDiagrama::FnEditorObjeto() {
 void TFormDiagrama::FnFinalizaEditorObjeto() {
     // The texts go to the object the editor was opened for, even when the
     // page has been clicked or another object selected since.
-    if (const auto a = FnLeEditorObjeto(*this)) {
-        const TProjeto antes = Projeto;
-        Projeto.DadoObjeto[static_cast<std::size_t>(iObjetoEditado)] = a->Depois;
-        FnRegistra("EditSymbol", antes);
-        Estado.ObjetoEdicao.Ativo = false;
-        FnEscrevePagina(true, false);
-    }
+    if (const auto a = FnLeEditorObjeto(*this)) Documento.editSymbol(static_cast<std::size_t>(iObjetoEditado), a->Depois);
     for (QLineEdit* e : {txtEntrada1, txtEntrada2, txtEntrada3, txtEntrada4, txtEntrada5})
         if (e) e->hide();
     PaintBmp_Editor.fill(Qt::white);

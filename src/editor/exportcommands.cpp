@@ -29,7 +29,7 @@ QWidget* janela(TFormDiagrama* form) {
 void TFormDiagrama::AcExportExecute() {
     if (Projeto.DadoDocumento.empty()) return;
     FnTerminaEdicaoEmCurso();
-    const Selection& s = Sessao.selection();
+    const Selection& s = Documento.selection();
     std::vector<std::uint32_t> objetos(s.objetos.begin(), s.objetos.end()), links(s.links.begin(), s.links.end());
     const QString nome = Estado.sFileName.empty()
                              ? QDir::home().filePath(QStringLiteral("drawing"))

@@ -133,7 +133,7 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     std::shared_ptr<TravaProjeto> trava;
     if (!travaParaAbrir(Arquivo, trava)) return false;
     AcMenuNewExecute();
-    Projeto = std::move(lido);
+    Documento.replace(std::move(lido));
     Estado.sFileName = Arquivo.toStdString();
     BDArquivo = std::move(bd);
     // Without the lock (another editor has the file, or it cannot be
@@ -146,11 +146,6 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     FontDialog1.Nome = pagina.FontName;
     FontDialog1.Cor = pagina.FontColor;
     FontDialog1.Estilos = pagina.FontStyles;
-    FnRegraFolha();
-    FnAtualizaStPage();
-    FnAtualizaStLineSize();
-    FnEscrevePagina(true, false);
-    Historico.clear();
     FnAtualizaModificado();
     if (StatusBar) StatusBar->SetSimpleText(Arquivo);
     FnLembraRecente(Arquivo);
@@ -210,13 +205,7 @@ void TFormDiagrama::AcMenuSaveExecute() { FnSalvaProjeto(); }
 
 // A file gets the project as the history has it: what the pointer carries
 // goes back first, so that a lifted symbol is never saved as deleted.
-void TFormDiagrama::FnTerminaEdicaoEmCurso() {
-    if (!Sessao.busy()) return;
-    Sessao.settle();
-    FnSincronizaFerramenta();
-    FnAposEdicao();
-    FnEscrevePagina(true, false);
-}
+void TFormDiagrama::FnTerminaEdicaoEmCurso() { Documento.settle(); }
 
 bool TFormDiagrama::FnSalvaProjeto() {
     FnTerminaEdicaoEmCurso();
@@ -235,14 +224,13 @@ bool TFormDiagrama::FnSalvaProjeto() {
         return gravaComo(QString::fromStdString(Estado.sFileName));
     }
     AcSaveFile->setEnabled(false);
-    if (!FnSaveFile(*BDArquivo, Projeto)) {
+    if (!Documento.save([&](TProjeto& p) { return FnSaveFile(*BDArquivo, p); })) {
         // Nothing of the save reached the file: the changes are still unsaved.
         AcSaveFile->setEnabled(true);
         aviso(this, "TheProjectCouldNotBeSaved");
         return false;
     }
     marcaCarimbo();
-    Historico.setClean();
     FnAtualizaModificado();
     return true;
 }
@@ -330,7 +318,11 @@ bool TFormDiagrama::gravaComo(const QString& N) {
     // the new file is complete.
     if (BDArquivo && Estado.sFileName == N.toStdString()) BDArquivo.reset();
     // A name that is a symbolic link is written through, as every output is.
-    std::shared_ptr<TBancoDados> novo = FnSalvaComo(Projeto, FnDestinoSaida(N).toStdString());
+    std::shared_ptr<TBancoDados> novo;
+    Documento.save([&](TProjeto& p) {
+        novo = FnSalvaComo(p, FnDestinoSaida(N).toStdString());
+        return novo != nullptr;
+    });
     if (!novo) {
         // Opening a file that is not there would make an empty one.
         if (!BDArquivo && QFileInfo::exists(QString::fromStdString(Estado.sFileName)))
@@ -343,7 +335,6 @@ bool TFormDiagrama::gravaComo(const QString& N) {
     trava_ = std::move(trava);
     bSomenteLeitura = false;
     marcaCarimbo();
-    Historico.setClean();
     FnAtualizaModificado();
     if (StatusBar) StatusBar->SetSimpleText(N);
     FnLembraRecente(N);

@@ -7,6 +7,7 @@
 // the object editor; the page is shown in the main window.
 #pragma once
 
+#include "document.h"
 #include "drawindex.h"
 #include "history.h"
 #include "model.h"
@@ -71,13 +72,14 @@ public:
     ~TFormDiagrama() override;
 
     // --- Project and editing state -------------------------------------
-    TProjeto Projeto;
-    TEstadoEditor Estado;
-    // Every change of the project, for undo and redo; its clean point is
-    // the project as last saved.
-    History Historico;
-    // What the pointer and the editing keys do to the project.
-    EditSession Sessao{Projeto, Estado, Historico};
+    // The open project, its history (whose clean point is the project as
+    // last saved) and what the pointer and the editing keys do to it. Every
+    // change goes through the document, whose notices the form follows.
+    ProjectDocument Documento;
+    const TProjeto& Projeto = Documento.project();
+    TEstadoEditor& Estado = Documento.state();
+    const History& Historico = Documento.history();
+    const EditSession& Sessao = Documento.session();
     // Current fonts of the text font dialog and of the title font dialog.
     TFonte FontDialog1;
     TFonte fdTitulo{"Arial", 22, 0, fsBold | fsItalic};  // 29 pixels at 96 dpi
@@ -201,7 +203,7 @@ public:
     // FnPaginaValida holds.
     bool FnPaginaValida() const;
     int FnPaginaAtual() const;
-    TDadoPagina& FnPagina();
+    const TDadoPagina& FnPagina() const;
 
     // --- Tools, mouse and keys -------------------------------------------
     void AcToolClick(QAction* Sender);
@@ -226,14 +228,11 @@ public:
     void evPaintBoxContextMenu(const QPoint& posicao);
     // Key-down of the main window; true when the key was one of the editor's.
     bool evFormKeyDown(int Key, Qt::KeyboardModifiers Shift);
-    // Records the change of the project since `antes` as one step named by
-    // the language key `passo`; nothing when the project did not change.
-    bool FnRegistra(const char* passo, const TProjeto& antes);
     // Whether the project holds changes not yet saved.
     bool FnAlterado() const;
-    // Refreshes what follows the history (Save button, modified mark, Undo
-    // and Redo texts) when it changed.
-    void FnAposEdicao();
+    // What follows the document: the page, the property bar, the tool, and
+    // what follows the history (Save, the modified mark, Undo and Redo).
+    void evDocumento(const DocumentNotice& aviso);
     void FnAtualizaModificado();
     // The window's title: the project file's name, marked when it is only
     // read, before the program's own caption, which the main window gives.
@@ -249,9 +248,6 @@ public:
     void AcDuplicateExecute();
     void AcDeleteExecute();
     void AcSelectAllExecute();
-    // The project changed under the view (undo, redo): selection, tool,
-    // sheet, status texts and page follow it.
-    void FnAposMudancaProjeto();
     // Undo (true) or Redo, and the property bar after it.
     void passoHistorico(bool desfazer);
 

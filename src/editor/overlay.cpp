@@ -71,7 +71,7 @@ Sobreposicao montaSobreposicao(TFormDiagrama& f) {
         const QuarterBox b = symbolBox(o);
         return QRect(ponto(b.left + dx, b.top + dy), ponto(b.right + dx, b.bottom + dy)).adjusted(-3, -3, 3, 3);
     };
-    const Selection& sel = f.Sessao.selection();
+    const Selection& sel = f.Documento.selection();
     const GridPoint d = f.Sessao.groupLifted() ? f.Sessao.groupOffset() : GridPoint{};
     const bool desloca = d.x != 0 || d.y != 0;
     for (std::size_t i : sel.objetos) {

@@ -71,6 +71,7 @@ TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt:
     criaAcoes();
     criaAcoesEdicao();
     criaAcoesZoom();
+    Documento.setListener([this](const DocumentNotice& aviso) { evDocumento(aviso); });
 }
 
 TFormDiagrama::~TFormDiagrama() {
@@ -113,7 +114,7 @@ int TFormDiagrama::FnPaginaAtual() const {
     return Projeto.DadoDocumento.empty() ? 0 : Projeto.DadoDocumento[0].Pagina;
 }
 
-TDadoPagina& TFormDiagrama::FnPagina() {
+const TDadoPagina& TFormDiagrama::FnPagina() const {
     return Projeto.DadoPagina.at(static_cast<std::size_t>(FnPaginaAtual()));
 }
 
@@ -578,58 +579,25 @@ void TFormDiagrama::evTimerTela() {
     FnMouseWheelZoom();
 }
 
-void TFormDiagrama::AcOrientationExecute() {
-    if (!FnPaginaValida()) return;
-    const TProjeto antes = Projeto;
-    TDadoPagina& pagina = FnPagina();
-    const TDadoDocumento& doc = Projeto.DadoDocumento[0];
-    if (pagina.PagOrientacao) {
-        Estado.sWidth = doc.FolhaMaior;
-        Estado.sHeight = doc.FolhaMenor;
-        pagina.PagOrientacao = false;
-    } else {
-        Estado.sWidth = doc.FolhaMenor;
-        Estado.sHeight = doc.FolhaMaior;
-        pagina.PagOrientacao = true;
-    }
-    std::swap(Estado.sMargemHorizontal, Estado.sMargemVertical);
-    FnRegistra("ChangeOrientation", antes);
-    FnEscrevePagina(true, false);
-}
-
-void TFormDiagrama::FnNovaPagina() {
-    korvanta::FnNovaPagina(Projeto, FontDialog1);
-    FnRegraFolha();
-}
+void TFormDiagrama::AcOrientationExecute() { Documento.toggleOrientation(); }
 
 void TFormDiagrama::AcMenuNewExecute() {
-    FnNovoProjeto(Projeto, FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo,
-                  FontDialog1);
-    // Nothing that followed the mouse or was selected belongs to the new project.
-    Estado.ObjetoMovel = TDadoObjeto{};
-    Estado.ObjetoEdicao = TDadoObjeto{};
-    Estado.LinkMovel = TDadoLink{};
-    Estado.LinkMovel.PosicaoTop = true;
-    Sessao.reset();
-    Historico.clear();
+    // The page, the bar and the title follow the new project once, at the end.
+    const ProjectDocument::Batch lote(Documento);
     Estado.sFileName.clear();
+    FnLiberaArquivo();
+    Documento.newProject(FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo, FontDialog1);
     Estado.iZoom = LimiteZoom.Padrao;
     Estado.sZoom = PixelsPorMilimetro;
     Estado.iSymbolSize = LimiteSimbolo.Padrao;
     AcPointer->setChecked(true);
-    FnRegraFolha();
     FnAtualizaStZoom();
-    FnAtualizaStPage();
-    FnAtualizaStLineSize();
     FnAtualizaStSymbolSize();
     // The new project is shown from the top-left corner of its page, not
     // where the last one was scrolled to.
     if (QAbstractScrollArea* area = areaRolagem(PaintBox_Diagrama))
         for (QScrollBar* barra : {area->horizontalScrollBar(), area->verticalScrollBar()})
             barra->setValue(barra->minimum());
-    FnEscrevePagina(true, false);
-    FnLiberaArquivo();
-    FnAtualizaModificado();
     if (StatusBar) StatusBar->SetSimpleText(QString());
 }
 

@@ -522,56 +522,34 @@ TColor TFormDiagrama::FnCorLinha() const {
 // --- Spin and colour buttons ---------------------------------------------
 
 void TFormDiagrama::evStarBorderClick(int State) {
-    if (!FnPaginaValida()) return;
-    const TProjeto antes = Projeto;
-    TDadoPagina& p = FnPagina();
     switch (State) {
-    case ssUpBtn: if (p.PagBordaVertical < LimiteBorda.Maximo) ++p.PagBordaVertical; break;
-    case ssDownBtn: if (p.PagBordaVertical > LimiteBorda.Minimo) --p.PagBordaVertical; break;
-    case ssLeftBtn: if (p.PagBordaHorizontal > LimiteBorda.Minimo) --p.PagBordaHorizontal; break;
-    case ssRightBtn: if (p.PagBordaHorizontal < LimiteBorda.Maximo) ++p.PagBordaHorizontal; break;
-    case ssCenterBtn: p.PagBordaHorizontal = 0; p.PagBordaVertical = 0; break;
+    case ssUpBtn: Documento.stepBorder(0, 1); break;
+    case ssDownBtn: Documento.stepBorder(0, -1); break;
+    case ssLeftBtn: Documento.stepBorder(-1, 0); break;
+    case ssRightBtn: Documento.stepBorder(1, 0); break;
+    case ssCenterBtn: Documento.resetBorder(); break;
     default: break;
     }
-    FnRegistra("ChangeBorder", antes);
-    FnEscrevePagina(true, false);
 }
 
 void TFormDiagrama::evGridClick(int State) {
-    if (!FnPaginaValida()) return;
-    const TProjeto antes = Projeto;
-    TDadoPagina& p = FnPagina();
-    if (State == ssUpBtn && p.PagGrade < LimiteGrade.Maximo) ++p.PagGrade;
-    else if (State == ssDownBtn && p.PagGrade > LimiteGrade.Minimo) --p.PagGrade;
-    FnRegistra("ChangeGrid", antes);
-    FnEscrevePagina(true, false);
+    if (State == ssUpBtn) Documento.stepGrid(1);
+    else if (State == ssDownBtn) Documento.stepGrid(-1);
 }
 
 void TFormDiagrama::evLineSizeClick(int State) {
-    if (!FnPaginaValida()) return;
-    const TProjeto antes = Projeto;
-    TDadoPagina& p = FnPagina();
-    if (State == ssUpBtn && p.TamanhoLinha < LimiteLinha.Maximo) ++p.TamanhoLinha;
-    else if (State == ssDownBtn && p.TamanhoLinha > LimiteLinha.Minimo) --p.TamanhoLinha;
-    FnRegistra("ChangeLineWidth", antes);
-    FnAtualizaStLineSize();
-    FnEscrevePagina(true, false);
+    if (State == ssUpBtn) Documento.stepLineWidth(1);
+    else if (State == ssDownBtn) Documento.stepLineWidth(-1);
 }
 
+// The size is the next symbol's, and the selected symbol's when there is one.
 void TFormDiagrama::evSymbolSizeClick(int State) {
-    if (State == ssUpBtn && Estado.iSymbolSize < LimiteSimbolo.Maximo) ++Estado.iSymbolSize;
-    else if (State == ssDownBtn && Estado.iSymbolSize > LimiteSimbolo.Minimo) --Estado.iSymbolSize;
+    std::int16_t tamanho = Estado.iSymbolSize;
+    if (State == ssUpBtn && tamanho < LimiteSimbolo.Maximo) ++tamanho;
+    else if (State == ssDownBtn && tamanho > LimiteSimbolo.Minimo) --tamanho;
+    Estado.iSymbolSize = tamanho;
     FnAtualizaStSymbolSize();
-    Estado.ObjetoMovel.Tamanho = Estado.iSymbolSize;
-    if (Estado.ObjetoEdicao.Ativo) {
-        Estado.ObjetoEdicao.Tamanho = Estado.iSymbolSize;
-        if (TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado)) {
-            const TProjeto antes = Projeto;
-            o->Tamanho = Estado.iSymbolSize;
-            FnRegistra("ChangeSymbolSize", antes);
-        }
-        FnEscrevePagina(true, false);
-    }
+    Documento.setSymbolSize(tamanho);
 }
 
 namespace {
@@ -594,86 +572,34 @@ bool TFormDiagrama::FnConfirmaRemocaoPagina() {
 
 void TFormDiagrama::evStarPageClick(int State) {
     if (Projeto.DadoDocumento.empty()) return;
-    const int paginaAntes = FnPaginaAtual();
-    TDadoDocumento& d = Projeto.DadoDocumento[0];
+    const TDadoDocumento& d = Projeto.DadoDocumento[0];
     switch (State) {
-    case ssUpBtn:
-        if (d.Pagina > 0) --d.Pagina;
-        break;
-    case ssDownBtn:
-        if (d.Pagina < d.Paginas - 1) ++d.Pagina;
-        break;
+    case ssUpBtn: Documento.showPage(d.Pagina - 1); break;
+    case ssDownBtn: Documento.showPage(d.Pagina + 1); break;
     case ssLeftBtn:
-        if (d.Paginas > PaginasMinimo) {
-            // The drawings of the last page stay in the project, out of
-            // sight until a page takes its place again; the user is told
-            // before they disappear.
-            if (FnPaginaTemDesenhos(Projeto, d.Paginas - 1) && !FnConfirmaRemocaoPagina()) break;
-            const TProjeto antes = Projeto;
-            --d.Paginas;
-            if (d.Pagina >= d.Paginas) d.Pagina = static_cast<std::int16_t>(d.Paginas - 1);
-            Projeto.DadoPagina.resize(static_cast<std::size_t>(d.Paginas));
-            FnRegistra("RemovePage", antes);
-        }
+        // The drawings of the last page stay in the project, out of sight
+        // until a page takes its place again; the user is told before they
+        // disappear.
+        if (d.Paginas > PaginasMinimo &&
+            (!FnPaginaTemDesenhos(Projeto, d.Paginas - 1) || FnConfirmaRemocaoPagina()))
+            Documento.removeLastPage();
         break;
-    case ssRightBtn: {
-        const TProjeto antes = Projeto;
-        FnNovaPagina();
-        FnRegistra("AddPage", antes);
-        break;
+    case ssRightBtn: Documento.addPage(FontDialog1); break;
+    default: break;
     }
-    default:
-        break;
-    }
-    // A selection belongs to the page it was made on.
-    if (FnPaginaAtual() != paginaAntes) {
-        if (Sessao.groupLifted()) Sessao.settle();
-        Sessao.clearSelection();
-    }
-    FnRegraFolha();
-    FnAtualizaStLineSize();
-    FnAtualizaStPage();
-    FnEscrevePagina(true, false);
 }
 
 void TFormDiagrama::evFillColorChanged() {
-    const TProjeto antes = Projeto;
-    TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado);
-    if (!o) return;
-    o->FillColor = FnCorPreenchimento();
-    FnRegistra("ChangeColor", antes);
-    FnEscrevePagina(true, false);
-    FnEditorObjeto();
+    if (Documento.setFillColor(FnCorPreenchimento())) FnEditorObjeto();
 }
 
 void TFormDiagrama::evLineColorChanged() {
-    const TProjeto antes = Projeto;
-    TDadoObjeto* o = FnObjetoSelecionado(Projeto, Estado);
-    if (!o) return;
-    o->LineColor = FnCorLinha();
-    FnRegistra("ChangeColor", antes);
-    FnEscrevePagina(true, false);
-    FnEditorObjeto();
+    if (Documento.setLineColor(FnCorLinha())) FnEditorObjeto();
 }
 
-void TFormDiagrama::AcBorderExecute() {
-    if (!FnPaginaValida()) return;
-    const TProjeto antes = Projeto;
-    TDadoPagina& p = FnPagina();
-    p.PagBordaHorizontal = 0;
-    p.PagBordaVertical = 0;
-    FnRegistra("ChangeBorder", antes);
-    FnEscrevePagina(true, false);
-}
+void TFormDiagrama::AcBorderExecute() { Documento.resetBorder(); }
 
-void TFormDiagrama::AcGridExecute() {
-    if (!FnPaginaValida()) return;
-    const TProjeto antes = Projeto;
-    TDadoPagina& p = FnPagina();
-    p.PagUsaGrade = !p.PagUsaGrade;
-    FnRegistra("ChangeGrid", antes);
-    FnEscrevePagina(true, false);
-}
+void TFormDiagrama::AcGridExecute() { Documento.toggleGrid(); }
 
 void TFormDiagrama::AcCopyToClipboardExecute() { QApplication::clipboard()->setImage(FnPaginaInteira()); }
 

@@ -52,41 +52,37 @@ void TFormDiagrama::FnSincronizaFerramenta() {
 
 void TFormDiagrama::AcToolClick(QAction* Sender) {
     Sender->setChecked(true);
-    Sessao.chooseTool(FnObjetoDaFerramenta(Sender), FnEstilo());
-    FnAposEdicao();
+    Documento.chooseTool(FnObjetoDaFerramenta(Sender), FnEstilo());
 }
 
+// What the page shows of a press or a recorded step comes with the
+// document's notice; here only what follows the pointer is drawn.
 void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
     faixaInicio_.reset();
     if (Button == Qt::LeftButton && FnPaginaValida()) {
         // Shift with the pointer adds to the selection or takes out of it;
         // on empty page space it starts a band that adds.
         if ((Shift & Qt::ShiftModifier) && Sessao.tool() == ONULO && !Sessao.busy()) {
-            if (!Sessao.toggleAt(FnVista(), X, Y)) {
+            if (!Documento.toggleAt(FnVista(), X, Y)) {
                 faixaInicio_ = QPoint(X, Y);
                 faixaFim_ = faixaInicio_.value();
                 faixaSoma_ = true;
             }
-            FnAposEdicao();
             FnAtualizaSobreposicao();
             return;
         }
-        const EditSession::PressResult r = Sessao.press(FnVista(), X, Y, FnEstilo(), FnNow());
-        FnSincronizaFerramenta();
-        FnAposEdicao();
+        const EditSession::PressResult r = Documento.press(FnVista(), X, Y, FnEstilo(), FnNow());
         if (r.emptySpace) {
             faixaInicio_ = QPoint(X, Y);
             faixaFim_ = faixaInicio_.value();
             faixaSoma_ = false;
         }
-        if (r.placed) {
-            FnEscrevePagina(true, true);
-            FnAtualizaSobreposicao();
-            FnEditorObjeto();
-            return;
-        }
+        FnEscrevePagina(false, true);
+        FnAtualizaSobreposicao();
+        if (r.placed) FnEditorObjeto();
+        return;
     }
-    FnEscrevePagina(true, true);
+    FnEscrevePagina(false, true);
     FnAtualizaSobreposicao();
 }
 
@@ -97,7 +93,7 @@ void TFormDiagrama::evPaintBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
         FnAtualizaSobreposicao();
         return;
     }
-    if (Sessao.move(FnVista(), X, Y)) {
+    if (Documento.move(FnVista(), X, Y)) {
         FnEscrevePagina(false, true);
         FnAtualizaSobreposicao();
     }
@@ -108,15 +104,13 @@ void TFormDiagrama::evPaintBoxMouseUp(Qt::MouseButton Button, Qt::KeyboardModifi
     const QPoint inicio = *faixaInicio_;
     faixaInicio_.reset();
     // A press and release in one place is a click, not a band.
-    if (FnPaginaValida() && (std::abs(X - inicio.x()) > 3 || std::abs(Y - inicio.y()) > 3)) {
-        Sessao.selectInside(FnVista(), inicio.x(), inicio.y(), X, Y, faixaSoma_);
-        FnAposEdicao();
-    }
+    if (FnPaginaValida() && (std::abs(X - inicio.x()) > 3 || std::abs(Y - inicio.y()) > 3))
+        Documento.selectInside(FnVista(), inicio.x(), inicio.y(), X, Y, faixaSoma_);
     FnAtualizaSobreposicao();
 }
 
 void TFormDiagrama::evPaintBoxDblClick() {
-    Sessao.usePointer();
+    Documento.usePointer();
     AcPointer->setChecked(true);
     if (Estado.ObjetoEdicao.Ativo) FnEditorObjeto();
 }
@@ -129,15 +123,11 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
     case Qt::Key_Down: {
         // The arrows nudge the selection by a quarter of a grid step, with
         // Shift by a whole one; without a selection they scroll the page.
-        if (!FnPaginaValida() || Sessao.busy() || Sessao.selection().empty()) return false;
+        if (!FnPaginaValida() || Sessao.busy() || Documento.selection().empty()) return false;
         const int passo = (Shift & Qt::ShiftModifier) ? 4 : 1;
         const int dx = Key == Qt::Key_Left ? -passo : Key == Qt::Key_Right ? passo : 0;
         const int dy = Key == Qt::Key_Up ? -passo : Key == Qt::Key_Down ? passo : 0;
-        if (Sessao.nudge(FnVista(), dx, dy)) {
-            FnAposEdicao();
-            FnEscrevePagina(true, false);
-            FnAtualizaSobreposicao();
-        }
+        Documento.nudge(FnVista(), dx, dy);
         return true;
     }
     case Qt::Key_PageUp:
@@ -148,19 +138,16 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
         return true;
     case Qt::Key_Escape:
         faixaInicio_.reset();  // a band being drawn is dropped too
-        Sessao.escape();
-        break;
+        Documento.escape();
+        FnEscrevePagina(false, true);
+        FnAtualizaSobreposicao();
+        return true;
     case Qt::Key_Delete:
         AcDeleteExecute();
         return true;
     default:
         return false;
     }
-    FnSincronizaFerramenta();
-    FnAposEdicao();
-    FnEscrevePagina(true, false);
-    FnAtualizaSobreposicao();
-    return true;
 }
 
 }  // namespace korvanta

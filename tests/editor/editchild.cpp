@@ -23,16 +23,16 @@ int main(int argc, char** argv) {
     janela.show();
     QTimer::singleShot(0, [] {
         TFormDiagrama* form = FormDiagrama;
-        const TProjeto antes = form->Projeto;
-        if (form->Projeto.DadoObjeto.empty()) {
-            TDadoObjeto o;
-            o.Ativo = true;
-            o.Objeto = OSIMPLE;
-            o.Tamanho = 1;
-            form->Projeto.DadoObjeto.push_back(o);
-        }
-        form->Projeto.DadoObjeto[0].Texto1 = "recovered";
-        form->FnRegistra("EditSymbol", antes);
+        form->Documento.edit("EditSymbol", [](TProjeto& p) {
+            if (p.DadoObjeto.empty()) {
+                TDadoObjeto o;
+                o.Ativo = true;
+                o.Objeto = OSIMPLE;
+                o.Tamanho = 1;
+                p.DadoObjeto.push_back(o);
+            }
+            p.DadoObjeto[0].Texto1 = "recovered";
+        });
         std::puts("edited");
         std::fflush(stdout);
     });

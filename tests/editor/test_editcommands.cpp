@@ -146,7 +146,8 @@ TEST_F(EditCommandsTest, TheCleanPointFollowsSaveUndoAndRedo) {
     EXPECT_FALSE(modificado());
     form->AcUndo->trigger();
     EXPECT_TRUE(modificado()) << "undoing past the save is a change";
-    form->Historico.setClean();
+    form->AcRedo->trigger();
+    EXPECT_FALSE(modificado()) << "redoing back to the save is no change";
 }
 
 TEST_F(EditCommandsTest, SavingPutsBackWhatThePointerCarries) {
@@ -248,12 +249,10 @@ TEST_F(EditCommandsTest, CopyAndPasteBetweenTwoEditorsAndAcrossPages) {
     coloca("AcDecision", 8, 8);
     clica(8, 8);
     clica(8, 8);
-    {
-        const TProjeto antes = form->Projeto;
-        objetos()[0].Texto1 = "pump\nline two";
-        objetos()[0].Texto3 = "a=b\\c";
-        form->FnRegistra("EditSymbol", antes);
-    }
+    form->Documento.edit("EditSymbol", [](TProjeto& p) {
+        p.DadoObjeto[0].Texto1 = "pump\nline two";
+        p.DadoObjeto[0].Texto3 = "a=b\\c";
+    });
     form->AcCopy->trigger();
     const QMimeData* dados = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(dados->hasFormat(QString::fromLatin1(SymbolsMimeType)));

@@ -167,15 +167,11 @@ protected:
         ASSERT_NE(form, nullptr);
     }
     void TearDown() override {
-        form->Historico.setClean();  // nothing to ask when the window goes
+        form->Documento.replace(form->Projeto);  // nothing to ask when the window goes
         janela.reset();
     }
     // Changes the project through the history, as every edit does.
-    void edita(const std::function<void(TProjeto&)>& mudanca) {
-        const TProjeto antes = form->Projeto;
-        mudanca(form->Projeto);
-        form->FnRegistra("EditSymbol", antes);
-    }
+    void edita(const std::function<void(TProjeto&)>& mudanca) { form->Documento.edit("EditSymbol", mudanca); }
     TProjeto lePlano() {
         auto bd = FnAbreArquivo(plan.toStdString());
         TProjeto p;
@@ -303,7 +299,7 @@ TEST_F(FileCommands, SaveAsAsksBeforeOverwriting) {
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    form->Projeto.DadoObjeto.push_back(simbolo(0, 0));
+    edita([](TProjeto& p) { p.DadoObjeto.push_back(simbolo(0, 0)); });
     {
         Resposta nao{QStringLiteral("No")};
         EXPECT_FALSE(form->FnSalvaComoArquivo(plan, QString()));
@@ -513,9 +509,7 @@ TEST_F(FileCommands, ASecondEditorOfTheFileIsOfferedItReadOnly) {
     EXPECT_EQ(outro.Projeto.DadoObjeto.size(), 3u);
 
     // Save asks for another name; without one nothing is written.
-    const TProjeto antes = outro.Projeto;
-    outro.Projeto.DadoObjeto[0].Texto1 = "second";
-    outro.FnRegistra("EditSymbol", antes);
+    outro.Documento.edit("EditSymbol", [](TProjeto& p) { p.DadoObjeto[0].Texto1 = "second"; });
     bool dialogo = false;
     recusaDialogo(&dialogo);
     EXPECT_FALSE(outro.FnSalvaProjeto());
@@ -540,7 +534,7 @@ TEST_F(FileCommands, ASecondEditorOfTheFileIsOfferedItReadOnly) {
     form->AcMenuNew->trigger();
     ASSERT_TRUE(outro.FnOpenFile(plan));
     EXPECT_FALSE(outro.bSomenteLeitura);
-    outro.Historico.setClean();
+    outro.Documento.replace(outro.Projeto);
 }
 
 // Save As to a name that is a symbolic link writes the file it names and
@@ -815,7 +809,7 @@ protected:
     }
     // A new main window, as at a new start, whose start-up has finished.
     void reinicia() {
-        form->Historico.setClean();
+        form->Documento.replace(form->Projeto);
         janela.reset();
         janela = std::make_unique<TFormPrincipal>();
         FormTesmira->btnSkipAndContinue->click();

@@ -85,11 +85,13 @@ TEST_F(ObjectEditorTest, FieldsOfferedFollowTheKind) {
 TEST_F(ObjectEditorTest, TextSymbolKeepsItsOtherCaptions) {
     coloca("AcText", 5, 5);
     QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
-    TDadoObjeto& o = objetos()[0];
-    o.Texto2 = "two";
-    o.Texto3 = "three";
-    o.Texto4 = "four";
-    o.Texto5 = "five";
+    muda([](TProjeto& p) {
+        TDadoObjeto& o = p.DadoObjeto[0];
+        o.Texto2 = "two";
+        o.Texto3 = "three";
+        o.Texto4 = "four";
+        o.Texto5 = "five";
+    });
     // The two presses of a double click lift the symbol and put it back,
     // which selects it; the double-click handler then opens the editor.
     clica(5, 5);
@@ -100,6 +102,7 @@ TEST_F(ObjectEditorTest, TextSymbolKeepsItsOtherCaptions) {
     form->txtEntrada1->setText(QStringLiteral("note"));
     QTest::keyClick(form->txtEntrada1, Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
+    const TDadoObjeto& o = objetos()[0];
     EXPECT_EQ(o.Texto1, "note");
     EXPECT_EQ(o.Texto2, "two");
     EXPECT_EQ(o.Texto3, "three");

@@ -135,10 +135,10 @@ TEST_F(EditorTest, ZoomRequestsDuringARedrawAreAppliedByTheTimer) {
 // stays under it, for steps gathered during a redraw and for single steps.
 TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     // A landscape A2 sheet, larger than the view at every zoom.
-    documento().TamanhoPapel = 4;
-    documento().FolhaMaior = TamanhosPapel[4].FolhaMaior;
-    documento().FolhaMenor = TamanhosPapel[4].FolhaMenor;
-    pagina().PagOrientacao = false;
+    muda([&](TProjeto& p) { p.DadoDocumento[0].TamanhoPapel = 4; });
+    muda([&](TProjeto& p) { p.DadoDocumento[0].FolhaMaior = TamanhosPapel[4].FolhaMaior; });
+    muda([&](TProjeto& p) { p.DadoDocumento[0].FolhaMenor = TamanhosPapel[4].FolhaMenor; });
+    muda([&](TProjeto& p) { paginaAtual(p).PagOrientacao = false; });
     form->FnZoomPara(50);
     auto* area = janela->ScrollBox1;
     QWidget* vista = area->viewport();
@@ -218,7 +218,7 @@ TEST_F(EditorTest, WholePageAndActualSizeZoom) {
 
 TEST_F(EditorTest, TitleTakesTheFirstGridRow) {
     const QImage sem = form->FnPaginaInteira();
-    pagina().Titulo = "Plant overview";
+    muda([&](TProjeto& p) { paginaAtual(p).Titulo = "Plant overview"; });
     form->FnEscrevePagina(true, false);
     const QImage com = form->FnPaginaInteira();
     // Without a title the first row line lies at round(3.5 × 3.9) = 14; with
@@ -239,10 +239,10 @@ TEST_F(EditorTest, TitleTakesTheFirstGridRow) {
 }
 
 TEST_F(EditorTest, SmallSheetWithWideBordersAndCoarseGridDrawsNoGrid) {
-    documento().FolhaMaior = 148;
-    documento().FolhaMenor = 105;
-    documento().TamanhoPapel = 0;
-    pagina().PagGrade = 36;
+    muda([&](TProjeto& p) { p.DadoDocumento[0].FolhaMaior = 148; });
+    muda([&](TProjeto& p) { p.DadoDocumento[0].FolhaMenor = 105; });
+    muda([&](TProjeto& p) { p.DadoDocumento[0].TamanhoPapel = 0; });
+    muda([&](TProjeto& p) { paginaAtual(p).PagGrade = 36; });
     form->AcOrientationExecute();
     EXPECT_FALSE(pagina().PagOrientacao);
     form->evStarBorderClick(5);
@@ -275,9 +275,10 @@ TEST_F(EditorTest, OrientationToggledTwiceRestoresSheetAndMargins) {
 // of the same part of the whole page drawn at once, also for symbols cut by
 // the edge of a piece and for captions wider than their symbols.
 TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
-    documento().FolhaMaior = 420;  // A3, so that even 50 % scrolls
-    documento().FolhaMenor = 297;
-    documento().TamanhoPapel = 3;
+    TProjeto projeto = form->Projeto;
+    projeto.DadoDocumento[0].FolhaMaior = 420;  // A3, so that even 50 % scrolls
+    projeto.DadoDocumento[0].FolhaMenor = 297;
+    projeto.DadoDocumento[0].TamanhoPapel = 3;
     static constexpr TObjeto tipos[] = {OSIMPLE,  ODECISION, OTERMINATOR, OCIRCLE,    ODATABASE, ODOCUMENT,
                                         OTEXT,    OCONTACTNA, OCOILNF,    OCOMPUTER, OBOILER,   OWORKBENCH};
     int n = 0;
@@ -294,7 +295,7 @@ TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
             if (n % 4 == 0) o.Texto3 = "TAG-" + std::to_string(n);
             o.FontStyles = n % 5 == 0 ? fsBold | fsItalic : 0;
             o.FillColor = FnRGB(200, 220, static_cast<std::uint8_t>(n * 37 % 256));
-            objetos().push_back(o);
+            projeto.DadoObjeto.push_back(o);
             TDadoLink l;
             l.Ativo = true;
             l.Objeto = n % 3 == 0 ? OLINE : n % 3 == 1 ? OLINK : OKorvLink;
@@ -303,10 +304,10 @@ TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
             l.PosX2 = static_cast<std::int16_t>(x + 9);
             l.PosY2 = static_cast<std::int16_t>(y + (n % 2 ? 7 : -3));
             l.FillColor = FnRGB(0, 0, 0);
-            links().push_back(l);
+            projeto.DadoLink.push_back(l);
         }
-    pagina().Titulo = "Overview";
-    form->FnEscrevePagina(true, false);
+    paginaAtual(projeto).Titulo = "Overview";
+    form->Documento.replace(std::move(projeto));
 
     QScrollBar* h = janela->ScrollBox1->horizontalScrollBar();
     QScrollBar* v = janela->ScrollBox1->verticalScrollBar();
@@ -381,7 +382,7 @@ protected:
 };
 
 TEST_F(ScratchTest, EverySymbolToolFollowsTheMouseExactly) {
-    objetos().push_back([] {
+    muda([](TProjeto& p) { p.DadoObjeto.push_back([] {
         TDadoObjeto o;
         o.Ativo = true;
         o.Objeto = OSIMPLE;
@@ -390,8 +391,7 @@ TEST_F(ScratchTest, EverySymbolToolFollowsTheMouseExactly) {
         o.Tamanho = 2;
         o.FillColor = FnRGB(200, 230, 200);
         return o;
-    }());
-    form->FnEscrevePagina(true, false);
+    }()); });
     form->evSymbolSizeClick(2);
     form->cbFillColor->SetButtonColor(QColor(250, 240, 200));
     for (const TFerramenta& f : form->Ferramentas) {
@@ -419,7 +419,7 @@ TEST_F(ScratchTest, CarriedObjectWithCaptionsAndRubberBandFollowExactly) {
     o.Texto2 = "P-101";
     o.Texto3 = "L";
     o.FillColor = FnRGB(255, 255, 255);
-    objetos().push_back(o);
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
     form->FnEscrevePagina(true, false);
     clica(8, 8);
     ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
@@ -443,8 +443,8 @@ TEST_F(ScratchTest, ACarriedSymbolStaysOnScreenThroughLaterPaints) {
     o.Tamanho = 1;
     o.Texto1 = "Read input";
     o.FillColor = FnRGB(255, 255, 255);
-    objetos().push_back(o);
-    links().push_back(FnSegmento(8, 8, 8, 40, -1));  // a line from inside it
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
+    muda([&](TProjeto& p) { p.DadoLink.push_back(FnSegmento(8, 8, 8, 40, -1)); });  // a line from inside it
     form->FnEscrevePagina(true, false);
     clica(8, 8);
     ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);

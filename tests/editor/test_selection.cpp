@@ -24,7 +24,7 @@ protected:
             o.PosX = static_cast<std::int16_t>(x);
             o.PosY = 16;
             o.FillColor = FnRGB(255, 255, 255);
-            objetos().push_back(o);
+            muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
         }
         TDadoLink l;
         l.Ativo = true;
@@ -34,7 +34,7 @@ protected:
         l.PosY = 16;
         l.PosX2 = 20;
         l.PosY2 = 16;
-        links().push_back(l);
+        muda([&](TProjeto& p) { p.DadoLink.push_back(l); });
         form->FnEscrevePagina(true, false);
         QApplication::processEvents();
     }
@@ -56,14 +56,14 @@ protected:
                 if (tela.pixelColor(canto + QPoint(dx, dy)) == QColor(0, 120, 215)) return true;
         return false;
     }
-    std::vector<std::size_t> selecionados() { return form->Sessao.selection().objetos; }
+    std::vector<std::size_t> selecionados() { return form->Documento.selection().objetos; }
 };
 
 TEST_F(SelectionTest, TheBandShiftPressesAndMarksOnThePage) {
     EXPECT_FALSE(marcado(0));
     arrasta(pixel(0, 0, 0, 0.5), pixel(28, 20, 0.5, 0.5));  // from empty space around the first two
     EXPECT_EQ(selecionados(), (std::vector<std::size_t>{0, 1}));
-    EXPECT_EQ(form->Sessao.selection().links, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(form->Documento.selection().links, (std::vector<std::size_t>{0}));
     EXPECT_TRUE(marcado(0));
     EXPECT_TRUE(marcado(1));
     EXPECT_FALSE(marcado(2));
@@ -77,7 +77,7 @@ TEST_F(SelectionTest, TheBandShiftPressesAndMarksOnThePage) {
     EXPECT_EQ(form->Historico.count(), 0u) << "selecting is no edit";
 
     clica(30, 40);  // a plain press on empty space lets go
-    EXPECT_TRUE(form->Sessao.selection().empty());
+    EXPECT_TRUE(form->Documento.selection().empty());
     EXPECT_FALSE(marcado(1));
 }
 
@@ -101,7 +101,7 @@ TEST_F(SelectionTest, ArrowsNudgeAndTheEditCommandsActOnTheWholeSelection) {
     EXPECT_EQ(objetos().size(), 6u);
     EXPECT_EQ(links().size(), 2u);
     EXPECT_EQ(selecionados(), (std::vector<std::size_t>{3, 4, 5})) << "the copies are selected";
-    EXPECT_EQ(form->Sessao.selection().links, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(form->Documento.selection().links, (std::vector<std::size_t>{1}));
     QTest::keyClick(janela->canvas_Diagrama, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(objetos().size(), 9u) << "Ctrl+D duplicates";
     tecla(Qt::Key_Delete);

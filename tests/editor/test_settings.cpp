@@ -25,7 +25,8 @@ class SettingsPagesTest : public SettingsTest {
 protected:
     // A header as a project file might hold it.
     void cabecalhoAberto() {
-        TDadoDocumento& d = documento();
+        muda([](TProjeto& p) {
+        TDadoDocumento& d = p.DadoDocumento[0];
         d.NomeProjeto = "Plant 7";
         d.NomeDocumento = "Wiring";
         d.Versao = "3.1";
@@ -38,7 +39,8 @@ protected:
         d.TamanhoPapel = 4;
         d.FolhaMaior = 594;
         d.FolhaMenor = 420;
-        pagina().ModeloPagina = 6;
+        paginaAtual(p).ModeloPagina = 6;
+        });
         form->AcSaveFile->setEnabled(false);
     }
 };
@@ -182,7 +184,7 @@ TEST_F(SettingsPagesTest, ConfigurationOkWritesEveryField) {
 }
 
 TEST_F(SettingsPagesTest, NewProjectClosesAnOpenPage) {
-    documento().NomeProjeto = "old";
+    muda([&](TProjeto& p) { p.DadoDocumento[0].NomeProjeto = "old"; });
     form->AcConfiguration->trigger();
     form->AcSaveFile->setEnabled(false);
     form->AcMenuNew->trigger();
@@ -220,8 +222,8 @@ TEST_F(SettingsPagesTest, NewProjectIsA4WhateverTheLastConfiguration) {
 }
 
 TEST_F(SettingsPagesTest, CustomerPageShowsAndStoresTheCustomer) {
-    form->Projeto.DadoCliente[0].Nome = "Orion Ltd";
-    form->Projeto.DadoCliente[0].Cidade = "Recife";
+    muda([&](TProjeto& p) { p.DadoCliente[0].Nome = "Orion Ltd"; });
+    muda([&](TProjeto& p) { p.DadoCliente[0].Cidade = "Recife"; });
     form->AcSaveFile->setEnabled(false);
     form->AcConfiguration->trigger();
     QTest::mouseClick(form->btCustomerData, Qt::LeftButton);
@@ -272,7 +274,7 @@ TEST_F(SettingsPagesTest, CustomerDataRoundTripKeepsTheConfigurationFields) {
         EXPECT_FALSE(form->isVisible()) << nome;
         EXPECT_EQ(documento().NomeProjeto, "Typed") << nome;
         EXPECT_EQ(documento().TamanhoPapel, 3) << nome;
-        form->Projeto.DadoCliente[0].Cidade.clear();
+        muda([&](TProjeto& p) { p.DadoCliente[0].Cidade.clear(); });
     }
 }
 
@@ -306,12 +308,12 @@ TEST_F(SettingsPagesTest, EscapeInAnOpenListClosesOnlyTheList) {
 // day, paper or template the records hold: OK leaves the project unmodified.
 TEST_F(SettingsPagesTest, ConfirmingAPageAsShownIsNoChange) {
     cabecalhoAberto();
-    pagina().Titulo = "Pump room";
-    form->Projeto.DadoCliente[0].Nome = "Orion Ltd";
+    muda([&](TProjeto& p) { paginaAtual(p).Titulo = "Pump room"; });
+    muda([&](TProjeto& p) { p.DadoCliente[0].Nome = "Orion Ltd"; });
     coloca("AcDecision", 5, 5);
     QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
-    objetos()[0].Texto4 = "no";
-    objetos()[0].DataFim = 45000.3;
+    muda([&](TProjeto& p) { p.DadoObjeto[0].Texto4 = "no"; });
+    muda([&](TProjeto& p) { p.DadoObjeto[0].DataFim = 45000.3; });
     const auto clique = [](QPushButton* b) { return [b] { QTest::mouseClick(b, Qt::LeftButton); }; };
     const struct {
         const char* pagina;
@@ -386,9 +388,10 @@ TEST_F(SettingsPagesTest, AReadPageHoldsTheRecordsBeforeAndAfter) {
 }
 
 TEST_F(SettingsPagesTest, NewProjectShowsAndKeepsAnEmptyCustomer) {
-    TDadoCliente& anterior = form->Projeto.DadoCliente[0];
-    anterior.Nome = "Orion Ltd";
-    anterior.Email = "compras@orion.example";
+    muda([](TProjeto& p) {
+        p.DadoCliente[0].Nome = "Orion Ltd";
+        p.DadoCliente[0].Email = "compras@orion.example";
+    });
     form->AcMenuNew->trigger();
     form->AcConfiguration->trigger();
     QTest::mouseClick(form->btCustomerData, Qt::LeftButton);
@@ -411,7 +414,7 @@ bool linhaSuperior(const TFormDiagrama& f) {
 }
 
 TEST_F(SettingsPagesTest, TitlePageShowsTheTitleAndEmptyRemovesTheBand) {
-    pagina().Titulo = "Pump room";
+    muda([&](TProjeto& p) { paginaAtual(p).Titulo = "Pump room"; });
     form->FnEscrevePagina(true, false);
     EXPECT_FALSE(linhaSuperior(*form));
     form->AcSaveFile->setEnabled(false);
@@ -521,8 +524,8 @@ TEST_F(SettingsPagesTest, TitleFontIsStoredWithoutRedrawUntilTheTitleIsConfirmed
 }
 
 TEST_F(SettingsPagesTest, BorderAndGridCommands) {
-    pagina().PagBordaHorizontal = 2;
-    pagina().PagBordaVertical = 3;
+    muda([&](TProjeto& p) { paginaAtual(p).PagBordaHorizontal = 2; });
+    muda([&](TProjeto& p) { paginaAtual(p).PagBordaVertical = 3; });
     form->AcSaveFile->setEnabled(false);
     form->AcBorder->trigger();
     EXPECT_EQ(pagina().PagBordaHorizontal, 0);

@@ -263,10 +263,10 @@ TEST_F(EditorTest, PropertyBarHoldsItsControlsInOrder) {
 
 TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
     auto* spin = janela->tbDiagrama->findChild<TSpinButton*>(QStringLiteral("spPage"));
-    pagina().PagGrade = 15;
-    pagina().PagBordaVertical = 2;
-    pagina().Titulo = "First";
-    pagina().TamanhoLinha = 4;
+    muda([&](TProjeto& p) { paginaAtual(p).PagGrade = 15; });
+    muda([&](TProjeto& p) { paginaAtual(p).PagBordaVertical = 2; });
+    muda([&](TProjeto& p) { paginaAtual(p).Titulo = "First"; });
+    muda([&](TProjeto& p) { paginaAtual(p).TamanhoLinha = 4; });
     QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssRightBtn));
     ASSERT_EQ(documento().Paginas, 2);
     EXPECT_EQ(documento().Pagina, 1);
@@ -287,7 +287,7 @@ TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
     o.PosY = 8;
     o.Tamanho = 1;
     o.FillColor = FnRGB(255, 0, 0);
-    objetos().push_back(o);
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
     const auto vermelhoNoCentro = [&] {
         form->FnEscrevePagina(true, false);
         return naVista(pixel(8, 8)) == qRgb(255, 0, 0);
@@ -345,7 +345,7 @@ TEST_F(EditorTest, EveryChangeOfTheProjectEnablesSave) {
     o.PosY = 8;
     o.Tamanho = 1;
     o.FillColor = FnRGB(255, 255, 255);
-    objetos().push_back(o);
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
     const auto seleciona = [this] {
         form->Estado.ObjetoEdicao = objetos()[0];
         form->Estado.ObjetoEdicao.Sequencia = 0;
@@ -353,7 +353,11 @@ TEST_F(EditorTest, EveryChangeOfTheProjectEnablesSave) {
     };
     const std::pair<const char*, std::function<void()>> mudancas[] = {
         {"border", [&] { form->evStarBorderClick(ssUpBtn); }},
-        {"border reset", [&] { pagina().PagBordaVertical = 2; form->AcBorder->trigger(); }},
+        {"border reset", [&] {
+             form->evStarBorderClick(ssUpBtn);
+             form->AcSaveFile->setEnabled(false);
+             form->AcBorder->trigger();
+         }},
         {"grid", [&] { form->evGridClick(ssUpBtn); }},
         {"grid toggle", [&] { form->AcGrid->trigger(); }},
         {"line width", [&] { form->evLineSizeClick(ssUpBtn); }},
@@ -385,7 +389,7 @@ TEST_F(EditorTest, EveryChangeOfTheProjectEnablesSave) {
 // A document whose current page lies beyond its pages (a damaged file) is
 // shown as nothing, and no control fails on it.
 TEST_F(EditorTest, CurrentPageBeyondThePagesFailsNowhere) {
-    documento().Pagina = 7;
+    muda([&](TProjeto& p) { p.DadoDocumento[0].Pagina = 7; });
     form->FnEscrevePagina(true, true);
     QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, {}, QPoint(40, 40));
     QTest::mouseMove(janela->canvas_Diagrama, QPoint(80, 80));
@@ -403,8 +407,9 @@ TEST_F(EditorTest, CurrentPageBeyondThePagesFailsNowhere) {
     tecla(Qt::Key_PageUp);
     tecla(Qt::Key_Escape);
     EXPECT_TRUE(objetos().empty());
+    // Going up from beyond the pages lands on a page that exists.
     form->evStarPageClick(ssUpBtn);
-    EXPECT_EQ(documento().Pagina, 6);
+    EXPECT_EQ(documento().Pagina, 0);
 }
 
 TEST_F(EditorTest, NewStartsAnEmptyProjectAtOneHundredPercent) {

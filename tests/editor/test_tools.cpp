@@ -76,8 +76,8 @@ TEST_F(EditorTest, MovingAChainCornerMovesBothEnds) {
 TEST_F(EditorTest, MovingASegmentStartMovesTheEndOfTheSegmentBeforeIt) {
     // Segment 1 leads into segment 0, so segment 0's start is found first.
     const auto segmento = FnSegmento;
-    links().push_back(segmento(8, 8, 16, 8, -1));
-    links().push_back(segmento(8, 16, 8, 8, 0));
+    muda([&](TProjeto& p) { p.DadoLink.push_back(segmento(8, 8, 16, 8, -1)); });
+    muda([&](TProjeto& p) { p.DadoLink.push_back(segmento(8, 16, 8, 8, 0)); });
     clica(8, 8);
     ASSERT_TRUE(form->Estado.LinkMovel.PosicaoTop);
     clica(6, 5);
@@ -90,9 +90,9 @@ TEST_F(EditorTest, DeletingASegmentBridgesTheSegmentBeforeItWhereverItLies) {
     // Segment 2 leads into segment 0, which leads into segment 1: Delete
     // finds the segment before segment 0 by its link, as a move does.
     const auto segmento = FnSegmento;
-    links().push_back(segmento(8, 8, 16, 8, 1));
-    links().push_back(segmento(16, 8, 16, 16, -1));
-    links().push_back(segmento(8, 16, 8, 8, 0));
+    muda([&](TProjeto& p) { p.DadoLink.push_back(segmento(8, 8, 16, 8, 1)); });
+    muda([&](TProjeto& p) { p.DadoLink.push_back(segmento(16, 8, 16, 16, -1)); });
+    muda([&](TProjeto& p) { p.DadoLink.push_back(segmento(8, 16, 8, 8, 0)); });
     clica(16, 8);  // segment 0's end comes first in the scan
     ASSERT_EQ(form->Estado.LinkMovel.Sequencia, 0);
     tecla(Qt::Key_Delete);
@@ -130,7 +130,7 @@ struct CasoAcerto {
 class HitTest : public EditorTest, public ::testing::WithParamInterface<CasoAcerto> {};
 
 TEST_P(HitTest, PressWithinHalfAGridStepLiftsTheObject) {
-    objetos().push_back(objetoEm(8, 12));
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(8, 12)); });
     form->FnEscrevePagina(true, false);
     const CasoAcerto c = GetParam();
     clica(8, 12, c.dx, c.dy);
@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Offsets, HitTest,
                                            CasoAcerto{0, -0.6, false}, CasoAcerto{-0.6, 0.3, false}));
 
 TEST_F(EditorTest, LowerIndexIsLiftedAndOtherPagesAreNeverHit) {
-    objetos().push_back(objetoEm(8, 8, 1));
-    objetos().push_back(objetoEm(8, 8));
-    objetos().push_back(objetoEm(8, 8));
-    links().push_back([] {
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(8, 8, 1)); });
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(8, 8)); });
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(8, 8)); });
+    muda([](TProjeto& p) { p.DadoLink.push_back([] {
         TDadoLink l;
         l.Ativo = true;
         l.Objeto = OLINE;
@@ -158,7 +158,7 @@ TEST_F(EditorTest, LowerIndexIsLiftedAndOtherPagesAreNeverHit) {
         l.PosY2 = 8;
         l.Sequencia = -1;
         return l;
-    }());
+    }()); });
     clica(8, 8);
     EXPECT_TRUE(objetos()[0].Ativo);
     EXPECT_FALSE(objetos()[1].Ativo);
@@ -187,8 +187,8 @@ TEST_F(EditorTest, PlacingASymbolSelectsItAndReturnsToThePointer) {
 }
 
 TEST_F(EditorTest, DoubleClickOnAnObjectSelectsItAndOpensTheEditor) {
-    objetos().push_back(objetoEm(4, 8));
-    objetos().push_back(objetoEm(12, 8));
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(4, 8)); });
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(12, 8)); });
     form->FnEscrevePagina(true, false);
     ASSERT_FALSE(form->isVisible());
     // As a double click arrives: a press and release, then the double-click
@@ -203,8 +203,8 @@ TEST_F(EditorTest, DoubleClickOnAnObjectSelectsItAndOpensTheEditor) {
 }
 
 TEST_F(EditorTest, EscapeReturnsACarriedObjectAndDeleteRemovesIt) {
-    objetos().push_back(objetoEm(8, 8));
-    objetos().push_back(objetoEm(16, 8));
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(8, 8)); });
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(16, 8)); });
     form->AcSaveFile->setEnabled(false);
     clica(8, 8);
     move(20, 20);
@@ -225,7 +225,7 @@ TEST_F(EditorTest, EscapeReturnsACarriedObjectAndDeleteRemovesIt) {
 // Choosing a tool must neither delete what the pointer carries nor leave a
 // chain open, whose last link would join the next chain drawn.
 TEST_F(EditorTest, ChoosingAToolReturnsCarriedItemsAndEndsAnOpenChain) {
-    objetos().push_back(objetoEm(8, 8));
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(8, 8)); });
     cadeia("AcLine", {QPoint(20, 4), QPoint(28, 4)});
     clica(8, 8);
     ASSERT_FALSE(objetos()[0].Ativo);
@@ -250,14 +250,14 @@ TEST_F(EditorTest, ChoosingAToolReturnsCarriedItemsAndEndsAnOpenChain) {
     EXPECT_EQ(links()[1].Sequencia, -1);
     EXPECT_EQ(links()[2].Sequencia, -1);
     // A symbol tool's template is no carried object: nothing comes back.
-    objetos()[0].Ativo = false;
+    muda([&](TProjeto& p) { p.DadoObjeto[0].Ativo = false; });
     ferramenta("AcServer");
     ferramenta("AcPointer");
     EXPECT_FALSE(objetos()[0].Ativo);
 }
 
 TEST_F(EditorTest, RightButtonChangesNothing) {
-    objetos().push_back(objetoEm(8, 8));
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(8, 8)); });
     form->AcSaveFile->setEnabled(false);
     clica(8, 8, 0, 0, Qt::RightButton);
     ferramenta("AcServer");

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,10 +30,19 @@ protected:
     }
     void TearDown() override { janela.reset(); }
 
-    TDadoPagina& pagina() { return form->FnPagina(); }
-    TDadoDocumento& documento() { return form->Projeto.DadoDocumento[0]; }
-    std::vector<TDadoLink>& links() { return form->Projeto.DadoLink; }
-    std::vector<TDadoObjeto>& objetos() { return form->Projeto.DadoObjeto; }
+    // Gives the open project the content `fn` makes of it, as opening a file
+    // holding it would: no step to undo, nothing selected.
+    void muda(const std::function<void(TProjeto&)>& fn) {
+        TProjeto p = form->Projeto;
+        fn(p);
+        form->Documento.replace(std::move(p));
+    }
+    static TDadoPagina& paginaAtual(TProjeto& p) { return p.DadoPagina.at(static_cast<std::size_t>(p.DadoDocumento[0].Pagina)); }
+
+    const TDadoPagina& pagina() const { return form->FnPagina(); }
+    const TDadoDocumento& documento() const { return form->Projeto.DadoDocumento[0]; }
+    const std::vector<TDadoLink>& links() const { return form->Projeto.DadoLink; }
+    const std::vector<TDadoObjeto>& objetos() const { return form->Projeto.DadoObjeto; }
 
     // A pixel of the page as the view holds it; the pixel must be on view.
     QRgb naVista(const QPoint& p) const {

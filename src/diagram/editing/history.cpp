@@ -134,11 +134,13 @@ bool History::record(const std::string& text, const TProjeto& before, const TPro
             --index_;
         }
         ++revision_;
+        changed();
         return true;
     }
     steps_.push_back({text, std::move(change), currentPage(before), currentPage(after), mergeKey});
     ++index_;
     ++revision_;
+    changed();
     return true;
 }
 
@@ -159,6 +161,7 @@ bool History::undo(TProjeto& projeto) {
     c.change.undo(projeto);
     definePagina(projeto, c.pageBefore);
     ++revision_;
+    changed();
     return true;
 }
 
@@ -168,6 +171,7 @@ bool History::redo(TProjeto& projeto) {
     c.change.redo(projeto);
     definePagina(projeto, c.pageAfter);
     ++revision_;
+    changed();
     return true;
 }
 
@@ -176,6 +180,7 @@ void History::clear() {
     index_ = 0;
     clean_ = 0;
     ++revision_;
+    changed();
 }
 
 }  // namespace korvanta

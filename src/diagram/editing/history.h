@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -81,13 +82,17 @@ public:
     bool redo(TProjeto& projeto);
 
     // The project as it is now is the saved one.
-    void setClean() { clean_ = index_; }
+    void setClean() {
+        clean_ = index_;
+        changed();
+    }
     bool isClean() const { return clean_ == index_; }
     // The project as it is now differs from every saved state, whatever the
     // steps hold (a project brought back from a recovery copy).
     void setUnsaved() {
         clean_.reset();
         ++revision_;
+        changed();
     }
     // Forgets every step: a new or newly opened project, clean.
     void clear();
@@ -97,12 +102,18 @@ public:
     // Counts every change of the history, so a form can tell whether its
     // widgets need refreshing.
     std::uint64_t revision() const { return revision_; }
+    // Called after every change of the steps, the position or the clean point.
+    void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
 private:
+    void changed() const {
+        if (observer_) observer_();
+    }
     std::vector<Command> steps_;
     std::size_t index_ = 0;
     std::optional<std::size_t> clean_ = 0;  // none once the saved state was discarded
     std::uint64_t revision_ = 0;
+    std::function<void()> observer_;
 };
 
 // The current page of a project (0 without a document).

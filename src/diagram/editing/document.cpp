@@ -1,0 +1,411 @@
+#include "document.h"
+
+#include "clipboard.h"
+#include "limites.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace korvanta {
+
+DocumentNotice& DocumentNotice::operator|=(const DocumentNotice& o) {
+    history |= o.history;
+    records |= o.records;
+    pages |= o.pages;
+    tool |= o.tool;
+    selection |= o.selection;
+    replaced |= o.replaced;
+    return *this;
+}
+
+ProjectDocument::ProjectDocument() {
+    historico_.setObserver([this] { avisa({.history = true}); });
+}
+
+ProjectDocument::Batch::~Batch() {
+    if (--d_.lote_ > 0 || !d_.pendente_.any()) return;
+    const DocumentNotice n = std::exchange(d_.pendente_, {});
+    if (d_.ouvinte_) d_.ouvinte_(n);
+}
+
+void ProjectDocument::avisa(const DocumentNotice& n) {
+    pendente_ |= n;
+    if (lote_ > 0 || !pendente_.any()) return;
+    const DocumentNotice todos = std::exchange(pendente_, {});
+    if (ouvinte_) ouvinte_(todos);
+}
+
+bool ProjectDocument::edit(const char* step, const std::function<void(TProjeto&)>& fn) {
+    Batch lote(*this);
+    const TProjeto antes = projeto_;
+    fn(projeto_);
+    const ProjectChange mudanca = ProjectChange::between(antes, projeto_);
+    if (mudanca.empty()) return false;
+    // What the pointer carries is put down over this change, not over the
+    // project as it was when it was lifted.
+    if (sessao_.busy()) sessao_.rebase(mudanca);
+    historico_.record(step, antes, projeto_);
+    const bool paginas = antes.DadoPagina != projeto_.DadoPagina || korvanta::currentPage(antes) != korvanta::currentPage(projeto_) ||
+                         antes.DadoDocumento != projeto_.DadoDocumento;
+    avisa({.records = true, .pages = paginas});
+    return true;
+}
+
+// --- The project as a whole ------------------------------------------------
+
+void ProjectDocument::newProject(double now, const std::string& dateFormat, std::int16_t paperSize,
+                                 const TFonte& titleFont, const TFonte& textFont) {
+    TProjeto p;
+    FnNovoProjeto(p, now, dateFormat, paperSize, titleFont, textFont);
+    replace(std::move(p));
+}
+
+void ProjectDocument::replace(TProjeto projeto) {
+    Batch lote(*this);
+    projeto_ = std::move(projeto);
+    // Nothing that followed the mouse or was selected belongs to this project.
+    estado_.ObjetoMovel = TDadoObjeto{};
+    estado_.ObjetoEdicao = TDadoObjeto{};
+    estado_.LinkMovel = TDadoLink{};
+    estado_.LinkMovel.PosicaoTop = true;
+    sessao_.reset();
+    historico_.clear();
+    avisa({.records = true, .pages = true, .tool = true, .selection = true, .replaced = true});
+}
+
+bool ProjectDocument::save(const std::function<bool(TProjeto&)>& write) {
+    // A file gets the project as the history has it: what the pointer
+    // carries goes back first, so that a lifted symbol is never saved as
+    // deleted.
+    Batch lote(*this);
+    settle();
+    if (!write(projeto_)) return false;
+    historico_.setClean();
+    return true;
+}
+
+void ProjectDocument::markUnsaved() { historico_.setUnsaved(); }
+
+// --- Pages -----------------------------------------------------------------
+
+bool ProjectDocument::hasPage() const {
+    const int i = currentPageIndex();
+    return !projeto_.DadoDocumento.empty() && i >= 0 && static_cast<std::size_t>(i) < projeto_.DadoPagina.size();
+}
+
+int ProjectDocument::currentPageIndex() const { return korvanta::currentPage(projeto_); }
+
+const TDadoPagina* ProjectDocument::currentPage() const {
+    return hasPage() ? &projeto_.DadoPagina[static_cast<std::size_t>(currentPageIndex())] : nullptr;
+}
+
+void ProjectDocument::showPage(int pagina) {
+    if (projeto_.DadoDocumento.empty()) return;
+    TDadoDocumento& d = projeto_.DadoDocumento[0];
+    pagina = std::clamp(pagina, 0, std::max(0, d.Paginas - 1));
+    if (pagina == d.Pagina) return;
+    Batch lote(*this);
+    if (sessao_.groupLifted()) sessao_.settle();
+    d.Pagina = static_cast<std::int16_t>(pagina);
+    sessao_.clearSelection();
+    avisa({.records = true, .pages = true, .selection = true});
+}
+
+bool ProjectDocument::editPage(const char* step, const std::function<bool(TDadoPagina&)>& fn) {
+    if (!hasPage()) return false;
+    const auto i = static_cast<std::size_t>(currentPageIndex());
+    return edit(step, [&](TProjeto& p) { fn(p.DadoPagina[i]); });
+}
+
+namespace {
+
+// One step within a setting's limits; false when it is at the end already.
+template <class T, class L>
+bool passoLimitado(T& valor, int delta, const L& limite) {
+    const int novo = std::clamp(static_cast<int>(valor) + delta, static_cast<int>(limite.Minimo),
+                                static_cast<int>(limite.Maximo));
+    if (novo == valor) return false;
+    valor = static_cast<T>(novo);
+    return true;
+}
+
+}  // namespace
+
+bool ProjectDocument::stepBorder(int dh, int dv) {
+    return editPage("ChangeBorder", [&](TDadoPagina& p) {
+        return passoLimitado(p.PagBordaHorizontal, dh, LimiteBorda) | passoLimitado(p.PagBordaVertical, dv, LimiteBorda);
+    });
+}
+
+bool ProjectDocument::resetBorder() {
+    return editPage("ChangeBorder", [](TDadoPagina& p) {
+        p.PagBordaHorizontal = 0;
+        p.PagBordaVertical = 0;
+        return true;
+    });
+}
+
+bool ProjectDocument::stepGrid(int delta) {
+    return editPage("ChangeGrid", [&](TDadoPagina& p) { return passoLimitado(p.PagGrade, delta, LimiteGrade); });
+}
+
+bool ProjectDocument::toggleGrid() {
+    return editPage("ChangeGrid", [](TDadoPagina& p) {
+        p.PagUsaGrade = !p.PagUsaGrade;
+        return true;
+    });
+}
+
+bool ProjectDocument::stepLineWidth(int delta) {
+    return editPage("ChangeLineWidth",
+                    [&](TDadoPagina& p) { return passoLimitado(p.TamanhoLinha, delta, LimiteLinha); });
+}
+
+bool ProjectDocument::addPage(const TFonte& textFont) {
+    Batch lote(*this);
+    const bool mudou = edit("AddPage", [&](TProjeto& p) { FnNovaPagina(p, textFont); });
+    // A selection belongs to the page it was made on.
+    if (mudou) {
+        if (sessao_.groupLifted()) sessao_.settle();
+        sessao_.clearSelection();
+        avisa({.selection = true});
+    }
+    return mudou;
+}
+
+bool ProjectDocument::removeLastPage() {
+    if (projeto_.DadoDocumento.empty() || projeto_.DadoDocumento[0].Paginas <= PaginasMinimo) return false;
+    Batch lote(*this);
+    const int antes = currentPageIndex();
+    // The drawings of the last page stay in the project, out of sight until
+    // a page takes its place again.
+    const bool mudou = edit("RemovePage", [](TProjeto& p) {
+        TDadoDocumento& d = p.DadoDocumento[0];
+        --d.Paginas;
+        if (d.Pagina >= d.Paginas) d.Pagina = static_cast<std::int16_t>(d.Paginas - 1);
+        p.DadoPagina.resize(static_cast<std::size_t>(d.Paginas));
+    });
+    if (mudou && currentPageIndex() != antes) {
+        if (sessao_.groupLifted()) sessao_.settle();
+        sessao_.clearSelection();
+        avisa({.selection = true});
+    }
+    return mudou;
+}
+
+bool ProjectDocument::toggleOrientation() {
+    return editPage("ChangeOrientation", [](TDadoPagina& p) {
+        p.PagOrientacao = !p.PagOrientacao;
+        return true;
+    });
+}
+
+bool ProjectDocument::setPage(const TDadoPagina& pagina, const char* step) {
+    return editPage(step, [&](TDadoPagina& p) {
+        p = pagina;
+        return true;
+    });
+}
+
+bool ProjectDocument::setTextFont(const TFonte& font) {
+    if (!hasPage()) return false;
+    const auto i = static_cast<std::size_t>(currentPageIndex());
+    const int selecionado = selectedSymbol() ? static_cast<int>(selectedSymbol() - projeto_.DadoObjeto.data()) : -1;
+    return edit("ChangeFont", [&](TProjeto& p) {
+        TDadoPagina& pg = p.DadoPagina[i];
+        pg.FontSize = font.Tamanho;
+        pg.FontName = font.Nome;
+        pg.FontColor = font.Cor;
+        pg.FontStyles = font.Estilos;
+        if (selecionado >= 0) {
+            TDadoObjeto& o = p.DadoObjeto[static_cast<std::size_t>(selecionado)];
+            o.Valor = font.Tamanho;
+            o.FontColor = font.Cor;
+            o.FontStyles = font.Estilos;
+        }
+    });
+}
+
+// --- Document records --------------------------------------------------------
+
+bool ProjectDocument::setSettings(const TDadoDocumento& documento, const TDadoPagina& pagina) {
+    if (!hasPage()) return false;
+    const auto i = static_cast<std::size_t>(currentPageIndex());
+    return edit("ChangeSettings", [&](TProjeto& p) {
+        p.DadoDocumento[0] = documento;
+        p.DadoPagina[i] = pagina;
+    });
+}
+
+bool ProjectDocument::setCustomer(const TDadoCliente& cliente) {
+    return edit("ChangeSettings", [&](TProjeto& p) {
+        if (p.DadoCliente.empty()) p.DadoCliente.resize(1);
+        p.DadoCliente[0] = cliente;
+    });
+}
+
+bool ProjectDocument::setTitleFont(const TFonte& font) {
+    if (projeto_.DadoDocumento.empty()) return false;
+    return edit("ChangeFont", [&](TProjeto& p) {
+        TDadoDocumento& d = p.DadoDocumento[0];
+        d.TituloFontName = font.Nome;
+        d.TituloFontSize = font.Tamanho;
+        d.TituloFontColor = font.Cor;
+        d.TituloFontStyles = font.Estilos;
+    });
+}
+
+// --- Symbols -------------------------------------------------------------------
+
+const TDadoObjeto* ProjectDocument::selectedSymbol() const {
+    return FnObjetoSelecionado(const_cast<TProjeto&>(projeto_), estado_);
+}
+
+namespace {
+
+template <class F>
+bool editaSelecionado(ProjectDocument& d, const char* step, F&& f) {
+    const TDadoObjeto* o = d.selectedSymbol();
+    if (!o) return false;
+    const auto i = static_cast<std::size_t>(o - d.project().DadoObjeto.data());
+    return d.edit(step, [&](TProjeto& p) { f(p.DadoObjeto[i]); });
+}
+
+}  // namespace
+
+bool ProjectDocument::setSymbolSize(std::int16_t size) {
+    // The symbol carried next and the one the object editor shows take it too.
+    estado_.ObjetoMovel.Tamanho = size;
+    if (estado_.ObjetoEdicao.Ativo) estado_.ObjetoEdicao.Tamanho = size;
+    return editaSelecionado(*this, "ChangeSymbolSize", [&](TDadoObjeto& o) { o.Tamanho = size; });
+}
+
+bool ProjectDocument::setFillColor(TColor color) {
+    return editaSelecionado(*this, "ChangeColor", [&](TDadoObjeto& o) { o.FillColor = color; });
+}
+
+bool ProjectDocument::setLineColor(TColor color) {
+    return editaSelecionado(*this, "ChangeColor", [&](TDadoObjeto& o) { o.LineColor = color; });
+}
+
+bool ProjectDocument::editSymbol(std::size_t index, const TDadoObjeto& after) {
+    if (index >= projeto_.DadoObjeto.size()) return false;
+    Batch lote(*this);
+    const bool mudou = edit("EditSymbol", [&](TProjeto& p) { p.DadoObjeto[index] = after; });
+    estado_.ObjetoEdicao.Ativo = false;
+    avisa({.records = true, .selection = true});
+    return mudou;
+}
+
+// --- Clipboard -------------------------------------------------------------------
+
+bool ProjectDocument::paste(const ItemSet& items, std::optional<GridPoint> at, const GridBounds& bounds,
+                            const char* step) {
+    if (!hasPage() || items.empty()) return false;
+    Batch lote(*this);
+    sessao_.settle();
+    Selection novos;
+    const auto pagina = static_cast<std::int16_t>(currentPageIndex());
+    const bool mudou = edit(step, [&](TProjeto& p) { novos = pasteItems(p, items, pagina, at, bounds); });
+    sessao_.select(std::move(novos));
+    avisa({.tool = true, .selection = true});
+    return mudou;
+}
+
+// --- History -------------------------------------------------------------------
+
+std::vector<std::pair<std::size_t, TDadoObjeto>> ProjectDocument::undo() { return passo(true); }
+
+std::vector<std::pair<std::size_t, TDadoObjeto>> ProjectDocument::redo() { return passo(false); }
+
+std::vector<std::pair<std::size_t, TDadoObjeto>> ProjectDocument::passo(bool desfazer) {
+    Batch lote(*this);
+    // What is carried or drawn is finished first, so it is the step undone.
+    sessao_.settle();
+    std::vector<std::pair<std::size_t, TDadoObjeto>> antes;
+    if (const ProjectChange* c = desfazer ? historico_.undoChange() : historico_.redoChange())
+        for (std::size_t i : c->symbolsChanged())
+            if (i < projeto_.DadoObjeto.size()) antes.emplace_back(i, projeto_.DadoObjeto[i]);
+    const bool feito = desfazer ? historico_.undo(projeto_) : historico_.redo(projeto_);
+    if (!feito) return {};
+    sessao_.checkSelection();
+    avisa({.records = true, .pages = true, .tool = true, .selection = true});
+    return antes;
+}
+
+// --- Pointer and keys ------------------------------------------------------------
+
+template <class F>
+auto ProjectDocument::pelaSessao(F&& f) {
+    Batch lote(*this);
+    const TObjeto ferramenta = sessao_.tool();
+    const bool ocupado = sessao_.busy();
+    const std::uint64_t revisao = historico_.revision();
+    const Selection antes = sessao_.selection();
+    // A recorded step or a lift or drop changes what the page shows; what
+    // merely follows the pointer does not.
+    const auto avisaMudancas = [&] {
+        const bool pagina = historico_.revision() != revisao || sessao_.busy() != ocupado;
+        avisa({.records = pagina,
+               .tool = sessao_.tool() != ferramenta,
+               .selection = pagina || !(sessao_.selection() == antes)});
+    };
+    if constexpr (std::is_void_v<decltype(f())>) {
+        f();
+        avisaMudancas();
+    } else {
+        auto r = f();
+        avisaMudancas();
+        return r;
+    }
+}
+
+void ProjectDocument::chooseTool(TObjeto tool, const EditStyle& style) {
+    pelaSessao([&] { sessao_.chooseTool(tool, style); });
+}
+
+void ProjectDocument::usePointer() {
+    pelaSessao([&] { sessao_.usePointer(); });
+}
+
+EditSession::PressResult ProjectDocument::press(const GridView& view, int X, int Y, const EditStyle& style,
+                                                TDateTime now) {
+    return pelaSessao([&] { return sessao_.press(view, X, Y, style, now); });
+}
+
+void ProjectDocument::escape() {
+    pelaSessao([&] { sessao_.escape(); });
+}
+
+void ProjectDocument::deleteItems(const char* step) {
+    pelaSessao([&] {
+        if (sessao_.busy()) sessao_.deleteCarried();
+        else if (!sessao_.deleteSelection(step)) sessao_.escape();
+    });
+}
+
+void ProjectDocument::settle() {
+    pelaSessao([&] { sessao_.settle(); });
+}
+
+bool ProjectDocument::toggleAt(const GridView& view, int X, int Y) {
+    return pelaSessao([&] { return sessao_.toggleAt(view, X, Y); });
+}
+
+void ProjectDocument::selectInside(const GridView& view, int X1, int Y1, int X2, int Y2, bool add) {
+    pelaSessao([&] { sessao_.selectInside(view, X1, Y1, X2, Y2, add); });
+}
+
+void ProjectDocument::selectAll() {
+    pelaSessao([&] { sessao_.selectAll(); });
+}
+
+void ProjectDocument::select(Selection s) {
+    pelaSessao([&] { sessao_.select(std::move(s)); });
+}
+
+bool ProjectDocument::nudge(const GridView& view, int dx, int dy) {
+    return pelaSessao([&] { return sessao_.nudge(view, dx, dy); });
+}
+
+}  // namespace korvanta

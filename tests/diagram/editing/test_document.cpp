@@ -1,0 +1,223 @@
+// The document's operations, each as one step: what it changes, that undo
+// gives the project back exactly and redo the change again, and what it
+// tells its listener.
+#include "document.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvanta {
+namespace {
+
+class DocumentTest : public ::testing::Test {
+protected:
+    DocumentTest() {
+        doc.newProject(45000.25, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
+        doc.setListener([this](const DocumentNotice& n) { avisos.push_back(n); });
+        vista.zoom = 4.0;
+        vista.grid = 10;
+    }
+    // A symbol placed at quarter point (qx, qy), then selected.
+    void simbolo(TObjeto t, int qx, int qy) {
+        doc.chooseTool(t, estilo);
+        doc.press(vista, qx * 10, qy * 10, estilo, 45001.5);
+    }
+    const TDadoPagina& pagina() const { return *doc.currentPage(); }
+
+    ProjectDocument doc;
+    std::vector<DocumentNotice> avisos;
+    GridView vista;
+    EditStyle estilo;
+};
+
+struct Caso {
+    const char* nome;
+    const char* passo;  // the step's name in the history
+    std::function<bool(ProjectDocument&)> opera;
+    std::function<bool(const TProjeto&)> feito;
+};
+
+TEST_F(DocumentTest, EachOperationIsOneStepThatUndoAndRedoTakeBackAndForth) {
+    simbolo(OSIMPLE, 8, 8);
+    ASSERT_NE(doc.selectedSymbol(), nullptr);
+    const auto pg = [](const TProjeto& p) -> const TDadoPagina& { return p.DadoPagina[0]; };
+    const auto simb = [](const TProjeto& p) -> const TDadoObjeto& { return p.DadoObjeto[0]; };
+    TFonte fonte{"Courier", 20, FnRGB(1, 2, 3), fsBold};
+    TDadoDocumento cabecalho = doc.project().DadoDocumento[0];
+    cabecalho.NomeProjeto = "Plant 7";
+    TDadoPagina comTitulo = pagina();
+    comTitulo.Titulo = "Pump room";
+    TDadoCliente cliente;
+    cliente.Nome = "Orion Ltd";
+    TDadoObjeto legendado = doc.project().DadoObjeto[0];
+    legendado.Texto1 = "pump";
+    const Caso casos[] = {
+        {"border", "ChangeBorder", [](ProjectDocument& d) { return d.stepBorder(1, 2); },
+         [&](const TProjeto& p) { return pg(p).PagBordaHorizontal == 1 && pg(p).PagBordaVertical == 2; }},
+        {"grid", "ChangeGrid", [](ProjectDocument& d) { return d.stepGrid(-1); },
+         [&](const TProjeto& p) { return pg(p).PagGrade == 9; }},
+        {"grid toggle", "ChangeGrid", [](ProjectDocument& d) { return d.toggleGrid(); },
+         [&, era = pagina().PagUsaGrade](const TProjeto& p) { return pg(p).PagUsaGrade != era; }},
+        {"line width", "ChangeLineWidth", [](ProjectDocument& d) { return d.stepLineWidth(1); },
+         [&](const TProjeto& p) { return pg(p).TamanhoLinha == LimiteLinha.Padrao + 1; }},
+        {"orientation", "ChangeOrientation", [](ProjectDocument& d) { return d.toggleOrientation(); },
+         [&, era = pagina().PagOrientacao](const TProjeto& p) { return pg(p).PagOrientacao != era; }},
+        {"add page", "AddPage", [&](ProjectDocument& d) { return d.addPage(fonte); },
+         [](const TProjeto& p) { return p.DadoPagina.size() == 2 && p.DadoDocumento[0].Pagina == 1; }},
+        {"title", "ChangeTitle", [&](ProjectDocument& d) { return d.setPage(comTitulo, "ChangeTitle"); },
+         [&](const TProjeto& p) { return pg(p).Titulo == "Pump room"; }},
+        {"text font", "ChangeFont", [&](ProjectDocument& d) { return d.setTextFont(fonte); },
+         [&](const TProjeto& p) {
+             return pg(p).FontName == "Courier" && simb(p).Valor == 20 && simb(p).FontStyles == fsBold;
+         }},
+        {"title font", "ChangeFont", [&](ProjectDocument& d) { return d.setTitleFont(fonte); },
+         [](const TProjeto& p) { return p.DadoDocumento[0].TituloFontName == "Courier"; }},
+        {"settings", "ChangeSettings", [&](ProjectDocument& d) { return d.setSettings(cabecalho, comTitulo); },
+         [](const TProjeto& p) { return p.DadoDocumento[0].NomeProjeto == "Plant 7" && p.DadoPagina[0].Titulo == "Pump room"; }},
+        {"customer", "ChangeSettings", [&](ProjectDocument& d) { return d.setCustomer(cliente); },
+         [](const TProjeto& p) { return p.DadoCliente.at(0).Nome == "Orion Ltd"; }},
+        {"symbol size", "ChangeSymbolSize", [](ProjectDocument& d) { return d.setSymbolSize(3); },
+         [&](const TProjeto& p) { return simb(p).Tamanho == 3; }},
+        {"fill colour", "ChangeColor", [](ProjectDocument& d) { return d.setFillColor(FnRGB(9, 8, 7)); },
+         [&](const TProjeto& p) { return simb(p).FillColor == FnRGB(9, 8, 7); }},
+        {"line colour", "ChangeColor", [](ProjectDocument& d) { return d.setLineColor(FnRGB(7, 8, 9)); },
+         [&](const TProjeto& p) { return simb(p).LineColor == FnRGB(7, 8, 9); }},
+        {"object editor", "EditSymbol", [&](ProjectDocument& d) { return d.editSymbol(0, legendado); },
+         [&](const TProjeto& p) { return simb(p).Texto1 == "pump"; }},
+        {"duplicate", "DuplicateItems",
+         [&](ProjectDocument& d) {
+             return d.paste(copyItems(d.project(), d.selection()), std::nullopt, gridBounds(vista), "DuplicateItems");
+         },
+         [](const TProjeto& p) { return p.DadoObjeto.size() == 2 && p.DadoObjeto[1].PosX > p.DadoObjeto[0].PosX; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // Each case starts from the placed symbol, selected.
+        doc.select(Selection{{0}, {}});
+        ASSERT_NE(doc.selectedSymbol(), nullptr);
+        const TProjeto antes = doc.project();
+        const std::size_t passos = doc.history().index();
+        avisos.clear();
+        ASSERT_TRUE(c.opera(doc));
+        EXPECT_TRUE(c.feito(doc.project()));
+        EXPECT_EQ(doc.history().index(), passos + 1);
+        EXPECT_EQ(doc.history().undoText(), c.passo);
+        ASSERT_EQ(avisos.size(), 1u) << "one notice for one operation";
+        EXPECT_TRUE(avisos[0].history && avisos[0].records);
+        const TProjeto depois = doc.project();
+        doc.undo();
+        EXPECT_EQ(doc.project(), antes);
+        doc.redo();
+        EXPECT_EQ(doc.project(), depois);
+        doc.undo();
+    }
+}
+
+TEST_F(DocumentTest, OperationsThatChangeNothingRecordNothing) {
+    while (doc.stepLineWidth(1)) {}
+    const Caso casos[] = {
+        {"border below nothing", "", [](ProjectDocument& d) { return d.stepBorder(-1, -1); }, {}},
+        {"line width above its limit", "", [](ProjectDocument& d) { return d.stepLineWidth(1); }, {}},
+        {"colour with nothing selected", "", [](ProjectDocument& d) { return d.setFillColor(FnRGB(1, 1, 1)); }, {}},
+        {"size with nothing selected", "", [](ProjectDocument& d) { return d.setSymbolSize(4); }, {}},
+        {"the only page removed", "", [](ProjectDocument& d) { return d.removeLastPage(); }, {}},
+        {"paste of nothing", "", [&](ProjectDocument& d) { return d.paste({}, std::nullopt, gridBounds(vista), "PasteItems"); }, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::size_t passos = doc.history().index();
+        EXPECT_FALSE(c.opera(doc));
+        EXPECT_EQ(doc.history().index(), passos);
+    }
+}
+
+TEST_F(DocumentTest, RemovingAPageKeepsItsDrawingsAndGoesBackToAPageThatExists) {
+    doc.addPage(TFonte{});
+    simbolo(OSIMPLE, 8, 8);
+    ASSERT_EQ(doc.currentPageIndex(), 1);
+    ASSERT_FALSE(doc.selection().empty());
+    EXPECT_TRUE(doc.removeLastPage());
+    EXPECT_EQ(doc.currentPageIndex(), 0);
+    EXPECT_EQ(doc.project().DadoDocumento[0].Paginas, 1);
+    EXPECT_EQ(doc.project().DadoObjeto.size(), 1u) << "out of sight, not gone";
+    EXPECT_TRUE(doc.selection().empty()) << "a selection belongs to its page";
+    doc.undo();
+    EXPECT_EQ(doc.project().DadoDocumento[0].Paginas, 2);
+    EXPECT_EQ(doc.currentPageIndex(), 1);
+}
+
+// An edit made while a symbol is carried is kept when the symbol is put
+// down, and the carried symbol's move stays a step of its own.
+TEST_F(DocumentTest, AnEditWhileSomethingIsCarriedSurvivesTheDrop) {
+    simbolo(OSIMPLE, 8, 8);
+    doc.press(vista, 80, 80, estilo, 45001.5);  // lifts it
+    ASSERT_TRUE(doc.session().busy());
+    EXPECT_TRUE(doc.stepGrid(1));
+    doc.move(vista, 120, 80);
+    doc.press(vista, 120, 80, estilo, 45001.5);  // puts it down
+    EXPECT_EQ(pagina().PagGrade, 11);
+    EXPECT_EQ(doc.project().DadoObjeto[0].PosX, 12);
+    doc.undo();
+    EXPECT_EQ(doc.project().DadoObjeto[0].PosX, 8);
+    EXPECT_EQ(pagina().PagGrade, 11);
+    doc.undo();
+    EXPECT_EQ(pagina().PagGrade, 10);
+}
+
+TEST_F(DocumentTest, NoticesTellWhatChangedAndBatchesGiveOne) {
+    avisos.clear();
+    doc.chooseTool(ODECISION, estilo);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_TRUE(avisos[0].tool);
+    EXPECT_FALSE(avisos[0].records || avisos[0].history);
+
+    avisos.clear();
+    doc.showPage(0);
+    EXPECT_TRUE(avisos.empty()) << "the page on view already";
+
+    avisos.clear();
+    {
+        const ProjectDocument::Batch lote(doc);
+        doc.stepGrid(1);
+        doc.stepBorder(1, 0);
+        EXPECT_TRUE(avisos.empty());
+    }
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_TRUE(avisos[0].records && avisos[0].pages && avisos[0].history);
+
+    avisos.clear();
+    EXPECT_TRUE(doc.save([](TProjeto&) { return true; }));
+    EXPECT_FALSE(doc.modified());
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_TRUE(avisos[0].history) << "the clean point moved";
+    EXPECT_FALSE(avisos[0].records);
+
+    avisos.clear();
+    doc.stepGrid(1);
+    EXPECT_FALSE(doc.save([](TProjeto&) { return false; }));
+    EXPECT_TRUE(doc.modified()) << "a failed save leaves the changes unsaved";
+}
+
+TEST_F(DocumentTest, ReplacingTheProjectForgetsStepsSelectionAndWhatWasCarried) {
+    simbolo(OSIMPLE, 8, 8);
+    doc.press(vista, 80, 80, estilo, 45001.5);  // lifts it
+    TProjeto outro;
+    FnNovoProjeto(outro, 45002, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
+    avisos.clear();
+    doc.replace(outro);
+    EXPECT_EQ(doc.project(), outro);
+    EXPECT_FALSE(doc.history().canUndo());
+    EXPECT_FALSE(doc.modified());
+    EXPECT_FALSE(doc.session().busy());
+    EXPECT_TRUE(doc.selection().empty());
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_TRUE(avisos[0].replaced);
+    doc.markUnsaved();
+    EXPECT_TRUE(doc.modified());
+}
+
+}  // namespace
+}  // namespace korvanta
