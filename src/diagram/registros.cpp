@@ -23,7 +23,7 @@ constexpr TFaixaCampo FolhaLida{0, FolhaMaximo};
 // A row names its field once: the column takes the field's own name. A third
 // argument gives the field's bounds.
 #define KV(tipo, campo, copiado, ...) \
-    TCampoRegistro<R> { #campo, TTipoCampo::tipo, &R::campo, copiado, std::optional<TFaixaCampo>{__VA_ARGS__} }
+    TCampoRegistro<R>{#campo, TTipoCampo::tipo, &R::campo, copiado, std::optional<TFaixaCampo>{__VA_ARGS__}}
 #define KV_I(campo, copiado, ...) KV(Inteiro, campo, copiado, __VA_ARGS__)
 #define KV_D(campo, copiado) KV(DataHora, campo, copiado)
 #define KV_F(campo, copiado, ...) KV(Real, campo, copiado, __VA_ARGS__)
