@@ -1,8 +1,8 @@
 // Records, enumerations and coordinate rules of a project held in memory.
 //
 // The records are plain data read by the page view and the renderers and
-// changed by the editing code; the project file stores each array as one
-// table whose columns carry the field names used here.
+// changed by the editing code. The project file and the clipboard take their
+// fields from each record's table in registros.h, where a new field goes too.
 #pragma once
 
 #include "limites.h"

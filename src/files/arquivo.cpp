@@ -6,6 +6,7 @@
 #include "limites.h"
 #include "model.h"
 #include "paralelo.h"
+#include "registros.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -38,28 +38,20 @@ constexpr const char* kDataHora = "DATETIME DEFAULT (0)";
 constexpr const char* kReal = "DOUBLE DEFAULT (0)";
 constexpr const char* kTexto = "STRING";
 
-// How a field is stored: the declared type follows from it.
-enum class Tipo { Inteiro, DataHora, Real, Texto };
-
 template <class R>
-using Membro = std::variant<bool R::*, std::int16_t R::*, std::int32_t R::*, std::uint32_t R::*, double R::*,
-                            std::string R::*, TObjeto R::*, TPermissao R::*>;
+using Coluna = TCampoRegistro<R>;
 
-template <class R>
-struct Coluna {
-    const char* nome;
-    Tipo tipo;
-    Membro<R> membro;
-};
-
+// A record's table as the file declares it: its columns and their declared
+// types, each list joined as the database access object takes it.
 template <class R>
 struct Tabela {
     const char* nome;
-    std::vector<Coluna<R>> colunas;
+    const std::vector<Coluna<R>>& colunas;
     std::string lista;  // "A|B|C"
     std::string tipos;
+    std::vector<const Coluna<R>*> limitadas;  // the columns with bounds
 
-    Tabela(const char* n, std::vector<Coluna<R>> c) : nome(n), colunas(std::move(c)) {
+    explicit Tabela(const TTabelaRegistro<R>& t) : nome(t.nome), colunas(t.campos) {
         for (const auto& col : colunas) {
             if (!lista.empty()) {
                 lista += "|";
@@ -67,110 +59,38 @@ struct Tabela {
             }
             lista += col.nome;
             switch (col.tipo) {
-            case Tipo::Inteiro: tipos += kInteiro; break;
-            case Tipo::DataHora: tipos += kDataHora; break;
-            case Tipo::Real: tipos += kReal; break;
-            case Tipo::Texto: tipos += kTexto; break;
+            case TTipoCampo::Inteiro: tipos += kInteiro; break;
+            case TTipoCampo::DataHora: tipos += kDataHora; break;
+            case TTipoCampo::Real: tipos += kReal; break;
+            case TTipoCampo::Texto: tipos += kTexto; break;
             }
+            if (col.faixa) limitadas.push_back(&col);
         }
     }
 };
 
-#define KV_I(R, campo) Coluna<R>{#campo, Tipo::Inteiro, &R::campo}
-#define KV_D(R, campo) Coluna<R>{#campo, Tipo::DataHora, &R::campo}
-#define KV_F(R, campo) Coluna<R>{#campo, Tipo::Real, &R::campo}
-#define KV_T(R, campo) Coluna<R>{#campo, Tipo::Texto, &R::campo}
-
-const Tabela<TDadoObjeto>& tabelaObjeto() {
-    using R = TDadoObjeto;
-    static const Tabela<R> t("DadoObjeto",
-                             {KV_I(R, Ativo), KV_I(R, Funcao), KV_I(R, Objeto), KV_I(R, Pagina), KV_I(R, Sequencia),
-                              KV_I(R, Nivel), KV_I(R, Pai), KV_I(R, PaginaFilhos), KV_D(R, DataInicio),
-                              KV_D(R, DataFim), KV_I(R, Valor), KV_I(R, Tamanho), KV_I(R, Visivel), KV_I(R, PosX),
-                              KV_I(R, PosY), KV_T(R, Texto1), KV_T(R, Texto2), KV_T(R, Texto3), KV_T(R, Texto4),
-                              KV_T(R, Texto5), KV_I(R, FillColor), KV_I(R, LineColor), KV_I(R, FontColor),
-                              KV_I(R, FontStyles)});
+template <class R>
+const Tabela<R>& tabela() {
+    static const Tabela<R> t(FnTabelaRegistro<R>());
     return t;
 }
-
-const Tabela<TDadoLink>& tabelaLink() {
-    using R = TDadoLink;
-    static const Tabela<R> t("DadoLink", {KV_I(R, Ativo), KV_I(R, Funcao), KV_I(R, Objeto), KV_I(R, Pagina),
-                                          KV_I(R, Sequencia), KV_I(R, Visivel), KV_I(R, PosX), KV_I(R, PosY),
-                                          KV_I(R, PosX2), KV_I(R, PosY2), KV_I(R, PosicaoTop), KV_I(R, FillColor),
-                                          KV_I(R, LineColor), KV_I(R, FontColor), KV_I(R, FontStyles)});
-    return t;
-}
-
-const Tabela<TDadoDocumento>& tabelaDocumento() {
-    using R = TDadoDocumento;
-    static const Tabela<R> t(
-        "DadoDocumento",
-        {KV_I(R, Ativo), KV_I(R, Paginas), KV_I(R, Pagina), KV_I(R, OpcaoNumeracao), KV_T(R, Logo),
-         KV_T(R, NomeProjeto), KV_T(R, NomeDocumento), KV_T(R, Versao), KV_T(R, NomeEmpresa),
-         KV_T(R, NomeDepartamento), KV_T(R, NomeAutor), KV_D(R, Data), KV_T(R, FormatoData), KV_I(R, MostraData),
-         KV_F(R, FolhaMaior), KV_F(R, FolhaMenor), KV_I(R, TamanhoPapel), KV_T(R, TituloFontName),
-         KV_I(R, TituloFontSize), KV_I(R, TituloFontColor), KV_I(R, TituloFontStyles), KV_T(R, SubTituloFontName),
-         KV_I(R, SubTituloFontSize), KV_I(R, SubTituloFontColor), KV_I(R, SubTituloFontStyles)});
-    return t;
-}
-
-const Tabela<TDadoPagina>& tabelaPagina() {
-    using R = TDadoPagina;
-    static const Tabela<R> t("DadoPagina", {KV_I(R, Ativo), KV_I(R, ModeloPagina), KV_T(R, Titulo),
-                                            KV_T(R, FontName), KV_I(R, FontSize), KV_I(R, FontColor),
-                                            KV_I(R, FontStyles), KV_I(R, PagOrientacao), KV_I(R, PagBordaHorizontal),
-                                            KV_I(R, PagBordaVertical), KV_I(R, PagUsaGrade), KV_I(R, PagGrade),
-                                            KV_I(R, TamanhoLinha)});
-    return t;
-}
-
-const Tabela<TDadoCliente>& tabelaCliente() {
-    using R = TDadoCliente;
-    static const Tabela<R> t("DadoCliente", {KV_I(R, Ativo), KV_T(R, Nome), KV_T(R, CNPJ), KV_T(R, Endereco),
-                                             KV_T(R, Bairro), KV_T(R, Cidade), KV_T(R, Estado), KV_T(R, Pais),
-                                             KV_T(R, CEP), KV_T(R, Telefone), KV_T(R, Email), KV_T(R, Vendedor)});
-    return t;
-}
-
-const Tabela<TDadoCronograma>& tabelaCronograma() {
-    using R = TDadoCronograma;
-    static const Tabela<R> t("DadoCronograma",
-                             {KV_I(R, Ativo), KV_I(R, Visivel), KV_I(R, Pagina), KV_I(R, Sequencia),
-                              KV_D(R, DataInicio), KV_D(R, DataFim), KV_I(R, PosX), KV_I(R, PosY), KV_I(R, PosX2),
-                              KV_I(R, PosY2), KV_T(R, Projeto), KV_T(R, Item), KV_I(R, FillColor),
-                              KV_I(R, LineColor), KV_I(R, FontColor), KV_I(R, FontStyles)});
-    return t;
-}
-
-const Tabela<TDadoUsuario>& tabelaUsuario() {
-    using R = TDadoUsuario;
-    static const Tabela<R> t("DadoUsuario", {KV_I(R, Ativo), KV_T(R, Nome), KV_T(R, Login), KV_T(R, Senha),
-                                             KV_I(R, Time), KV_I(R, Permissao)});
-    return t;
-}
-
-#undef KV_I
-#undef KV_D
-#undef KV_F
-#undef KV_T
 
 // Calls f(table, array) for the five small tables, in file order.
 template <class F>
 void paraCadaTabelaPequena(TProjeto& p, F&& f) {
-    f(tabelaDocumento(), p.DadoDocumento);
-    f(tabelaPagina(), p.DadoPagina);
-    f(tabelaCliente(), p.DadoCliente);
-    f(tabelaCronograma(), p.DadoCronograma);
-    f(tabelaUsuario(), p.DadoUsuario);
+    f(tabela<TDadoDocumento>(), p.DadoDocumento);
+    f(tabela<TDadoPagina>(), p.DadoPagina);
+    f(tabela<TDadoCliente>(), p.DadoCliente);
+    f(tabela<TDadoCronograma>(), p.DadoCronograma);
+    f(tabela<TDadoUsuario>(), p.DadoUsuario);
 }
 
 // Calls f(table, array) for the seven tables in file order: the two large
 // ones, symbols and segments, first.
 template <class F>
 void paraCadaTabela(TProjeto& p, F&& f) {
-    f(tabelaObjeto(), p.DadoObjeto);
-    f(tabelaLink(), p.DadoLink);
+    f(tabela<TDadoObjeto>(), p.DadoObjeto);
+    f(tabela<TDadoLink>(), p.DadoLink);
     paraCadaTabelaPequena(p, f);
 }
 
@@ -212,7 +132,7 @@ TValor valorDe(const R& r, const Coluna<R>& c) {
             } else if constexpr (std::is_same_v<V, std::string>) {
                 return TValor::Text(v);
             } else if constexpr (std::is_same_v<V, double>) {
-                return TValor::Raw(c.tipo == Tipo::DataHora ? FnDateTimeToSQL(v) : FnFloatToSQL(v));
+                return TValor::Raw(c.tipo == TTipoCampo::DataHora ? FnDateTimeToSQL(v) : FnFloatToSQL(v));
             } else {
                 // Integers, enumeration ordinals, colours and style masks; colours
                 // as signed 32-bit values.
@@ -268,7 +188,7 @@ void leValor(R& r, const Tabela<R>& t, const Coluna<R>& c, const Celula& cel, co
                     v.clear();
                 }
             } else if constexpr (std::is_same_v<V, double>) {
-                v = c.tipo == Tipo::DataHora ? dataHora(cel) : cel.asDouble();
+                v = c.tipo == TTipoCampo::DataHora ? dataHora(cel) : cel.asDouble();
             } else {
                 const std::int64_t lido = cel.asInt();
                 using L = std::conditional_t<std::is_same_v<V, std::int16_t>, std::int16_t, std::int32_t>;
@@ -392,7 +312,7 @@ bool leTabela(TBancoDados& bd, const Tabela<R>& t, std::vector<R>& arr, Achado& 
 // bound the rows and take no more than a look at each table's last page.
 bool valeLerAoMesmoTempo(TBancoDados& bd) {
     if (FnNucleos() < 2) return false;
-    return ultimoId(bd, tabelaLink().nome) >= 4000 && ultimoId(bd, tabelaObjeto().nome) >= 1000;
+    return ultimoId(bd, tabela<TDadoLink>().nome) >= 4000 && ultimoId(bd, tabela<TDadoObjeto>().nome) >= 1000;
 }
 
 // Reads the symbols on two connections at once, the second from the last
@@ -404,7 +324,7 @@ bool valeLerAoMesmoTempo(TBancoDados& bd) {
 bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObjeto>& arr, Achado& achado,
                       const std::function<void()>& antesDoLeitor, const std::function<void()>& depoisDoPrimeiro) {
     using R = TDadoObjeto;
-    const Tabela<R>& t = tabelaObjeto();
+    const Tabela<R>& t = tabela<TDadoObjeto>();
     preparaLeitura(bd, t, arr);
     std::mutex m;
     std::int64_t ateOPrimeiro = 0;  // the highest id the first connection took
@@ -465,8 +385,8 @@ bool leObjetosAosDois(TBancoDados& bd, TBancoDados& leitor, std::vector<TDadoObj
 void leTabelas(TBancoDados& bd, TProjeto& p, Achado& achado) {
     std::unique_ptr<TBancoDados> leitor = valeLerAoMesmoTempo(bd) ? bd.FnLeitor() : nullptr;
     if (!leitor) {
-        leTabela(bd, tabelaObjeto(), p.DadoObjeto, achado);
-        leTabela(bd, tabelaLink(), p.DadoLink, achado);
+        leTabela(bd, tabela<TDadoObjeto>(), p.DadoObjeto, achado);
+        leTabela(bd, tabela<TDadoLink>(), p.DadoLink, achado);
         paraCadaTabelaPequena(p, [&](const auto& t, auto& arr) { leTabela(bd, t, arr, achado); });
         return;
     }
@@ -475,7 +395,7 @@ void leTabelas(TBancoDados& bd, TProjeto& p, Achado& achado) {
     // The segments' array is taken on this thread too: a thread's first
     // touch of fresh memory costs a fault for each small page, and the heap
     // of the thread that reads comes laid over huge pages where it can.
-    reservaAteUltimoId(bd, tabelaLink(), p.DadoLink);
+    reservaAteUltimoId(bd, tabela<TDadoLink>(), p.DadoLink);
     bool linksLidos = false;
     std::atomic<bool> pequenasTomadas{false};
     std::array<bool, 5> lidas{};
@@ -487,12 +407,12 @@ void leTabelas(TBancoDados& bd, TProjeto& p, Achado& achado) {
     leObjetosAosDois(
         bd, *leitor, p.DadoObjeto, achado,
         [&] {
-            linksLidos = leTabela(*leitor, tabelaLink(), p.DadoLink, achado);
+            linksLidos = leTabela(*leitor, tabela<TDadoLink>(), p.DadoLink, achado);
             if (linksLidos) lePequenas(*leitor);
         },
         [&] { lePequenas(bd); });
     leitor.reset();
-    if (!linksLidos) leTabela(bd, tabelaLink(), p.DadoLink, achado);
+    if (!linksLidos) leTabela(bd, tabela<TDadoLink>(), p.DadoLink, achado);
     std::size_t i = 0;
     paraCadaTabelaPequena(p, [&](const auto& t, auto& arr) {
         if (!lidas[i++]) leTabela(bd, t, arr, achado);
@@ -515,7 +435,7 @@ bool gravaSequencias(TBancoDados& bd, const std::vector<TDadoLink>& links) {
         if (l.Sequencia < 0 || static_cast<std::size_t>(l.Sequencia) >= links.size()) continue;
         const int noArquivo = lugar[static_cast<std::size_t>(l.Sequencia)];
         if (noArquivo != l.Sequencia &&
-            !bd.FnUpdate(tabelaLink().nome, "Sequencia", {TValor::Raw(std::to_string(noArquivo))}, "", l.ID, kTodos))
+            !bd.FnUpdate(tabela<TDadoLink>().nome, "Sequencia", {TValor::Raw(std::to_string(noArquivo))}, "", l.ID, kTodos))
             return false;
     }
     return true;
@@ -578,44 +498,33 @@ bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto) {
 
 namespace {
 
-// Notes the first field of `campos` out of `limite`.
-template <class R, class V>
-void confere(Achado& achado, const char* tabela, const R& r, std::initializer_list<std::pair<const char*, V R::*>> campos,
-             double minimo, double maximo) {
-    for (const auto& [nome, membro] : campos) {
-        const double v = static_cast<double>(r.*membro);
-        if (!(v >= minimo && v <= maximo)) {
-            std::string texto = std::to_string(v);
-            if constexpr (std::is_integral_v<V>) texto = std::to_string(r.*membro);
-            achado.anota(tabela, nome, texto, r.ID);
-        }
-    }
+// Notes the first value of `arr` beyond its column's bounds.
+template <class R>
+void confereFaixas(const Tabela<R>& t, const std::vector<R>& arr, Achado& achado) {
+    if (t.limitadas.empty()) return;
+    for (const R& r : arr)
+        for (const Coluna<R>* c : t.limitadas)
+            std::visit(
+                [&](auto m) {
+                    const auto& v = r.*m;
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_arithmetic_v<V>) {
+                        const double d = static_cast<double>(v);
+                        if (!(d >= c->faixa->minimo && d <= c->faixa->maximo))
+                            achado.anota(t.nome, c->nome, std::is_integral_v<V> ? std::to_string(v) : std::to_string(d),
+                                         r.ID);
+                    }
+                },
+                c->membro);
 }
 
 // Sizes that no project of this program holds: each would make drawing the
-// page take memory and time out of all proportion to the file.
-void confereTamanhos(const TProjeto& p, Achado& achado) {
-    using D = TDadoDocumento;
-    using P = TDadoPagina;
-    for (const D& d : p.DadoDocumento) {
-        confere<D, double>(achado, "DadoDocumento", d, {{"FolhaMaior", &D::FolhaMaior}, {"FolhaMenor", &D::FolhaMenor}},
-                           0, FolhaMaximo);
-        confere<D, std::int16_t>(achado, "DadoDocumento", d,
-                                 {{"TituloFontSize", &D::TituloFontSize}, {"SubTituloFontSize", &D::SubTituloFontSize}},
-                                 LimiteFonteLida.Minimo, LimiteFonteLida.Maximo);
-    }
-    for (const P& pg : p.DadoPagina) {
-        confere<P, std::int16_t>(achado, "DadoPagina", pg, {{"FontSize", &P::FontSize}}, LimiteFonteLida.Minimo,
-                                 LimiteFonteLida.Maximo);
-        confere<P, std::int16_t>(achado, "DadoPagina", pg,
-                                 {{"PagBordaHorizontal", &P::PagBordaHorizontal}, {"PagBordaVertical", &P::PagBordaVertical}},
-                                 LimiteBordaLida.Minimo, LimiteBordaLida.Maximo);
-        confere<P, std::int16_t>(achado, "DadoPagina", pg, {{"TamanhoLinha", &P::TamanhoLinha}},
-                                 LimiteLinhaLida.Minimo, LimiteLinhaLida.Maximo);
-    }
-    for (const TDadoObjeto& o : p.DadoObjeto)
-        confere<TDadoObjeto, std::int16_t>(achado, "DadoObjeto", o, {{"Tamanho", &TDadoObjeto::Tamanho}},
-                                           LimiteTamanhoLido.Minimo, LimiteTamanhoLido.Maximo);
+// page take memory and time out of all proportion to the file. The sheet and
+// the pages are looked at first.
+void confereTamanhos(TProjeto& p, Achado& achado) {
+    paraCadaTabelaPequena(p, [&](const auto& t, const auto& arr) { confereFaixas(t, arr, achado); });
+    confereFaixas(tabela<TDadoObjeto>(), p.DadoObjeto, achado);
+    confereFaixas(tabela<TDadoLink>(), p.DadoLink, achado);
     if (p.DadoPagina.size() > static_cast<std::size_t>(PaginasMaximo))
         achado.anota("DadoPagina", "rows", std::to_string(p.DadoPagina.size()), 0);
 }

@@ -2,6 +2,7 @@
 #include "arquivo.h"
 #include "bancodados.h"
 #include "catalogo.h"
+#include "clipboard.h"
 #include "formatos.h"
 #include "model.h"
 #include "projeto.h"
@@ -11,11 +12,13 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -810,4 +813,221 @@ TEST_F(ArquivoTest, UnknownKindKeepsItsRowThroughSaves) {
     const std::string g = path("later-copy.kvt");
     ASSERT_TRUE(FnSalvaComo(lido, g));
     EXPECT_EQ(tabelaBruta(g, "DadoObjeto"), antes);
+}
+
+// --- One table of fields per record -----------------------------------------
+
+// A symbol and a segment with every field set travel through the project
+// file and the clipboard text: the file keeps every field, each in the column
+// of its name, and the clipboard carries the same fields but those a paste
+// sets anew.
+namespace {
+
+// The columns of a table as the file declares them, names deciphered.
+std::vector<std::string> colunas(const std::string& arquivo, const std::string& tabela) {
+    std::vector<std::string> nomes;
+    const std::string lista = raw(arquivo, "SELECT name FROM pragma_table_info('" + cifra(tabela) + "')");
+    for (std::size_t i = 0; i <= lista.size();) {
+        const std::size_t fim = std::min(lista.find(';', i), lista.size());
+        const std::string nome = lista.substr(i, fim - i);
+        nomes.push_back(nome == "id" ? nome : FnDecriptografia(nome, kChave));
+        i = fim + 1;
+    }
+    return nomes;
+}
+
+// The keys of each block of a clipboard text, block by block.
+std::vector<std::vector<std::string>> chaves(const std::string& texto) {
+    std::vector<std::vector<std::string>> blocos;
+    std::size_t i = texto.find('\n') + 1;
+    while (i < texto.size()) {
+        const std::size_t fim = texto.find('\n', i);
+        const std::string linha = texto.substr(i, fim - i);
+        i = fim + 1;
+        if (linha.front() == '[') blocos.emplace_back();
+        else blocos.back().push_back(linha.substr(0, linha.find('=')));
+    }
+    return blocos;
+}
+
+// A symbol whose fields all differ from a new record's and from each other.
+TDadoObjeto simboloCheio() {
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Funcao = 3;
+    o.Objeto = ODECISION;
+    o.Pagina = 1;
+    o.Sequencia = 5;
+    o.Nivel = 6;
+    o.Pai = 7;
+    o.PaginaFilhos = 8;
+    o.DataInicio = 45292.5;
+    o.DataFim = 45293.25;
+    o.Valor = -70000;
+    o.Tamanho = 4;
+    o.Visivel = true;
+    o.PosX = 12;
+    o.PosY = -16;
+    o.Texto1 = "a|b";
+    o.Texto2 = "say \"hi\"\nnext line";
+    o.Texto3 = "back\\slash";
+    o.Texto4 = "ação";
+    o.Texto5 = "^";
+    o.FillColor = FnRGB(255, 254, 253);
+    o.LineColor = FnRGB(1, 2, 3);
+    o.FontColor = FnRGB(4, 5, 6);
+    o.FontStyles = fsBold | fsStrikeOut;
+    return o;
+}
+
+// A chain of two segments, the first as full as the symbol.
+std::vector<TDadoLink> cadeiaCheia() {
+    TDadoLink l;
+    l.Ativo = true;
+    l.Funcao = 2;
+    l.Objeto = OLINE;
+    l.Pagina = 1;
+    l.Sequencia = 1;
+    l.Visivel = true;
+    l.PosX = 4;
+    l.PosY = 8;
+    l.PosX2 = 20;
+    l.PosY2 = 24;
+    l.PosicaoTop = true;
+    l.FillColor = FnRGB(7, 8, 9);
+    l.LineColor = FnRGB(10, 11, 12);
+    l.FontColor = FnRGB(13, 14, 15);
+    l.FontStyles = fsItalic;
+    TDadoLink ultimo = l;
+    ultimo.Objeto = OKorvLink;
+    ultimo.Sequencia = -1;
+    ultimo.PosX = 20;
+    ultimo.PosY = 24;
+    ultimo.PosX2 = 40;
+    return {l, ultimo};
+}
+
+// The same items as the clipboard text of earlier builds gives them, fields in
+// another order.
+constexpr const char* kTextoAnterior = R"(korvanta-items 1
+[symbol]
+Objeto=21
+Funcao=3
+Nivel=6
+Pai=7
+PaginaFilhos=8
+Valor=-70000
+Tamanho=4
+Visivel=1
+PosX=12
+PosY=-16
+FillColor=16645887
+LineColor=197121
+FontColor=394500
+FontStyles=9
+DataInicio=45292.5
+DataFim=45293.25
+Texto1=a|b
+Texto2=say "hi"\nnext line
+Texto3=back\\slash
+Texto4=ação
+Texto5=^
+[segment]
+Objeto=10
+Funcao=2
+Sequencia=1
+Visivel=1
+PosX=4
+PosY=8
+PosX2=20
+PosY2=24
+FillColor=591879
+LineColor=789258
+FontColor=986637
+FontStyles=2
+[segment]
+Objeto=12
+Funcao=2
+Sequencia=-1
+Visivel=1
+PosX=20
+PosY=24
+PosX2=40
+PosY2=24
+FillColor=591879
+LineColor=789258
+FontColor=986637
+FontStyles=2
+)";
+
+}  // namespace
+
+TEST_F(ArquivoTest, ASymbolAndASegmentTravelWholeThroughTheFileAndAsCopiedThroughTheClipboard) {
+    TProjeto p = novoProjeto();
+    FnNovaPagina(p, TFonte{});
+    p.DadoObjeto.push_back(simboloCheio());
+    p.DadoLink = cadeiaCheia();
+
+    const std::string f = path("full.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    const std::vector<std::string> colunasObjeto = colunas(f, "DadoObjeto");
+    const std::vector<std::string> colunasLink = colunas(f, "DadoLink");
+    EXPECT_EQ(colunasObjeto,
+              (std::vector<std::string>{"id", "Ativo", "Funcao", "Objeto", "Pagina", "Sequencia", "Nivel", "Pai",
+                                        "PaginaFilhos", "DataInicio", "DataFim", "Valor", "Tamanho", "Visivel",
+                                        "PosX", "PosY", "Texto1", "Texto2", "Texto3", "Texto4", "Texto5",
+                                        "FillColor", "LineColor", "FontColor", "FontStyles"}));
+    EXPECT_EQ(colunasLink, (std::vector<std::string>{"id", "Ativo", "Funcao", "Objeto", "Pagina", "Sequencia",
+                                                     "Visivel", "PosX", "PosY", "PosX2", "PosY2", "PosicaoTop",
+                                                     "FillColor", "LineColor", "FontColor", "FontStyles"}));
+    // Each field in the column of its name, in the form the format gives it.
+    const auto t = [](const char* s) { return "'" + cifra(s) + "'"; };
+    EXPECT_EQ(tabelaBruta(f, "DadoObjeto"),
+              "1|1|3|21|1|5|6|7|8|'2024-01-01 12:00:00'|'2024-01-02 06:00:00'|-70000|4|1|12|-16|" + t("a|b") + "|" +
+                  t("say \"hi\"\nnext line") + "|" + t("back\\slash") + "|" + t("ação") + "|" + t("^") +
+                  "|16645887|197121|394500|9");
+    EXPECT_EQ(tabelaBruta(f, "DadoLink"),
+              "1|1|2|10|1|1|1|4|8|20|24|1|591879|789258|986637|2;2|1|2|12|1|-1|1|20|24|40|24|1|591879|789258|986637|2");
+
+    TProjeto lido;
+    ASSERT_TRUE(FnAbreProjeto(f, lido));
+    TDadoObjeto simbolo = simboloCheio();
+    simbolo.ID = 1;
+    std::vector<TDadoLink> cadeia = cadeiaCheia();
+    cadeia[0].ID = 1;
+    cadeia[1].ID = 2;
+    ASSERT_EQ(lido.DadoObjeto, std::vector<TDadoObjeto>{simbolo});
+    ASSERT_EQ(lido.DadoLink, cadeia);
+
+    // The clipboard carries the file's columns but what a paste sets anew.
+    const ItemSet copia{{simboloCheio()}, cadeiaCheia()};
+    const std::string texto = writeItems(copia);
+    // Keys sorted: the clipboard names its fields in any order.
+    const auto semAsDaColagem = [](std::vector<std::string> nomes, const std::set<std::string>& fora) {
+        std::erase_if(nomes, [&](const std::string& n) { return n == "id" || fora.contains(n); });
+        std::sort(nomes.begin(), nomes.end());
+        return nomes;
+    };
+    std::vector<std::vector<std::string>> blocos = chaves(texto);
+    for (auto& b : blocos) std::sort(b.begin(), b.end());
+    const std::vector<std::string> deLink = semAsDaColagem(colunasLink, {"Ativo", "Pagina", "PosicaoTop"});
+    EXPECT_EQ(blocos, (std::vector<std::vector<std::string>>{
+                          semAsDaColagem(colunasObjeto, {"Ativo", "Pagina", "Sequencia"}), deLink, deLink}));
+
+    // What a paste sets anew comes back as in a new record; a symbol block
+    // is a live symbol.
+    TDadoObjeto simboloColado = simboloCheio();
+    simboloColado.Pagina = 0;
+    simboloColado.Sequencia = 0;
+    std::vector<TDadoLink> cadeiaColada = cadeiaCheia();
+    for (TDadoLink& l : cadeiaColada) {
+        l.Pagina = 0;
+        l.PosicaoTop = false;
+    }
+    for (const std::string& escrito : {texto, std::string(kTextoAnterior)}) {
+        const auto colados = readItems(escrito);
+        ASSERT_TRUE(colados) << escrito;
+        EXPECT_EQ(colados->objetos, std::vector<TDadoObjeto>{simboloColado}) << escrito;
+        EXPECT_EQ(colados->links, cadeiaColada) << escrito;
+    }
 }

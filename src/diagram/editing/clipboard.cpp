@@ -1,10 +1,13 @@
 #include "clipboard.h"
 
+#include "registros.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <functional>
 #include <map>
+#include <type_traits>
+#include <variant>
 
 namespace korvanta {
 
@@ -60,132 +63,87 @@ std::string textoReal(double v) {
     return b;
 }
 
+// A field as the text gives it: numbers in decimal (kinds by their number),
+// date-times with every digit they hold, texts escaped.
 template <class R>
-using Leitor = std::function<bool(R&, std::string_view)>;
-
-template <class R, class T>
-Leitor<R> campoNumero(T R::*m) {
-    return [m](R& o, std::string_view v) { return numero(v, o.*m); };
+std::string valorDe(const R& r, const TCampoRegistro<R>& c) {
+    return std::visit(
+        [&](auto m) -> std::string {
+            const auto& v = r.*m;
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>) return escapa(v);
+            else if constexpr (std::is_same_v<V, double>) return textoReal(v);
+            else if constexpr (std::is_same_v<V, bool>) return v ? "1" : "0";
+            else if constexpr (std::is_enum_v<V>) return std::to_string(static_cast<std::int32_t>(v));
+            else return std::to_string(v);
+        },
+        c.membro);
 }
 
+// False when the text is no value of the field's kind.
 template <class R>
-Leitor<R> campoTipo() {
-    return [](R& o, std::string_view v) {
-        std::int32_t k = 0;
-        if (!numero(v, k)) return false;
-        o.Objeto = static_cast<TObjeto>(k);
-        return true;
-    };
+bool leValor(R& r, const TCampoRegistro<R>& c, std::string_view texto) {
+    return std::visit(
+        [&](auto m) {
+            auto& v = r.*m;
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>) {
+                v = desescapa(texto);
+                return true;
+            } else if constexpr (std::is_same_v<V, double>) {
+                return real(texto, v);
+            } else if constexpr (std::is_enum_v<V>) {
+                std::int32_t k = 0;
+                if (!numero(texto, k)) return false;
+                v = static_cast<V>(k);
+                return true;
+            } else {
+                return numero(texto, v);
+            }
+        },
+        c.membro);
 }
 
+// The fields the clipboard carries of a record, by name.
 template <class R>
-Leitor<R> campoTexto(std::string R::*m) {
-    return [m](R& o, std::string_view v) {
-        o.*m = desescapa(v);
-        return true;
-    };
-}
-
-const std::map<std::string_view, Leitor<TDadoObjeto>>& leitores() {
-    using O = TDadoObjeto;
-    static const std::map<std::string_view, Leitor<O>> m = {
-        {"Objeto", campoTipo<O>()},
-        {"Funcao", campoNumero(&O::Funcao)},
-        {"Nivel", campoNumero(&O::Nivel)},
-        {"Pai", campoNumero(&O::Pai)},
-        {"PaginaFilhos", campoNumero(&O::PaginaFilhos)},
-        {"Valor", campoNumero(&O::Valor)},
-        {"Tamanho", campoNumero(&O::Tamanho)},
-        {"Visivel", campoNumero(&O::Visivel)},
-        {"PosX", campoNumero(&O::PosX)},
-        {"PosY", campoNumero(&O::PosY)},
-        {"FillColor", campoNumero(&O::FillColor)},
-        {"LineColor", campoNumero(&O::LineColor)},
-        {"FontColor", campoNumero(&O::FontColor)},
-        {"FontStyles", campoNumero(&O::FontStyles)},
-        {"DataInicio", [](O& o, std::string_view v) { return real(v, o.DataInicio); }},
-        {"DataFim", [](O& o, std::string_view v) { return real(v, o.DataFim); }},
-        {"Texto1", campoTexto(&O::Texto1)},
-        {"Texto2", campoTexto(&O::Texto2)},
-        {"Texto3", campoTexto(&O::Texto3)},
-        {"Texto4", campoTexto(&O::Texto4)},
-        {"Texto5", campoTexto(&O::Texto5)},
-    };
+const std::map<std::string_view, const TCampoRegistro<R>*>& copiados() {
+    static const auto m = [] {
+        std::map<std::string_view, const TCampoRegistro<R>*> porNome;
+        for (const TCampoRegistro<R>& c : FnTabelaRegistro<R>().campos)
+            if (c.copiado) porNome.emplace(c.nome, &c);
+        return porNome;
+    }();
     return m;
 }
 
-// `Sequencia` of a segment is the index of the next one among the copied
-// segments, -1 for the last of a chain.
-const std::map<std::string_view, Leitor<TDadoLink>>& leitoresSegmento() {
-    using L = TDadoLink;
-    static const std::map<std::string_view, Leitor<L>> m = {
-        {"Objeto", campoTipo<L>()},
-        {"Funcao", campoNumero(&L::Funcao)},
-        {"Sequencia", campoNumero(&L::Sequencia)},
-        {"Visivel", campoNumero(&L::Visivel)},
-        {"PosX", campoNumero(&L::PosX)},
-        {"PosY", campoNumero(&L::PosY)},
-        {"PosX2", campoNumero(&L::PosX2)},
-        {"PosY2", campoNumero(&L::PosY2)},
-        {"FillColor", campoNumero(&L::FillColor)},
-        {"LineColor", campoNumero(&L::LineColor)},
-        {"FontColor", campoNumero(&L::FontColor)},
-        {"FontStyles", campoNumero(&L::FontStyles)},
-    };
-    return m;
+template <class R>
+void escreveBloco(std::string& t, std::string_view bloco, const R& r) {
+    t += bloco;
+    t += '\n';
+    for (const TCampoRegistro<R>& c : FnTabelaRegistro<R>().campos) {
+        if (!c.copiado) continue;
+        t += c.nome;
+        t += '=';
+        t += valorDe(r, c);
+        t += '\n';
+    }
+}
+
+// Reads `nome=valor` into r; a field the clipboard does not carry, or one of
+// a later program, is passed over.
+template <class R>
+bool leCampo(R& r, std::string_view nome, std::string_view valor) {
+    const auto& campos = copiados<R>();
+    const auto c = campos.find(nome);
+    return c == campos.end() || leValor(r, *c->second, valor);
 }
 
 }  // namespace
 
 std::string writeItems(const ItemSet& itens) {
     std::string t(Cabecalho);
-    const auto campo = [&t](const char* nome, const std::string& valor) {
-        t += nome;
-        t += '=';
-        t += valor;
-        t += '\n';
-    };
-    for (const TDadoObjeto& o : itens.objetos) {
-        t += Bloco;
-        t += '\n';
-        campo("Objeto", std::to_string(static_cast<std::int32_t>(o.Objeto)));
-        campo("Funcao", std::to_string(o.Funcao));
-        campo("Nivel", std::to_string(o.Nivel));
-        campo("Pai", std::to_string(o.Pai));
-        campo("PaginaFilhos", std::to_string(o.PaginaFilhos));
-        campo("Valor", std::to_string(o.Valor));
-        campo("Tamanho", std::to_string(o.Tamanho));
-        campo("Visivel", o.Visivel ? "1" : "0");
-        campo("PosX", std::to_string(o.PosX));
-        campo("PosY", std::to_string(o.PosY));
-        campo("FillColor", std::to_string(o.FillColor));
-        campo("LineColor", std::to_string(o.LineColor));
-        campo("FontColor", std::to_string(o.FontColor));
-        campo("FontStyles", std::to_string(o.FontStyles));
-        campo("DataInicio", textoReal(o.DataInicio));
-        campo("DataFim", textoReal(o.DataFim));
-        campo("Texto1", escapa(o.Texto1));
-        campo("Texto2", escapa(o.Texto2));
-        campo("Texto3", escapa(o.Texto3));
-        campo("Texto4", escapa(o.Texto4));
-        campo("Texto5", escapa(o.Texto5));
-    }
-    for (const TDadoLink& l : itens.links) {
-        t += BlocoSegmento;
-        t += '\n';
-        campo("Objeto", std::to_string(static_cast<std::int32_t>(l.Objeto)));
-        campo("Funcao", std::to_string(l.Funcao));
-        campo("Sequencia", std::to_string(l.Sequencia));
-        campo("Visivel", l.Visivel ? "1" : "0");
-        campo("PosX", std::to_string(l.PosX));
-        campo("PosY", std::to_string(l.PosY));
-        campo("PosX2", std::to_string(l.PosX2));
-        campo("PosY2", std::to_string(l.PosY2));
-        campo("FillColor", std::to_string(l.FillColor));
-        campo("LineColor", std::to_string(l.LineColor));
-        campo("FontColor", std::to_string(l.FontColor));
-        campo("FontStyles", std::to_string(l.FontStyles));
-    }
+    for (const TDadoObjeto& o : itens.objetos) escreveBloco(t, Bloco, o);
+    for (const TDadoLink& l : itens.links) escreveBloco(t, BlocoSegmento, l);
     return t;
 }
 
@@ -222,14 +180,8 @@ std::optional<ItemSet> readItems(std::string_view texto) {
         if (igual == std::string_view::npos || bloco == Em::Nada) return std::nullopt;
         const std::string_view nome = linha.substr(0, igual);
         const std::string_view valor = linha.substr(igual + 1);
-        if (bloco == Em::Simbolo) {
-            const auto leitor = leitores().find(nome);
-            if (leitor != leitores().end() && !leitor->second(itens.objetos.back(), valor)) return std::nullopt;
-        } else if (bloco == Em::Segmento) {
-            const auto leitor = leitoresSegmento().find(nome);
-            if (leitor != leitoresSegmento().end() && !leitor->second(itens.links.back(), valor))
-                return std::nullopt;
-        }
+        if (bloco == Em::Simbolo && !leCampo(itens.objetos.back(), nome, valor)) return std::nullopt;
+        if (bloco == Em::Segmento && !leCampo(itens.links.back(), nome, valor)) return std::nullopt;
     }
     for (const TDadoObjeto& o : itens.objetos)
         if (o.Objeto < OCONNECTION) return std::nullopt;  // a symbol block holds a symbol

@@ -1,7 +1,11 @@
 #include "model.h"
 #include "projeto.h"
+#include "registros.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string_view>
 
 namespace korvanta {
 namespace {
@@ -90,6 +94,51 @@ TEST(Model, NewProjectStartsWithAnEmptyCustomer) {
     for (const std::string* campo : {&c.Nome, &c.CNPJ, &c.Endereco, &c.Bairro, &c.Cidade, &c.Estado, &c.Pais,
                                      &c.CEP, &c.Telefone, &c.Email, &c.Vendedor})
         EXPECT_EQ(*campo, "");
+}
+
+// Converts to any field's type, to count the fields of a record.
+struct QualquerCampo {
+    template <class T>
+    operator T() const;
+};
+
+// How many fields a record has: the most values it can be built from.
+template <class R, class... Campos>
+constexpr std::size_t quantosCampos() {
+    if constexpr (requires { R{Campos{}..., QualquerCampo{}}; })
+        return quantosCampos<R, Campos..., QualquerCampo>();
+    else
+        return sizeof...(Campos);
+}
+
+// Each field of a record is one entry of its table, but `ID`, which the file
+// keeps as the row's id: a field added to a record and not to its table would
+// reach neither the file nor the clipboard.
+template <class R>
+void confereTabela(const char* nome) {
+    SCOPED_TRACE(nome);
+    const TTabelaRegistro<R>& t = FnTabelaRegistro<R>();
+    EXPECT_STREQ(t.nome, nome);
+    EXPECT_EQ(t.campos.size() + 1, quantosCampos<R>());
+    std::set<std::string_view> nomes;
+    for (const TCampoRegistro<R>& c : t.campos) {
+        EXPECT_TRUE(nomes.insert(c.nome).second) << c.nome;
+        EXPECT_NE(c.membro, TMembroCampo<R>(&R::ID)) << c.nome;
+        for (const TCampoRegistro<R>& outro : t.campos) {
+            if (&outro == &c) continue;
+            EXPECT_NE(c.membro, outro.membro) << c.nome << " and " << outro.nome;
+        }
+    }
+}
+
+TEST(RecordTables, EachFieldOfARecordIsOneEntryOfItsTable) {
+    confereTabela<TDadoObjeto>("DadoObjeto");
+    confereTabela<TDadoLink>("DadoLink");
+    confereTabela<TDadoDocumento>("DadoDocumento");
+    confereTabela<TDadoPagina>("DadoPagina");
+    confereTabela<TDadoCliente>("DadoCliente");
+    confereTabela<TDadoCronograma>("DadoCronograma");
+    confereTabela<TDadoUsuario>("DadoUsuario");
 }
 
 }  // namespace
