@@ -10,6 +10,7 @@
 //                 round it, finding the links and routing each again, one
 //                 grid step and back in turn / the walk; target <= 20 ms
 #include "routing.h"
+#include "tempos.h"
 
 #include <benchmark/benchmark.h>
 
@@ -147,15 +148,6 @@ void BM_MoveWithEightLinks(benchmark::State& state) {
 BENCHMARK(BM_OutlineWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RouteOneLink)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveWithEightLinks)->Unit(benchmark::kMicrosecond);
-
-class Relator : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tempos;  // microseconds
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) tempos[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
