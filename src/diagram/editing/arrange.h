@@ -47,7 +47,8 @@ bool sendToBack(TProjeto& projeto, Selection& s, std::vector<std::size_t>* lugar
 // place on the page as `Nivel` (0, 1, 2, …), taking records without an id as
 // the save will number them: after every other, in array order. Pages in
 // order keep their values, so a file that was never rearranged is written as
-// it always was. True when a `Nivel` changed.
+// it always was. True when a `Nivel` changed. (Levels are 16 bits: past the
+// 32,768th symbol of a page, the rest share the last level and keep id order.)
 bool levelsForDrawingOrder(std::vector<TDadoObjeto>& objetos);
 // After reading the symbols in id order: the drawing order their levels keep
 // (a stable sort by `Nivel`, so equal levels keep id order).

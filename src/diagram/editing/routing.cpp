@@ -166,7 +166,12 @@ class Search {
 public:
     Search(const Lattice& l, int bend, bool ignoreOthers) : l_(l), bend_(bend), ignoreOthers_(ignoreOthers) {}
 
+    // Whether the last run, finding no way, came to the window's edge: a
+    // wider window may then hold one.
+    bool reachedEdge() const { return reachedEdge_; }
+
     std::vector<GridPoint> run(const End& a, const End& b) {
+        reachedEdge_ = false;
         const std::size_t n = l_.nodes() * 4;
         custo_.assign(n, std::numeric_limits<int>::max());
         veioDe_.assign(n, -1);
@@ -204,7 +209,11 @@ public:
             for (int d = 0; d < 4; ++d) {
                 if (d == reverse(dir)) continue;
                 const int m = l_.step(node, d);
-                if (m < 0 || !passes(l_.marks(node, d))) continue;
+                if (m < 0) {
+                    reachedEdge_ = true;
+                    continue;
+                }
+                if (!passes(l_.marks(node, d))) continue;
                 const int ng = g + l_.length(node, static_cast<std::size_t>(m)) + (d != dir ? bend_ : 0);
                 const std::size_t t = static_cast<std::size_t>(m) * 4 + static_cast<std::size_t>(d);
                 if (ng >= custo_[t]) continue;
@@ -241,6 +250,7 @@ private:
     const Lattice& l_;
     int bend_;
     bool ignoreOthers_;
+    bool reachedEdge_ = false;
     std::vector<int> custo_;
     std::vector<int> veioDe_;
 };
@@ -378,7 +388,13 @@ std::vector<GridPoint> rightAngledRoute(const TProjeto& projeto, const GluedChai
         if (anterior && w == *anterior) continue;  // the bounds stopped its growth
         anterior = w;
         const Lattice l = latticeFor(projeto, primeiro.Pagina, w, a, b);
-        if (auto r = Search(l, kBend, false).run(a, b); !r.empty()) return r;
+        Search busca(l, kBend, false);
+        if (auto r = busca.run(a, b); !r.empty()) return r;
+        // When either end is boxed in, a search from it stays inside the
+        // box, and no wider window helps.
+        if (!busca.reachedEdge()) break;
+        busca.run(b, a);
+        if (!busca.reachedEdge()) break;
     }
     const Lattice l = latticeFor(projeto, primeiro.Pagina, windowFor(a, b, kMargins.front(), bounds), a, b);
     if (auto r = Search(l, kBendOnly, true).run(a, b); !r.empty()) return r;

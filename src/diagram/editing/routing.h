@@ -58,9 +58,9 @@ bool reroute(TProjeto& projeto, GluedChain& c, const GridBounds& bounds);
 // Whether a chain (its segments, first to last) is laid at right angles.
 using RightAngled = std::function<bool(const TProjeto&, const std::vector<std::size_t>&)>;
 
-// The right-angled chains that start or end on the symbol; taken before a
-// move or a resize, they are the chains to route once it is done (a smaller
-// outline may no longer reach their ends).
+// The right-angled chains (every chain, with an empty predicate) that start
+// or end on the symbol; taken before a move or a resize, they are the chains
+// to route once it is done (a smaller outline may no longer reach their ends).
 std::vector<GluedChain> chainsGluedTo(const TProjeto& projeto, std::size_t simbolo, const RightAngled& rightAngled);
 // Routes each again; true when any changed.
 bool rerouteAll(TProjeto& projeto, std::vector<GluedChain>& chains, const GridBounds& bounds);
