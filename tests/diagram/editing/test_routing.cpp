@@ -250,6 +250,7 @@ TEST_F(RouteTest, AfterAResizeTheHeadEndsOnTheNewOutline) {
     for (const Caso& c : casos) {
         TProjeto p = projeto;
         move(p, 1, 40, 0);  // room to grow: B at (180, 100)
+        p.DadoObjeto[1].Objeto = ODECISION;  // a diamond in the box: the tip on its corner
         p.DadoObjeto[1].Tamanho = c.de;
         std::vector<GluedChain> cadeias = chainsGluedTo(p, 1, kTodas);
         rerouteAll(p, cadeias, kPagina);
