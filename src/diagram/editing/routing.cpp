@@ -111,13 +111,8 @@ public:
         return std::abs(a.x - b.x) + std::abs(a.y - b.y);
     }
     // Marks of the edge from `n` in direction `d` (a neighbour exists).
-    std::uint8_t& marks(std::size_t n, int d) {
-        // Each node owns its edge east (slot 0) and its edge south (slot 1).
-        if (d == 2) n -= 1;
-        if (d == 3) n -= nx_;
-        return marcas_[2 * n + (d == 0 || d == 2 ? 0 : 1)];
-    }
-    std::uint8_t marks(std::size_t n, int d) const { return const_cast<Lattice*>(this)->marks(n, d); }
+    std::uint8_t marks(std::size_t n, int d) const { return marcas_[edge(n, d)]; }
+    void mark(std::size_t n, int d, std::uint8_t marca) { marcas_[edge(n, d)] |= marca; }
 
     // Marks every edge that meets the closed box: those along a line that
     // crosses the box, from the one that reaches its near side (from the
@@ -134,6 +129,12 @@ public:
     }
 
 private:
+    // Each node owns its edge east (slot 0) and its edge south (slot 1).
+    std::size_t edge(std::size_t n, int d) const {
+        if (d == 2) n -= 1;
+        if (d == 3) n -= nx_;
+        return 2 * n + (d == 0 || d == 2 ? 0 : 1);
+    }
     // The lines of the lattice: the grid lines from `lo` to `hi` and the
     // lines through the ports of both ends.
     static std::vector<int> lines(int lo, int hi, const End& a, const End& b, bool vertical) {
@@ -288,7 +289,7 @@ Lattice latticeFor(const TProjeto& projeto, std::int16_t pagina, const Window& w
         for (const Port& p : e->ports) {
             const int k = l.node(p.at);
             if (k >= 0 && l.step(static_cast<std::size_t>(k), p.outward) >= 0)
-                l.marks(static_cast<std::size_t>(k), p.outward) |= Lattice::kStub;
+                l.mark(static_cast<std::size_t>(k), p.outward, Lattice::kStub);
         }
     }
     return l;
