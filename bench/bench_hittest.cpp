@@ -4,6 +4,7 @@
 //   hit-test ratio = index look-up / linear walk (the walk measured in the
 //                    same run), and the look-up's time against 5 us.
 #include "hitindex.h"
+#include "tempos.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,15 +102,6 @@ void BM_HitIndice(benchmark::State& state) {
 
 BENCHMARK(BM_HitLinear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HitIndice)->Unit(benchmark::kMicrosecond);
-
-class Relator : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tempos;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) tempos[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "formprincipal.h"
 #include "idioma.h"
 #include "settings.h"
+#include "tempos.h"
 #include "tesmira.h"
 
 #include <benchmark/benchmark.h>
@@ -67,15 +68,6 @@ void BM_Idioma_TrocaCompleta(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Idioma_TrocaCompleta)->Unit(benchmark::kMillisecond);
-
-class Relator : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) tempos[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> tempos;
-};
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "primitivas.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
+#include "tempos.h"
 
 #include <benchmark/benchmark.h>
 
@@ -261,16 +262,6 @@ BENCHMARK(BM_CopiaRegiao)->Apply(argumentos);
 BENCHMARK(BM_PassoZoom)->Apply(argumentos)->MinTime(1.0);
 BENCHMARK(BM_MudaPagina)->Apply(argumentos)->MinTime(1.0);
 BENCHMARK(BM_DesenhoNu)->Apply(argumentos)->MinTime(1.0);
-
-// Keeps each result's time per iteration so the ratios can be printed.
-class Relator : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> tempos;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) tempos[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
