@@ -52,8 +52,15 @@ void TFormDiagrama::FnSincronizaFerramenta() {
 
 void TFormDiagrama::AcToolClick(QAction* Sender) {
     Sender->setChecked(true);
+    const bool carregava = Sessao.busy();
     Sessao.chooseTool(FnObjetoDaFerramenta(Sender), FnEstilo());
     FnAposEdicao();
+    // What was carried is back in its place, and a chain ends without its
+    // rubber band: the page shows it at once, not at the next redraw.
+    if (carregava) {
+        FnEscrevePagina(true, false);
+        FnAtualizaSobreposicao();
+    }
 }
 
 void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {

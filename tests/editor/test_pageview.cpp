@@ -6,6 +6,7 @@
 #include "qpaintercanvas.h"
 #include "renderer.h"
 #include "segmentos.h"
+#include "selection.h"
 #include "tesmira.h"
 
 #include <QLabel>
@@ -467,6 +468,109 @@ TEST_F(ScratchTest, ACarriedSymbolStaysOnScreenThroughLaterPaints) {
         }
     ASSERT_GT(doSimbolo, 100);
     EXPECT_GT(mostrados, doSimbolo * 9 / 10) << mostrados << " of " << doSimbolo << " pixels of the symbol shown";
+}
+
+// The lines whose ends touch a lifted symbol go where it goes: while it is
+// carried they show only where they would go, not also where they were (an
+// arrowhead left pointing at nothing), and whatever ends the carry leaves
+// the view as the project draws it.
+TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
+    enum Fim { Escape, Ferramenta, Desfaz, Apaga, Solta };
+    const struct {
+        TObjeto tipo;
+        Fim fim;
+        const char* nome;
+    } casos[] = {{OLINK, Escape, "arrow, Escape"},
+                 {OKorvLink, Escape, "diamond, Escape"},
+                 {OLINK, Ferramenta, "arrow, the pointer chosen"},
+                 {OKorvLink, Desfaz, "diamond, Undo"},
+                 {OLINK, Apaga, "arrow, Delete"},
+                 {OKorvLink, Solta, "diamond, put down"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        form->AcMenuNewExecute();
+        const TProjeto novo = form->Projeto;
+        TDadoObjeto o;
+        o.Ativo = true;
+        o.Objeto = OSIMPLE;
+        o.PosX = 16;
+        o.PosY = 16;
+        o.Tamanho = 1;
+        o.FillColor = FnRGB(255, 255, 255);
+        objetos().push_back(o);
+        // From the right into the symbol's right edge, the head outside it.
+        const auto borda = static_cast<std::int16_t>(std::floor(symbolBox(o).right));
+        TDadoLink l = FnSegmento(48, 16, borda, 16, -1);
+        l.Objeto = caso.tipo;
+        links().push_back(l);
+        form->FnRegistra("PlaceSymbol", novo);
+        form->FnEscrevePagina(true, false);
+
+        const QImage antes = form->FnPaginaInteira();
+        links()[0].Ativo = false;
+        const QImage semLinha = form->FnPaginaInteira();
+        objetos()[0].Ativo = false;
+        const QImage vazia = form->FnPaginaInteira();
+        links()[0].Ativo = objetos()[0].Ativo = true;
+        // The pixels the segment draws around its tip: its head.
+        const QPoint ponta = pixel(borda, 16);
+        const int raio = int(pagina().PagGrade * form->Estado.sZoom / 2) + 2;
+        std::vector<QPoint> cabeca;
+        for (int y = ponta.y() - raio; y <= ponta.y() + raio; ++y)
+            for (int x = ponta.x() - raio; x <= ponta.x() + raio; ++x)
+                if (antes.pixel(x, y) != semLinha.pixel(x, y)) cabeca.emplace_back(x, y);
+        ASSERT_GT(cabeca.size(), 30u);
+
+        const QRect visivel = janela->canvas_Diagrama->visibleRegion().boundingRect();
+        const auto tela = [&] {
+            return janela->canvas_Diagrama->grab(visivel).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        // Pixels of the head at its old place that the screen shows as `ref` does.
+        const auto comoEm = [&](const QImage& ref) {
+            const QImage t = tela();
+            int n = 0;
+            for (const QPoint& p : cabeca) n += t.pixel(p - visivel.topLeft()) == ref.pixel(p);
+            return n;
+        };
+        ASSERT_EQ(comoEm(antes), int(cabeca.size()));
+
+        clica(16, 16);
+        ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
+        move(16, 40);  // the pointer may still be at the last case's place
+        move(16, 44);
+        EXPECT_EQ(comoEm(vazia), int(cabeca.size())) << "carried";
+
+        switch (caso.fim) {
+        case Escape:
+        case Ferramenta:
+            if (caso.fim == Escape) tecla(Qt::Key_Escape);
+            else ferramenta("AcPointer");
+            EXPECT_EQ(form->FnPaginaInteira(), antes) << "everything back where it was";
+            EXPECT_EQ(comoEm(antes), int(cabeca.size()));
+            break;
+        case Desfaz:
+            // The carry ends first; then the step that drew them goes back.
+            form->AcUndo->trigger();
+            EXPECT_TRUE(objetos().empty() || !objetos()[0].Ativo);
+            EXPECT_EQ(comoEm(vazia), int(cabeca.size()));
+            break;
+        case Apaga:
+            tecla(Qt::Key_Delete);
+            EXPECT_FALSE(objetos()[0].Ativo);
+            EXPECT_EQ(fim(links()[0]), P(borda, 16)) << "the line stays where it was";
+            EXPECT_EQ(comoEm(antes), int(cabeca.size())) << "drawn again";
+            break;
+        case Solta:
+            clica(16, 44);
+            EXPECT_EQ(fim(links()[0]), P(borda, 44));
+            EXPECT_EQ(comoEm(vazia), int(cabeca.size())) << "the head went with the symbol";
+            break;
+        }
+        // The view holds the page as the project draws it now.
+        ASSERT_TRUE(form->AreaVista.contains(visivel));
+        EXPECT_EQ(form->PaintBmp_Vista.copy(visivel.translated(-form->AreaVista.topLeft())),
+                  form->FnPaginaInteira().copy(visivel));
+    }
 }
 
 }  // namespace
