@@ -216,7 +216,9 @@ void TFormDiagrama::desenhaVista(const QRect& regiao) {
         } else {
             std::vector<std::uint32_t> objetos, links;
             indiceDesenho_.consulta(Projeto, FnPaginaAtual(), escala, regiao, objetos, links);
-            std::erase_if(links, [this](std::uint32_t i) { return std::binary_search(omitidos_.begin(), omitidos_.end(), i); });
+            std::erase_if(links, [this](std::uint32_t i) {
+                return std::binary_search(omitidos_.begin(), omitidos_.end(), i);
+            });
             FnDesenhaRegiao(painter, Projeto, FnPaginaAtual(), escala, regiao, objetos, links, cacheDesenho_.get());
         }
     }
