@@ -26,6 +26,18 @@
 namespace korvanta {
 namespace {
 
+// An active symbol centred at (x, y) quarter steps of the first page.
+TDadoObjeto simbolo(TObjeto tipo, std::int16_t x, std::int16_t y, std::int16_t tamanho, TColor fundo) {
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = tipo;
+    o.PosX = x;
+    o.PosY = y;
+    o.Tamanho = tamanho;
+    o.FillColor = fundo;
+    return o;
+}
+
 // Grid lines crossing a band of the page bitmap: columns with a grey pixel
 // somewhere in rows [y0, y1), the frame excluded.
 int colunasDaGrade(const QImage& img, int y0, int y1) {
@@ -382,16 +394,7 @@ protected:
 };
 
 TEST_F(ScratchTest, EverySymbolToolFollowsTheMouseExactly) {
-    objetos().push_back([] {
-        TDadoObjeto o;
-        o.Ativo = true;
-        o.Objeto = OSIMPLE;
-        o.PosX = 16;
-        o.PosY = 16;
-        o.Tamanho = 2;
-        o.FillColor = FnRGB(200, 230, 200);
-        return o;
-    }());
+    objetos().push_back(simbolo(OSIMPLE, 16, 16, 2, FnRGB(200, 230, 200)));
     form->FnEscrevePagina(true, false);
     form->evSymbolSizeClick(2);
     form->cbFillColor->SetButtonColor(QColor(250, 240, 200));
@@ -410,16 +413,10 @@ TEST_F(ScratchTest, EverySymbolToolFollowsTheMouseExactly) {
 }
 
 TEST_F(ScratchTest, CarriedObjectWithCaptionsAndRubberBandFollowExactly) {
-    TDadoObjeto o;
-    o.Ativo = true;
-    o.Objeto = ODECISION;
-    o.PosX = 8;
-    o.PosY = 8;
-    o.Tamanho = 2;
+    TDadoObjeto o = simbolo(ODECISION, 8, 8, 2, FnRGB(255, 255, 255));
     o.Texto1 = "Pump";
     o.Texto2 = "P-101";
     o.Texto3 = "L";
-    o.FillColor = FnRGB(255, 255, 255);
     objetos().push_back(o);
     form->FnEscrevePagina(true, false);
     clica(8, 8);
@@ -436,14 +433,8 @@ TEST_F(ScratchTest, CarriedObjectWithCaptionsAndRubberBandFollowExactly) {
 // asked for: the lines trailing it, a window or tooltip over the page and a
 // grab all paint the page again.
 TEST_F(ScratchTest, ACarriedSymbolStaysOnScreenThroughLaterPaints) {
-    TDadoObjeto o;
-    o.Ativo = true;
-    o.Objeto = OSIMPLE;
-    o.PosX = 8;
-    o.PosY = 8;
-    o.Tamanho = 1;
+    TDadoObjeto o = simbolo(OSIMPLE, 8, 8, 1, FnRGB(255, 255, 255));
     o.Texto1 = "Read input";
-    o.FillColor = FnRGB(255, 255, 255);
     objetos().push_back(o);
     links().push_back(FnSegmento(8, 8, 8, 40, -1));  // a line from inside it
     form->FnEscrevePagina(true, false);
@@ -490,13 +481,7 @@ TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
         SCOPED_TRACE(caso.nome);
         form->AcMenuNewExecute();
         const TProjeto novo = form->Projeto;
-        TDadoObjeto o;
-        o.Ativo = true;
-        o.Objeto = OSIMPLE;
-        o.PosX = 16;
-        o.PosY = 16;
-        o.Tamanho = 1;
-        o.FillColor = FnRGB(255, 255, 255);
+        const TDadoObjeto o = simbolo(OSIMPLE, 16, 16, 1, FnRGB(255, 255, 255));
         objetos().push_back(o);
         // From the right into the symbol's right edge, the head outside it.
         const auto borda = static_cast<std::int16_t>(std::floor(symbolBox(o).right));
