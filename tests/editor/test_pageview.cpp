@@ -466,7 +466,7 @@ TEST_F(ScratchTest, ACarriedSymbolStaysOnScreenThroughLaterPaints) {
 // arrowhead left pointing at nothing), and whatever ends the carry leaves
 // the view as the project draws it.
 TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
-    enum Fim { Escape, Ferramenta, Desfaz, Apaga, Solta };
+    enum Fim { Escape, Ferramenta, Grava, Desfaz, Apaga, Solta };
     const struct {
         TObjeto tipo;
         Fim fim;
@@ -474,9 +474,12 @@ TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
     } casos[] = {{OLINK, Escape, "arrow, Escape"},
                  {OKorvLink, Escape, "diamond, Escape"},
                  {OLINK, Ferramenta, "arrow, the pointer chosen"},
+                 {OKorvLink, Grava, "diamond, saved"},
                  {OKorvLink, Desfaz, "diamond, Undo"},
                  {OLINK, Apaga, "arrow, Delete"},
                  {OKorvLink, Solta, "diamond, put down"}};
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         form->AcMenuNewExecute();
@@ -528,8 +531,10 @@ TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
         switch (caso.fim) {
         case Escape:
         case Ferramenta:
+        case Grava:
             if (caso.fim == Escape) tecla(Qt::Key_Escape);
-            else ferramenta("AcPointer");
+            else if (caso.fim == Ferramenta) ferramenta("AcPointer");
+            else ASSERT_TRUE(form->FnSalvaComoArquivo(pasta.filePath(QStringLiteral("carried.kvt")), QString()));
             EXPECT_EQ(form->FnPaginaInteira(), antes) << "everything back where it was";
             EXPECT_EQ(comoEm(antes), int(cabeca.size()));
             break;
