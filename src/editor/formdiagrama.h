@@ -492,6 +492,9 @@ private:
     void preencheMargem();
     QSize tamanhoPagina_;
     QRegion validaVista_;  // page pixels of the view bitmap that are drawn
+    // Segments the view bitmap is drawn without: those that follow a carried
+    // symbol and show only where they would go (sorted indices).
+    std::vector<std::uint32_t> omitidos_;
     DrawIndex indiceDesenho_;
     // History revision and array sizes the index was last brought in line
     // with, and whether the redraw under way is only a zoom.

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -210,8 +211,17 @@ void TFormDiagrama::desenhaVista(const QRect& regiao) {
     {
         QPainter painter(&PaintBmp_Vista);
         painter.translate(regiao.topLeft() - AreaVista.topLeft());
-        FnDesenhaRegiao(painter, Projeto, FnPaginaAtual(), TEscala::Tela(Estado.iZoom), regiao, indiceDesenho_,
-                        cacheDesenho_.get());
+        const TEscala escala = TEscala::Tela(Estado.iZoom);
+        if (omitidos_.empty()) {
+            FnDesenhaRegiao(painter, Projeto, FnPaginaAtual(), escala, regiao, indiceDesenho_, cacheDesenho_.get());
+        } else {
+            std::vector<std::uint32_t> objetos, links;
+            indiceDesenho_.consulta(Projeto, FnPaginaAtual(), escala, regiao, objetos, links);
+            std::erase_if(links, [this](std::uint32_t i) {
+                return std::binary_search(omitidos_.begin(), omitidos_.end(), i);
+            });
+            FnDesenhaRegiao(painter, Projeto, FnPaginaAtual(), escala, regiao, objetos, links, cacheDesenho_.get());
+        }
     }
     validaVista_ |= regiao;
     // The scratch bitmap follows, unless the moving item lies there too.
@@ -389,6 +399,13 @@ QRect TFormDiagrama::compoeRascunho() {
 
 void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
     if (!FnPaginaValida()) return;
+    // The segments that follow a carried symbol are drawn where they would
+    // go, so the page leaves them out where they lie: the view is drawn
+    // again whenever that set changes (a symbol lifted, put down or back).
+    if (std::vector<std::uint32_t> omitidos = Sessao.segmentsLeftOut(); omitidos != omitidos_) {
+        omitidos_ = std::move(omitidos);
+        Total = true;
+    }
     QRect area;
     if (Total) {
         FnCriaGrade();

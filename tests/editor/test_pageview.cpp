@@ -1,11 +1,13 @@
 // The page view under the real main window: sheet, margins, grid, title,
 // zoom and its coalescing, and the scratch bitmap that follows the mouse.
 #include "editorfixture.h"
+#include "pagina.h"
 
 #include "colorbutton.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
 #include "segmentos.h"
+#include "selection.h"
 #include "tesmira.h"
 
 #include <QLabel>
@@ -24,6 +26,18 @@
 
 namespace korvanta {
 namespace {
+
+// An active symbol centred at (x, y) quarter steps of the first page.
+TDadoObjeto simbolo(TObjeto tipo, std::int16_t x, std::int16_t y, std::int16_t tamanho, TColor fundo) {
+    TDadoObjeto o;
+    o.Ativo = true;
+    o.Objeto = tipo;
+    o.PosX = x;
+    o.PosY = y;
+    o.Tamanho = tamanho;
+    o.FillColor = fundo;
+    return o;
+}
 
 // Grid lines crossing a band of the page bitmap: columns with a grey pixel
 // somewhere in rows [y0, y1), the frame excluded.
@@ -382,16 +396,7 @@ protected:
 };
 
 TEST_F(ScratchTest, EverySymbolToolFollowsTheMouseExactly) {
-    muda([](TProjeto& p) { p.DadoObjeto.push_back([] {
-        TDadoObjeto o;
-        o.Ativo = true;
-        o.Objeto = OSIMPLE;
-        o.PosX = 16;
-        o.PosY = 16;
-        o.Tamanho = 2;
-        o.FillColor = FnRGB(200, 230, 200);
-        return o;
-    }()); });
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(simbolo(OSIMPLE, 16, 16, 2, FnRGB(200, 230, 200))); });
     form->evSymbolSizeClick(2);
     form->cbFillColor->SetButtonColor(QColor(250, 240, 200));
     for (const TFerramenta& f : form->Ferramentas) {
@@ -409,16 +414,10 @@ TEST_F(ScratchTest, EverySymbolToolFollowsTheMouseExactly) {
 }
 
 TEST_F(ScratchTest, CarriedObjectWithCaptionsAndRubberBandFollowExactly) {
-    TDadoObjeto o;
-    o.Ativo = true;
-    o.Objeto = ODECISION;
-    o.PosX = 8;
-    o.PosY = 8;
-    o.Tamanho = 2;
+    TDadoObjeto o = simbolo(ODECISION, 8, 8, 2, FnRGB(255, 255, 255));
     o.Texto1 = "Pump";
     o.Texto2 = "P-101";
     o.Texto3 = "L";
-    o.FillColor = FnRGB(255, 255, 255);
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
     form->FnEscrevePagina(true, false);
     clica(8, 8);
@@ -435,16 +434,12 @@ TEST_F(ScratchTest, CarriedObjectWithCaptionsAndRubberBandFollowExactly) {
 // asked for: the lines trailing it, a window or tooltip over the page and a
 // grab all paint the page again.
 TEST_F(ScratchTest, ACarriedSymbolStaysOnScreenThroughLaterPaints) {
-    TDadoObjeto o;
-    o.Ativo = true;
-    o.Objeto = OSIMPLE;
-    o.PosX = 8;
-    o.PosY = 8;
-    o.Tamanho = 1;
+    TDadoObjeto o = simbolo(OSIMPLE, 8, 8, 1, FnRGB(255, 255, 255));
     o.Texto1 = "Read input";
-    o.FillColor = FnRGB(255, 255, 255);
-    muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
-    muda([&](TProjeto& p) { p.DadoLink.push_back(FnSegmento(8, 8, 8, 40, -1)); });  // a line from inside it
+    muda([&](TProjeto& p) {
+        p.DadoObjeto.push_back(o);
+        p.DadoLink.push_back(FnSegmento(8, 8, 8, 40, -1));  // a line from inside it
+    });
     form->FnEscrevePagina(true, false);
     clica(8, 8);
     ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
@@ -467,6 +462,116 @@ TEST_F(ScratchTest, ACarriedSymbolStaysOnScreenThroughLaterPaints) {
         }
     ASSERT_GT(doSimbolo, 100);
     EXPECT_GT(mostrados, doSimbolo * 9 / 10) << mostrados << " of " << doSimbolo << " pixels of the symbol shown";
+}
+
+// The lines whose ends touch a lifted symbol go where it goes: while it is
+// carried they show only where they would go, not also where they were (an
+// arrowhead left pointing at nothing), and whatever ends the carry leaves
+// the view as the project draws it.
+TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
+    enum Fim { Escape, Ferramenta, Grava, Desfaz, Apaga, Solta };
+    const struct {
+        TObjeto tipo;
+        Fim fim;
+        const char* nome;
+    } casos[] = {{OLINK, Escape, "arrow, Escape"},
+                 {OKorvLink, Escape, "diamond, Escape"},
+                 {OLINK, Ferramenta, "arrow, the pointer chosen"},
+                 {OKorvLink, Grava, "diamond, saved"},
+                 {OKorvLink, Desfaz, "diamond, Undo"},
+                 {OLINK, Apaga, "arrow, Delete"},
+                 {OKorvLink, Solta, "diamond, put down"}};
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        form->AcMenuNewExecute();
+        const TDadoObjeto o = simbolo(OSIMPLE, 16, 16, 1, FnRGB(255, 255, 255));
+        // From the right into the symbol's right edge, the head outside it.
+        const auto borda = static_cast<std::int16_t>(std::floor(symbolBox(o).right));
+        TDadoLink l = FnSegmento(48, 16, borda, 16, -1);
+        l.Objeto = caso.tipo;
+        form->Documento.edit("PlaceSymbol", [&](TProjeto& p) {
+            p.DadoObjeto.push_back(o);
+            p.DadoLink.push_back(l);
+        });
+
+        // The page as the view draws it, with the segment and the symbol or without.
+        const auto desenho = [&](bool comLinha, bool comSimbolo) {
+            TProjeto p = form->Projeto;
+            p.DadoLink[0].Ativo = comLinha;
+            p.DadoObjeto[0].Ativo = comSimbolo;
+            const TEscala escala = TEscala::Tela(form->Estado.iZoom);
+            QImage imagem = FnNovaImagemPagina(FnTamanhoBitmap(FnLayoutPagina(p, 0), escala.sZoom));
+            QPainter painter(&imagem);
+            FnDesenhaPagina(painter, p, 0, escala);
+            return imagem;
+        };
+        const QImage antes = form->FnPaginaInteira();
+        ASSERT_EQ(desenho(true, true), antes);
+        const QImage semLinha = desenho(false, true);
+        const QImage vazia = desenho(false, false);
+        // The pixels the segment draws around its tip: its head.
+        const QPoint ponta = pixel(borda, 16);
+        const int raio = int(pagina().PagGrade * form->Estado.sZoom / 2) + 2;
+        std::vector<QPoint> cabeca;
+        for (int y = ponta.y() - raio; y <= ponta.y() + raio; ++y)
+            for (int x = ponta.x() - raio; x <= ponta.x() + raio; ++x)
+                if (antes.pixel(x, y) != semLinha.pixel(x, y)) cabeca.emplace_back(x, y);
+        ASSERT_GT(cabeca.size(), 30u);
+
+        const QRect visivel = janela->canvas_Diagrama->visibleRegion().boundingRect();
+        const auto tela = [&] {
+            return janela->canvas_Diagrama->grab(visivel).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        // Pixels of the head at its old place that the screen shows as `ref` does.
+        const auto comoEm = [&](const QImage& ref) {
+            const QImage t = tela();
+            int n = 0;
+            for (const QPoint& p : cabeca) n += t.pixel(p - visivel.topLeft()) == ref.pixel(p);
+            return n;
+        };
+        ASSERT_EQ(comoEm(antes), int(cabeca.size()));
+
+        clica(16, 16);
+        ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
+        move(16, 40);  // the pointer may still be at the last case's place
+        move(16, 44);
+        EXPECT_EQ(comoEm(vazia), int(cabeca.size())) << "carried";
+
+        switch (caso.fim) {
+        case Escape:
+        case Ferramenta:
+        case Grava:
+            if (caso.fim == Escape) tecla(Qt::Key_Escape);
+            else if (caso.fim == Ferramenta) ferramenta("AcPointer");
+            else ASSERT_TRUE(form->FnSalvaComoArquivo(pasta.filePath(QStringLiteral("carried.kvt")), QString()));
+            EXPECT_EQ(form->FnPaginaInteira(), antes) << "everything back where it was";
+            EXPECT_EQ(comoEm(antes), int(cabeca.size()));
+            break;
+        case Desfaz:
+            // The carry ends first; then the step that drew them goes back.
+            form->AcUndo->trigger();
+            EXPECT_TRUE(objetos().empty() || !objetos()[0].Ativo);
+            EXPECT_EQ(comoEm(vazia), int(cabeca.size()));
+            break;
+        case Apaga:
+            tecla(Qt::Key_Delete);
+            EXPECT_FALSE(objetos()[0].Ativo);
+            EXPECT_EQ(fim(links()[0]), P(borda, 16)) << "the line stays where it was";
+            EXPECT_EQ(comoEm(antes), int(cabeca.size())) << "drawn again";
+            break;
+        case Solta:
+            clica(16, 44);
+            EXPECT_EQ(fim(links()[0]), P(borda, 44));
+            EXPECT_EQ(comoEm(vazia), int(cabeca.size())) << "the head went with the symbol";
+            break;
+        }
+        // The view holds the page as the project draws it now.
+        ASSERT_TRUE(form->AreaVista.contains(visivel));
+        EXPECT_EQ(form->PaintBmp_Vista.copy(visivel.translated(-form->AreaVista.topLeft())),
+                  form->FnPaginaInteira().copy(visivel));
+    }
 }
 
 }  // namespace

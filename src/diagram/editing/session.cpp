@@ -543,21 +543,20 @@ void EditSession::dropGroup() {
     }
 }
 
+std::optional<std::pair<int, int>> EditSession::followOffset() const {
+    const TDadoObjeto& om = estado_.ObjetoMovel;
+    if (groupLifted_) return std::pair<int, int>(groupOffset_.x, groupOffset_.y);
+    if (!objectLifted_ || !om.Ativo || !valido(om.Sequencia, projeto_.DadoObjeto.size())) return std::nullopt;
+    const TDadoObjeto& o = projeto_.DadoObjeto[static_cast<std::size_t>(om.Sequencia)];
+    if (om.Pagina != o.Pagina) return std::nullopt;  // carried off the page of its lines
+    return std::pair<int, int>(om.PosX - o.PosX, om.PosY - o.PosY);
+}
+
 std::vector<TDadoLink> EditSession::followingSegments() const {
     std::vector<TDadoLink> r;
-    int dx = 0, dy = 0;
-    const TDadoObjeto& om = estado_.ObjetoMovel;
-    if (groupLifted_) {
-        dx = groupOffset_.x;
-        dy = groupOffset_.y;
-    } else if (objectLifted_ && om.Ativo && valido(om.Sequencia, projeto_.DadoObjeto.size())) {
-        const TDadoObjeto& o = projeto_.DadoObjeto[static_cast<std::size_t>(om.Sequencia)];
-        if (om.Pagina != o.Pagina) return r;  // carried off the page of its lines
-        dx = om.PosX - o.PosX;
-        dy = om.PosY - o.PosY;
-    } else {
-        return r;
-    }
+    const auto d = followOffset();
+    if (!d) return r;
+    const auto [dx, dy] = *d;
     const auto& links = projeto_.DadoLink;
     for (const SegmentEnd& f : followers_) {
         if (f.link >= links.size() || !links[f.link].Ativo) continue;
@@ -580,6 +579,17 @@ std::vector<TDadoLink> EditSession::followingSegments() const {
             copia->PosY2 = um[0].PosY2;
         }
     }
+    return r;
+}
+
+std::vector<std::uint32_t> EditSession::segmentsLeftOut() const {
+    std::vector<std::uint32_t> r;
+    if (groupLifted_ || !followOffset()) return r;
+    const auto& links = projeto_.DadoLink;
+    for (const SegmentEnd& f : followers_)
+        if (f.link < links.size() && links[f.link].Ativo) r.push_back(static_cast<std::uint32_t>(f.link));
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
     return r;
 }
 

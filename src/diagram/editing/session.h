@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace korvanta {
@@ -113,6 +114,10 @@ public:
     // The segments whose ends follow what is carried, as they would lie if
     // it were put down now (copies; their index in `Sequencia`).
     std::vector<TDadoLink> followingSegments() const;
+    // The segments the page leaves out while a lifted symbol is carried on
+    // their page (indices, sorted): they follow it, so they show only where
+    // they would go. A carried group leaves them drawn, as it leaves itself.
+    std::vector<std::uint32_t> segmentsLeftOut() const;
 
 private:
     void open(const char* text);
@@ -123,6 +128,9 @@ private:
     // beside the session, and `ObjetoEdicao` with the selection.
     void reconcile();
     void setPrimary();
+    // How far (dx, dy) the segments that follow what is carried would move;
+    // none while nothing carried takes segments along on the page.
+    std::optional<std::pair<int, int>> followOffset() const;
     void liftGroup(GridPoint g, const GridView& view);
     void dropGroup();
     // Records a step of the session's own; the index, which followed every

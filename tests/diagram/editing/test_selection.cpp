@@ -77,7 +77,9 @@ TEST_F(FollowTest, TheEndsOnASymbolMoveWithItAndOneUndoPutsAllBack) {
     move(28, 32);
     const std::vector<TDadoLink> previa = sessao.followingSegments();
     ASSERT_EQ(previa.size(), 4u) << "three ends on the box, one of them a joint of two segments";
+    EXPECT_EQ(sessao.segmentsLeftOut(), (std::vector<std::uint32_t>{0, 1, 2, 3})) << "the page shows them only there";
     clica(28, 32);  // 8 right and 12 down
+    EXPECT_TRUE(sessao.segmentsLeftOut().empty());
 
     const auto& l = projeto.DadoLink;
     EXPECT_EQ(inicio(l[0]), Ponto(4, 20)) << "the far end stays";
@@ -104,8 +106,10 @@ TEST_F(FollowTest, EscapePutsTheSymbolBackAndMovesNoEnd) {
     const TProjeto antes = projeto;
     clica(20, 20);
     move(40, 40);
+    ASSERT_FALSE(sessao.segmentsLeftOut().empty());
     sessao.escape();
     EXPECT_EQ(projeto, antes);
+    EXPECT_TRUE(sessao.segmentsLeftOut().empty());
     EXPECT_EQ(historico.count(), 0u);
 }
 
@@ -118,6 +122,7 @@ TEST_F(FollowTest, ASymbolCarriedToAnotherPageIsPutDownThereAndItsLinesStay) {
     projeto.DadoDocumento[0].Pagina = 1;  // the next page is shown
     move(28, 32);
     EXPECT_TRUE(sessao.followingSegments().empty()) << "no line trails it off its page";
+    EXPECT_TRUE(sessao.segmentsLeftOut().empty()) << "its lines stay drawn on their page";
     clica(28, 32);
     const TDadoObjeto& o = projeto.DadoObjeto[0];
     EXPECT_TRUE(o.Ativo);
@@ -297,6 +302,7 @@ TEST_F(GroupTest, ASelectionMovesByAPressOnOneOfItsItemsAsOneStep) {
     move(36, 16);
     EXPECT_EQ(sessao.groupOffset(), (GridPoint{4, 8}));
     ASSERT_EQ(sessao.followingSegments().size(), 1u) << "the line to nowhere follows its box";
+    EXPECT_TRUE(sessao.segmentsLeftOut().empty()) << "a carried group leaves its picture whole";
     clica(36, 16);
 
     const auto& o = projeto.DadoObjeto;
