@@ -297,7 +297,6 @@ struct TEstadoEditor {
     TDadoObjeto ObjetoMovel;
     TDadoObjeto ObjetoEdicao;
     TDadoLink LinkMovel;
-    std::string sFileName;
     double sWidth = 210;
     double sHeight = 297;
     double sZoom = PixelsPorMilimetro;

@@ -77,10 +77,10 @@ void TFormDiagrama::evTimerRecuperacao() {
     const std::uint64_t marca = Historico.revision();
     if (recuperacao_->gravada() == marca || recuperacao_->gravando()) return;
     TOrigemCopia origem;
-    if (!Estado.sFileName.empty())
-        origem.arquivo = QFileInfo(QString::fromStdString(Estado.sFileName)).absoluteFilePath().toStdString();
-    origem.hora = carimboHora_;
-    origem.tamanho = carimboTamanho_;
+    if (!Arquivo.path().empty())
+        origem.arquivo = QFileInfo(QString::fromStdString(Arquivo.path())).absoluteFilePath().toStdString();
+    origem.hora = Arquivo.stampTime();
+    origem.tamanho = Arquivo.stampSize();
     // The snapshot is all the worker sees; what the pointer carries is not
     // part of it, as it is not part of a save.
     recuperacao_->grava(Sessao.recorded(), std::move(origem), marca);
@@ -137,14 +137,11 @@ bool TFormDiagrama::FnRestauraCopia(CopiaOrfa& Orfa) {
     if (existe) bd = FnAbreArquivo(origem.arquivo);
     AcMenuNewExecute();
     Documento.replace(std::move(lido));
-    Estado.sFileName = origem.arquivo;
-    BDArquivo = std::move(bd);
-    trava_ = std::move(trava);
-    bSomenteLeitura = existe && !trava_;
+    const bool somenteLeitura = existe && !trava;
+    Arquivo.attach(origem.arquivo, std::move(bd), std::move(trava), somenteLeitura);
     // The file as the editor that wrote the copy knew it: a change since is
     // someone else's, and Save asks before writing over it.
-    carimboHora_ = origem.hora;
-    carimboTamanho_ = origem.tamanho;
+    Arquivo.setStamp(origem.hora, origem.tamanho);
     const TDadoPagina& pagina = FnPagina();
     FontDialog1.Tamanho = pagina.FontSize;
     FontDialog1.Nome = pagina.FontName;

@@ -105,7 +105,7 @@ void TFormDiagrama::FnAtualizaModificado() {
     // Saved, or undone back to the save: there is nothing to recover.
     if (Historico.isClean()) FnDescartaRecuperacao();
     // A project without a file can always be saved.
-    if (AcSaveFile) AcSaveFile->setEnabled(alterado || !BDArquivo);
+    if (AcSaveFile) AcSaveFile->setEnabled(alterado || !Arquivo.database());
     if (PaintBox_Diagrama) PaintBox_Diagrama->window()->setWindowModified(alterado);
     FnAtualizaTitulo();
     if (!AcUndo) return;

@@ -31,9 +31,9 @@ void TFormDiagrama::AcExportExecute() {
     FnTerminaEdicaoEmCurso();
     const Selection& s = Documento.selection();
     std::vector<std::uint32_t> objetos(s.objetos.begin(), s.objetos.end()), links(s.links.begin(), s.links.end());
-    const QString nome = Estado.sFileName.empty()
+    const QString nome = Arquivo.path().empty()
                              ? QDir::home().filePath(QStringLiteral("drawing"))
-                             : QString::fromStdString(Estado.sFileName);
+                             : QString::fromStdString(Arquivo.path());
     TDialogoExporta dialogo(Projeto, FnPaginaAtual(), std::move(objetos), std::move(links), nome, janela(this));
     if (dialogo.exec() != QDialog::Accepted) return;
     const TPedidoExporta pedido = dialogo.pedido();

@@ -43,10 +43,6 @@ QStringList filtrosSalvar() {
             FnReadLanguage(QStringLiteral("PDFFiles")) + QStringLiteral(" (*.pdf)")};
 }
 
-bool mesmoArquivo(const std::string& a, const QString& b) {
-    return !a.empty() && QFileInfo(QString::fromStdString(a)).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
 }  // namespace
 
 // Message boxes belong to the main window, where the page is shown.
@@ -80,16 +76,11 @@ bool TFormDiagrama::FnConfirmaDescarte() {
     return false;
 }
 
-QString TFormDiagrama::pastaDoProjeto() const {
-    return Estado.sFileName.empty() ? QString()
-                                    : QFileInfo(QString::fromStdString(Estado.sFileName)).absolutePath();
-}
-
 void TFormDiagrama::AcMenuOpenExecute() {
     close();
     if (!FnConfirmaDescarte()) return;
     const QString nome = QFileDialog::getOpenFileName(janela(this), FnReadLanguage(QStringLiteral("Open")),
-                                                      pastaDoProjeto(), filtroProjeto());
+                                                      Arquivo.folder(), filtroProjeto());
     if (!nome.isEmpty()) FnOpenFile(nome);
 }
 
@@ -134,13 +125,10 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     if (!travaParaAbrir(Arquivo, trava)) return false;
     AcMenuNewExecute();
     Documento.replace(std::move(lido));
-    Estado.sFileName = Arquivo.toStdString();
-    BDArquivo = std::move(bd);
     // Without the lock (another editor has the file, or it cannot be
     // written) the project is saved only under another name.
-    trava_ = std::move(trava);
-    bSomenteLeitura = !trava_;
-    marcaCarimbo();
+    const bool somenteLeitura = !trava;
+    this->Arquivo.attach(Arquivo.toStdString(), std::move(bd), std::move(trava), somenteLeitura);
     const TDadoPagina& pagina = FnPagina();
     FontDialog1.Tamanho = pagina.FontSize;
     FontDialog1.Nome = pagina.FontName;
@@ -155,11 +143,9 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
 bool TFormDiagrama::travaParaAbrir(const QString& Arquivo, std::shared_ptr<TravaProjeto>& trava) {
     // Reopening the file this editor holds is no clash with another editor;
     // the editor keeps its lock when the user then cancels.
-    std::shared_ptr<TravaProjeto> propria;
-    if (mesmoArquivo(Estado.sFileName, Arquivo)) std::swap(propria, trava_);
-    if (propria) propria->solta();
+    std::shared_ptr<TravaProjeto> propria = this->Arquivo.takeOwnLock(Arquivo);
     const auto fica = [&] {
-        if (propria && propria->toma() == TravaProjeto::Estado::Tomada) trava_ = std::move(propria);
+        this->Arquivo.keepLock(std::move(propria));
         return false;
     };
     trava.reset();
@@ -211,39 +197,27 @@ bool TFormDiagrama::FnSalvaProjeto() {
     FnTerminaEdicaoEmCurso();
     // A project attached to a file that is gone (a restored recovery copy)
     // goes on to the question below and is written anew under its name.
-    if ((!BDArquivo && Estado.sFileName.empty()) || bSomenteLeitura) {
+    if ((!Arquivo.database() && Arquivo.path().empty()) || Arquivo.readOnly()) {
         AcMenuSaveAsExecute();
-        return !FnAlterado() && BDArquivo && !bSomenteLeitura;
+        return !FnAlterado() && Arquivo.database() && !Arquivo.readOnly();
     }
-    if (arquivoMudouNoDisco()) {
+    if (Arquivo.changedOnDisk()) {
         // Someone else wrote or replaced the file: writing into it would mix
         // two projects or go to a file that is no longer there.
         if (!FnPerguntaSimNao(janela(this), FnReadLanguage(QStringLiteral("Save")) + ':',
                               FnReadLanguage(QStringLiteral("TheFileWasChangedOnDiskOverwriteIt?"))))
             return false;
-        return gravaComo(QString::fromStdString(Estado.sFileName));
+        return gravaComo(QString::fromStdString(Arquivo.path()));
     }
     AcSaveFile->setEnabled(false);
-    if (!Documento.save([&](TProjeto& p) { return FnSaveFile(*BDArquivo, p); })) {
+    if (!Documento.save([&](TProjeto& p) { return Arquivo.save(p); })) {
         // Nothing of the save reached the file: the changes are still unsaved.
         AcSaveFile->setEnabled(true);
         aviso(this, "TheProjectCouldNotBeSaved");
         return false;
     }
-    marcaCarimbo();
     FnAtualizaModificado();
     return true;
-}
-
-void TFormDiagrama::marcaCarimbo() {
-    const QFileInfo f(QString::fromStdString(Estado.sFileName));
-    carimboHora_ = f.exists() ? f.lastModified().toMSecsSinceEpoch() : -1;
-    carimboTamanho_ = f.exists() ? f.size() : -1;
-}
-
-bool TFormDiagrama::arquivoMudouNoDisco() const {
-    const QFileInfo f(QString::fromStdString(Estado.sFileName));
-    return !f.exists() || f.lastModified().toMSecsSinceEpoch() != carimboHora_ || f.size() != carimboTamanho_;
 }
 
 void TFormDiagrama::AcMenuSaveAsExecute() {
@@ -254,9 +228,9 @@ void TFormDiagrama::AcMenuSaveAsExecute() {
     dialogo.setOption(QFileDialog::DontConfirmOverwrite, true);
     // It starts beside the open project, under its name unless that file
     // is only read here.
-    if (!Estado.sFileName.empty()) {
-        dialogo.setDirectory(pastaDoProjeto());
-        if (!bSomenteLeitura) dialogo.selectFile(QFileInfo(QString::fromStdString(Estado.sFileName)).fileName());
+    if (!Arquivo.path().empty()) {
+        dialogo.setDirectory(Arquivo.folder());
+        if (!Arquivo.readOnly()) dialogo.selectFile(QFileInfo(QString::fromStdString(Arquivo.path())).fileName());
     }
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
     FnSalvaComoArquivo(dialogo.selectedFiles().front(), dialogo.selectedNameFilter());
@@ -300,41 +274,16 @@ void TFormDiagrama::FnAvisoSaida(const QString& Nome, const QString& Motivo) {
 
 // Writes the project as the new file N and makes it the project's file.
 bool TFormDiagrama::gravaComo(const QString& N) {
-    // Another editor's file is never written over; this editor's own lock
-    // goes along to the new name.
-    std::shared_ptr<TravaProjeto> trava;
-    if (trava_ && mesmoArquivo(Estado.sFileName, N)) {
-        trava = trava_;
-    } else {
-        trava = std::make_shared<TravaProjeto>(N);
-        const TravaProjeto::Estado estado = trava->toma();
-        if (estado == TravaProjeto::Estado::Ocupada || estado == TravaProjeto::Estado::Duvidosa) {
-            aviso(this, "ThisProjectIsOpenInAnotherEditor");
-            return false;
-        }
-        if (estado != TravaProjeto::Estado::Tomada) trava.reset();
-    }
-    // The old file and the project's association stay as they were until
-    // the new file is complete.
-    if (BDArquivo && Estado.sFileName == N.toStdString()) BDArquivo.reset();
-    // A name that is a symbolic link is written through, as every output is.
-    std::shared_ptr<TBancoDados> novo;
+    ProjectFile::SaveAs r = ProjectFile::SaveAs::Failed;
     Documento.save([&](TProjeto& p) {
-        novo = FnSalvaComo(p, FnDestinoSaida(N).toStdString());
-        return novo != nullptr;
+        r = Arquivo.saveAs(p, N);
+        return r == ProjectFile::SaveAs::Written;
     });
-    if (!novo) {
-        // Opening a file that is not there would make an empty one.
-        if (!BDArquivo && QFileInfo::exists(QString::fromStdString(Estado.sFileName)))
-            BDArquivo = FnAbreArquivo(Estado.sFileName);
-        aviso(this, "TheProjectCouldNotBeSaved");
+    if (r != ProjectFile::SaveAs::Written) {
+        aviso(this, r == ProjectFile::SaveAs::OpenElsewhere ? "ThisProjectIsOpenInAnotherEditor"
+                                                            : "TheProjectCouldNotBeSaved");
         return false;
     }
-    BDArquivo = std::move(novo);
-    Estado.sFileName = N.toStdString();
-    trava_ = std::move(trava);
-    bSomenteLeitura = false;
-    marcaCarimbo();
     FnAtualizaModificado();
     if (StatusBar) StatusBar->SetSimpleText(N);
     FnLembraRecente(N);
@@ -429,19 +378,14 @@ void TFormDiagrama::FnAtualizaTitulo() {
     if (!PaintBox_Diagrama || tituloPrograma_.isEmpty()) return;
     // "[*]" is where the window shows the unsaved-changes mark.
     QString titulo = tituloPrograma_ + QStringLiteral("[*]");
-    if (!Estado.sFileName.empty()) {
-        QString nome = QFileInfo(QString::fromStdString(Estado.sFileName)).fileName() + QStringLiteral("[*]");
-        if (bSomenteLeitura) nome += QStringLiteral(" (") + FnReadLanguage(QStringLiteral("ReadOnly")) + ')';
+    if (!Arquivo.path().empty()) {
+        QString nome = QFileInfo(QString::fromStdString(Arquivo.path())).fileName() + QStringLiteral("[*]");
+        if (Arquivo.readOnly()) nome += QStringLiteral(" (") + FnReadLanguage(QStringLiteral("ReadOnly")) + ')';
         titulo = nome + QStringLiteral(" \u2013 ") + tituloPrograma_;
     }
     PaintBox_Diagrama->window()->setWindowTitle(titulo);
 }
 
-void TFormDiagrama::FnLiberaArquivo() {
-    BDArquivo.reset();
-    trava_.reset();
-    bSomenteLeitura = false;
-    carimboHora_ = carimboTamanho_ = -1;
-}
+void TFormDiagrama::FnLiberaArquivo() { Arquivo.release(); }
 
 }  // namespace korvanta

@@ -7,6 +7,7 @@
 // the object editor; the page is shown in the main window.
 #pragma once
 
+#include "arquivoprojeto.h"
 #include "document.h"
 #include "drawindex.h"
 #include "history.h"
@@ -438,26 +439,13 @@ public:
     // Removes this editor's copy: the project was saved, or dropped on purpose.
     void FnDescartaRecuperacao();
 
-    // The open project's file; none for a new project.
-    std::shared_ptr<TBancoDados> BDArquivo;
-    // The project's file is another editor's or cannot be written: the
-    // project is saved only under another name.
-    bool bSomenteLeitura = false;
+    // The open project's file: its name, database, lock, stamp and whether
+    // it is only read here.
+    ProjectFile Arquivo;
 
 private:
-    // Held while this editor may write the project's file, so that no other
-    // editor writes it too.
-    std::shared_ptr<TravaProjeto> trava_;
     QString tituloPrograma_;
-    // The file as this editor last read or wrote it; any other change is
-    // someone else's.
-    qint64 carimboHora_ = -1;
-    qint64 carimboTamanho_ = -1;
-    void marcaCarimbo();
-    bool arquivoMudouNoDisco() const;
     bool gravaComo(const QString& N);
-    // The folder of the open project's file, empty for a project never saved.
-    QString pastaDoProjeto() const;
     // Takes the lock of `Arquivo` for opening it; when another editor holds it,
     // asks whether to open it read-only (the lock stays empty) or to cancel
     // (false); a lock whose editor cannot be confirmed may also be taken over.

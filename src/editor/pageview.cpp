@@ -601,7 +601,6 @@ void TFormDiagrama::AcOrientationExecute() { Documento.toggleOrientation(); }
 void TFormDiagrama::AcMenuNewExecute() {
     // The page, the bar and the title follow the new project once, at the end.
     const ProjectDocument::Batch lote(Documento);
-    Estado.sFileName.clear();
     FnLiberaArquivo();
     Documento.newProject(FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo, FontDialog1);
     Estado.iZoom = LimiteZoom.Padrao;

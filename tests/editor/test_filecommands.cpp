@@ -192,8 +192,8 @@ TEST_F(FileCommands, OpensTheProjectNamedOnTheCommandLine) {
     janela = std::make_unique<TFormPrincipal>(plan);
     form = FormDiagrama;
     EXPECT_EQ(form->Projeto.DadoObjeto.size(), 3u);
-    EXPECT_EQ(form->Estado.sFileName, plan.toStdString());
-    EXPECT_TRUE(form->BDArquivo);
+    EXPECT_EQ(form->Arquivo.path(), plan.toStdString());
+    EXPECT_TRUE(form->Arquivo.database());
     EXPECT_EQ(form->FnPaginaAtual(), 1);
     EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 819));  // the current page is landscape
     EXPECT_EQ(form->FontDialog1.Tamanho, 14);
@@ -239,7 +239,7 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenProjectAndSaysWhy) {
     };
     ASSERT_TRUE(form->FnOpenFile(plan));
     edita([](TProjeto& p) { p.DadoObjeto[1].Texto1 = "unsaved"; });
-    const TBancoDados* banco = form->BDArquivo.get();
+    const TBancoDados* banco = form->Arquivo.database();
     for (const auto& c : casos) {
         Resposta r{QString()};
         EXPECT_FALSE(form->FnOpenFile(c.arquivo));
@@ -249,8 +249,8 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenProjectAndSaysWhy) {
         EXPECT_EQ(form->Projeto.DadoObjeto.size(), 3u) << c.motivo;
         EXPECT_EQ(form->Projeto.DadoObjeto[1].Texto1, "unsaved") << c.motivo;
         EXPECT_EQ(form->FnPaginaAtual(), 1) << c.motivo;
-        EXPECT_EQ(form->Estado.sFileName, plan.toStdString()) << c.motivo;
-        EXPECT_EQ(form->BDArquivo.get(), banco) << c.motivo;
+        EXPECT_EQ(form->Arquivo.path(), plan.toStdString()) << c.motivo;
+        EXPECT_EQ(form->Arquivo.database(), banco) << c.motivo;
         EXPECT_TRUE(form->FnAlterado()) << c.motivo;
         EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 819)) << c.motivo;
     }
@@ -270,8 +270,8 @@ TEST_F(FileCommands, SaveWritesIntoTheOpenFileAndNewForgetsIt) {
     EXPECT_EQ(lePlano().DadoObjeto[0].ID, 1);
 
     form->AcMenuNew->trigger();  // nothing changed since: no question
-    EXPECT_FALSE(form->BDArquivo);
-    EXPECT_TRUE(form->Estado.sFileName.empty());
+    EXPECT_FALSE(form->Arquivo.database());
+    EXPECT_TRUE(form->Arquivo.path().empty());
     EXPECT_TRUE(form->AcSaveFile->isEnabled());
 }
 
@@ -308,13 +308,13 @@ TEST_F(FileCommands, SaveAsAsksBeforeOverwriting) {
     QFile f(plan);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
-    EXPECT_TRUE(form->Estado.sFileName.empty());
-    EXPECT_FALSE(form->BDArquivo);
+    EXPECT_TRUE(form->Arquivo.path().empty());
+    EXPECT_FALSE(form->Arquivo.database());
     {
         Resposta sim{QStringLiteral("Yes")};
         EXPECT_TRUE(form->FnSalvaComoArquivo(plan, QString()));
     }
-    EXPECT_EQ(form->Estado.sFileName, plan.toStdString());
+    EXPECT_EQ(form->Arquivo.path(), plan.toStdString());
     EXPECT_EQ(lePlano().DadoObjeto.size(), 1u);
 }
 
@@ -339,17 +339,17 @@ TEST_F(FileCommands, SaveAsExportsAndCompletesNames) {
     const QString bmp = dir.filePath(QStringLiteral("page.bmp"));
     EXPECT_TRUE(form->FnSalvaComoArquivo(bmp, QStringLiteral("Bitmap Files (*.bmp)")));
     EXPECT_EQ(QImage(bmp).convertToFormat(QImage::Format_RGB32), form->FnPaginaInteira());
-    EXPECT_EQ(form->Estado.sFileName, plan.toStdString());  // the project stays with its file
+    EXPECT_EQ(form->Arquivo.path(), plan.toStdString());  // the project stays with its file
 
     EXPECT_TRUE(form->FnSalvaComoArquivo(dir.filePath(QStringLiteral("book")), QStringLiteral("PDF Files (*.pdf)")));
     QFile pdf(dir.filePath(QStringLiteral("book.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
-    EXPECT_EQ(form->Estado.sFileName, plan.toStdString());
+    EXPECT_EQ(form->Arquivo.path(), plan.toStdString());
 
     EXPECT_TRUE(form->FnSalvaComoArquivo(dir.filePath(QStringLiteral("copy")), QStringLiteral("Korvanta Files (*.kvt)")));
-    EXPECT_EQ(form->Estado.sFileName, dir.filePath(QStringLiteral("copy.kvt")).toStdString());
-    auto bd = FnAbreArquivo(form->Estado.sFileName);
+    EXPECT_EQ(form->Arquivo.path(), dir.filePath(QStringLiteral("copy.kvt")).toStdString());
+    auto bd = FnAbreArquivo(form->Arquivo.path());
     TProjeto copia;
     ASSERT_TRUE(FnReadFile(*bd, copia));
     EXPECT_EQ(copia.DadoObjeto.size(), 3u);
@@ -380,7 +380,7 @@ TEST_F(FileCommands, SaveAsOnAFullDiskSaysWhyAndKeepsTheOldFile) {
         ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
         EXPECT_EQ(velho.readAll(), QByteArray(nome));
     }
-    EXPECT_EQ(form->Estado.sFileName, plan.toStdString());
+    EXPECT_EQ(form->Arquivo.path(), plan.toStdString());
 }
 
 // Runs `passo` on the next dialog of type D once it shows.
@@ -465,7 +465,7 @@ TEST_F(FileCommands, UnsavedChangesAreNeverDroppedSilently) {
         EXPECT_TRUE(cancelar.respondida);
     }
     EXPECT_EQ(form->Projeto.DadoObjeto[0].Texto1, "edited");
-    EXPECT_TRUE(form->BDArquivo);
+    EXPECT_TRUE(form->Arquivo.database());
     {
         Resposta cancelar{QStringLiteral("Cancel")};
         EXPECT_FALSE(janela->close());
@@ -490,7 +490,7 @@ TEST_F(FileCommands, UnsavedChangesAreNeverDroppedSilently) {
 
 TEST_F(FileCommands, ASecondEditorOfTheFileIsOfferedItReadOnly) {
     ASSERT_TRUE(form->FnOpenFile(plan));
-    EXPECT_FALSE(form->bSomenteLeitura);
+    EXPECT_FALSE(form->Arquivo.readOnly());
     TFormDiagrama outro;
     outro.AcMenuNewExecute();
     {
@@ -499,13 +499,13 @@ TEST_F(FileCommands, ASecondEditorOfTheFileIsOfferedItReadOnly) {
         EXPECT_EQ(cancelar.textos, QStringList{QStringLiteral("This project is open in another editor.")});
     }
     EXPECT_TRUE(outro.Projeto.DadoObjeto.empty());
-    EXPECT_TRUE(outro.Estado.sFileName.empty());
+    EXPECT_TRUE(outro.Arquivo.path().empty());
     {
         Resposta leitura{QStringLiteral("Open read-only")};
         ASSERT_TRUE(outro.FnOpenFile(plan));
         EXPECT_TRUE(leitura.respondida);
     }
-    EXPECT_TRUE(outro.bSomenteLeitura);
+    EXPECT_TRUE(outro.Arquivo.readOnly());
     EXPECT_EQ(outro.Projeto.DadoObjeto.size(), 3u);
 
     // Save asks for another name; without one nothing is written.
@@ -527,13 +527,13 @@ TEST_F(FileCommands, ASecondEditorOfTheFileIsOfferedItReadOnly) {
     // Under another name the project is its own again.
     const QString copia = dir.filePath(QStringLiteral("copy.kvt"));
     EXPECT_TRUE(outro.FnSalvaComoArquivo(copia, QString()));
-    EXPECT_FALSE(outro.bSomenteLeitura);
+    EXPECT_FALSE(outro.Arquivo.readOnly());
     EXPECT_FALSE(outro.FnAlterado());
 
     // Once the first editor lets go, the file opens for writing, no question asked.
     form->AcMenuNew->trigger();
     ASSERT_TRUE(outro.FnOpenFile(plan));
-    EXPECT_FALSE(outro.bSomenteLeitura);
+    EXPECT_FALSE(outro.Arquivo.readOnly());
     outro.Documento.replace(outro.Projeto);
 }
 
@@ -583,7 +583,7 @@ TEST_F(FileCommands, ALockThatCannotBeConfirmedCanBeTakenOver) {
             QStringLiteral("This project is marked as open in another editor, which cannot be confirmed:\n")));
         EXPECT_TRUE(ler.textos[0].endsWith(QStringLiteral("4242, far-away-host, korvanta")));
     }
-    EXPECT_TRUE(form->bSomenteLeitura);
+    EXPECT_TRUE(form->Arquivo.readOnly());
     EXPECT_TRUE(janela->windowTitle().startsWith(QStringLiteral("plan.kvt[*] (read-only) \u2013 ")));
     form->AcMenuNew->trigger();
     {
@@ -591,7 +591,7 @@ TEST_F(FileCommands, ALockThatCannotBeConfirmedCanBeTakenOver) {
         ASSERT_TRUE(form->FnOpenFile(plan));
         EXPECT_TRUE(tomar.respondida);
     }
-    EXPECT_FALSE(form->bSomenteLeitura);
+    EXPECT_FALSE(form->Arquivo.readOnly());
     edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "mine now"; });
     EXPECT_TRUE(form->FnSalvaProjeto());
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "mine now");
@@ -611,7 +611,7 @@ TEST_F(FileCommands, TheLockOfAKilledEditorIsTakenOver) {
     Caixas nenhuma;
     ASSERT_TRUE(form->FnOpenFile(plan));
     EXPECT_TRUE(nenhuma.textos.isEmpty());
-    EXPECT_FALSE(form->bSomenteLeitura);
+    EXPECT_FALSE(form->Arquivo.readOnly());
 }
 
 TEST_F(FileCommands, AFileChangedOnDiskIsNotOverwrittenSilently) {
@@ -730,12 +730,12 @@ TEST_F(FileCommands, RecentProjectsKeepTheLastEightNewestFirst) {
     semOAusente.removeAt(3);
     EXPECT_EQ(recentes(), semOAusente);
     EXPECT_EQ(itensRecentes(form).size(), 7);
-    EXPECT_TRUE(form->Estado.sFileName.empty()) << "nothing was opened";
+    EXPECT_TRUE(form->Arquivo.path().empty()) << "nothing was opened";
 
     // A listed project that is there opens, and comes to the top.
     itensRecentes(form)[2]->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->Estado.sFileName, p[9].toStdString());
+    EXPECT_EQ(form->Arquivo.path(), p[9].toStdString());
     EXPECT_EQ(recentes().front(), p[9]);
 
     QAction* limpar = form->mnRecentes->findChild<QAction*>(QStringLiteral("AcClearRecent"));
@@ -851,11 +851,11 @@ TEST_F(Recovery, AKilledEditorsWorkIsOfferedAndRestoredToItsFile) {
     EXPECT_TRUE(restaurar.texto.endsWith(QStringLiteral("Do you want to restore it?")));
     ASSERT_EQ(form->Projeto.DadoObjeto.size(), 3u);
     EXPECT_EQ(form->Projeto.DadoObjeto[0].Texto1, "recovered");
-    EXPECT_EQ(form->Estado.sFileName, QFileInfo(plan).absoluteFilePath().toStdString());
+    EXPECT_EQ(form->Arquivo.path(), QFileInfo(plan).absoluteFilePath().toStdString());
     EXPECT_TRUE(form->FnAlterado());
     EXPECT_TRUE(janela->isWindowModified());
-    EXPECT_TRUE(form->BDArquivo);
-    EXPECT_FALSE(form->bSomenteLeitura);  // the dead editor's lock is taken over
+    EXPECT_TRUE(form->Arquivo.database());
+    EXPECT_FALSE(form->Arquivo.readOnly());  // the dead editor's lock is taken over
     // The copy is this editor's now: no other start offers it.
     EXPECT_EQ(copias().size(), 1);
     EXPECT_TRUE(FnCopiasOrfas(settings::recoveryFolder()).empty());
@@ -933,7 +933,7 @@ TEST_F(Recovery, AProjectWhoseFileIsGoneIsWrittenAnewUnderItsName) {
     Resposta restaurar{QStringLiteral("Restore")};
     reinicia();
     ASSERT_TRUE(esperaAte([&] { return restaurar.respondida; }));
-    EXPECT_EQ(form->Estado.sFileName, perdido.toStdString());
+    EXPECT_EQ(form->Arquivo.path(), perdido.toStdString());
     EXPECT_EQ(form->Projeto.DadoObjeto.size(), 2u);
     EXPECT_FALSE(QFileInfo::exists(perdido));  // restoring makes no file
     {
@@ -1033,7 +1033,7 @@ TEST_F(FileCommands, AProjectOnAReadOnlyMediumOpensReadOnly) {
             ASSERT_TRUE(form->FnOpenFile(arquivo));
             EXPECT_TRUE(nenhuma.textos.isEmpty()) << nenhuma.textos.join('|').toStdString();
         }
-        EXPECT_TRUE(form->bSomenteLeitura);
+        EXPECT_TRUE(form->Arquivo.readOnly());
         EXPECT_EQ(form->Projeto.DadoObjeto.size(), 3u);
         edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "changed"; });
         bool dialogo = false;
