@@ -149,8 +149,7 @@ Cenario& cenario(int indice) {
     }
     f.Documento.replace(std::move(projeto));
     f.FnEscrevePagina(true, false);
-    f.Estado.iMouseWheelZoom = (caso.zoom - 10 - f.Estado.iZoom) / 10;
-    f.FnMouseWheelZoom();
+        f.Vista->zoomSteps((caso.zoom - 10 - f.Estado.iZoom) / 10);
     rolaAoMeio(c);
     c.abaixo = vista(c);
     f.evZoomClick(2);
@@ -199,10 +198,10 @@ void BM_QuadroMovimento(benchmark::State& state) {
 // copy it onto a surface the size of the window.
 void BM_CopiaRegiao(benchmark::State& state) {
     Cenario& c = cenario(static_cast<int>(state.range(0)));
-    const QImage& vista = c.form->PaintBmp_Vista;
+    const QImage& vista = c.form->Vista->viewImage();
     QImage rascunho = vista.copy();
     QImage superficie(c.janela->size(), QImage::Format_ARGB32_Premultiplied);
-    const QRect r = c.regiao.translated(-c.form->AreaVista.topLeft()) & vista.rect();
+    const QRect r = c.regiao.translated(-c.form->Vista->viewArea().topLeft()) & vista.rect();
     for (auto _ : state) {
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::memcpy(rascunho.scanLine(y) + r.left() * 4, vista.constScanLine(y) + r.left() * 4,

@@ -92,6 +92,7 @@ void TFormDiagrama::evDocumento(const DocumentNotice& aviso) {
     if (aviso.tool) FnSincronizaFerramenta();
     if (aviso.pages || aviso.replaced) {
         FnRegraFolha();
+        FnAtualizaIconeOrientacao();
         FnAtualizaStPage();
         FnAtualizaStLineSize();
     }

@@ -9,7 +9,7 @@
 
 #include "arquivoprojeto.h"
 #include "document.h"
-#include "drawindex.h"
+#include "pageview.h"
 #include "history.h"
 #include "model.h"
 #include "pagina.h"
@@ -56,7 +56,6 @@ class TravaProjeto;
 class TColorButton;
 class TPaintBox;
 class TStatusBar;
-class DrawingCache;
 
 // A drawing tool: its action (which carries its caption) and the kind it
 // creates (ONULO for the pointer).
@@ -85,17 +84,10 @@ public:
     TFonte FontDialog1;
     TFonte fdTitulo{"Arial", 22, 0, fsBold | fsItalic};  // 29 pixels at 96 dpi
 
-    // The part of the page around what the paint box shows (page pixels
-    // `AreaVista`), and the same part with the item that follows the mouse.
-    // Only the visible part and a margin for scrolling are kept, so a large
-    // sheet at a high zoom costs no more memory than a small one; the parts
-    // that come into view are drawn as they do.
-    QImage PaintBmp_Vista;
-    QImage PaintBmp_RascVista;
-    QRect AreaVista;
+    // The page as the paint box shows it.
+    PageView* Vista = nullptr;
     // The object editor's preview.
     QImage PaintBmp_Editor;
-    QTimer* TimerTela = nullptr;
 
     TPaintBox* PaintBox_Diagrama = nullptr;
     TStatusBar* StatusBar = nullptr;
@@ -173,22 +165,18 @@ public:
     // The tool kind of an action; ONULO for the pointer and non-tools.
     TObjeto FnObjetoDaFerramenta(const QAction* acao) const;
 
-    // --- Page view -------------------------------------------------------
+    // --- Page view (the view's own work is PageView's) ---------------------
     // The one redraw entry: Total rebuilds the page bitmap, Movimento the
     // item that follows the mouse; the paint box is repainted at once.
     void FnEscrevePagina(bool Total, bool Movimento);
-    void FnAtualizaMargem();
-    void FnCriaGrade();
-    void FnNovaPagina();
     // Sheet of the current page (portrait shows the shorter side as width).
     void FnRegraFolha();
     // Size in pixels of the whole current page at the current zoom, which is
     // the size of the paint box.
-    QSize FnTamanhoPagina() const { return tamanhoPagina_; }
+    QSize FnTamanhoPagina() const;
     // The whole current page as the view shows it, drawn when asked for
     // (bitmap export, clipboard).
     QImage FnPaginaInteira() const;
-    void FnMouseWheelZoom();
     // Sets the zoom at once (within its limits), keeping the middle of the view in place.
     void FnZoomPara(std::int16_t iZoom);
     // The zoom step that shows the whole sheet in the view.
@@ -196,10 +184,9 @@ public:
     void AcZoomActualSizeExecute();
     // Fills the View menu; after FnCreateMenuEdit, whose menu the pop-up menu copies.
     void FnCreateMenuView(QMenu* MenuItem);
-    void evPaintBoxPaint(QPainter& painter, const QRect& area);
-    void evPaintBoxMouseWheel(QWheelEvent* event);
-    void evTimerTela();
     void AcOrientationExecute();
+    // The orientation button shows the sheet of the page on view.
+    void FnAtualizaIconeOrientacao();
     // Index of the current page and its record; the record exists only while
     // FnPaginaValida holds.
     bool FnPaginaValida() const;
@@ -218,11 +205,8 @@ public:
     void evPaintBoxMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     // Release of a button: ends the selection band.
     void evPaintBoxMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    // What lies over the finished page: the marks of the selection, the band
-    // being drawn and where a carried group and the segments that follow a
-    // carried symbol would go. Painted last by the paint handler.
-    void FnDesenhaSobreposicao(QPainter& painter, const QRect& area);
-    // Repaints the parts of the page where the overlay was and is now.
+    // Repaints the parts of the page where the overlay (selection marks,
+    // the band, where carried items would go) was and is now.
     void FnAtualizaSobreposicao();
     void evPaintBoxDblClick();
     // Right button over the page: the pop-up menu pmEdit.
@@ -454,62 +438,8 @@ private:
     std::shared_ptr<CopiaRecuperacao> recuperacao_;
     void criaAcoes();
     QAction* novaAcao(const char* nome, const char* chave);
-    QRect desenhaMovel(QImage& alvo, const QPoint& origem);
-    // Where the wheel zoom was asked, in the view's pixels: the page point
-    // under it stays there; without it the middle of the view stays.
-    std::optional<QPoint> ancoraZoom_;
     void criaAcoesZoom();
-    // Gives the paint box the page's size at the zoom just set and scrolls so
-    // that the anchored point keeps its place; `antes` is the previous zoom.
-    void FnRolaParaZoom(double antes);
-
-    // --- Drawing of the part of the page on view ---------------------------
-    // Page pixels the paint box shows.
-    QRect areaVisivel() const;
-    // Makes the view bitmap hold `precisa`, moving it around the visible
-    // part when `precisa` lies outside it; returns what had to be drawn.
-    QRegion garanteVista(const QRect& precisa);
-    void moveVista(const QRect& nova);
-    void desenhaVista(const QRect& regiao);
-    // Brings the scratch bitmap in line with the view and draws the moving
-    // item on it; returns the page pixels that changed.
-    QRect compoeRascunho();
-    // Whether a symbol or a segment follows the mouse on the current page.
-    bool haMovel() const;
-    // Draws a piece of the margin that is still missing, between events.
-    void preencheMargem();
-    QSize tamanhoPagina_;
-    QRegion validaVista_;  // page pixels of the view bitmap that are drawn
-    // Segments the view bitmap is drawn without: those that follow a carried
-    // symbol and show only where they would go (sorted indices).
-    std::vector<std::uint32_t> omitidos_;
-    DrawIndex indiceDesenho_;
-    // History revision and array sizes the index was last brought in line
-    // with, and whether the redraw under way is only a zoom.
-    std::uint64_t revisaoIndice_ = ~std::uint64_t{0};
-    std::pair<std::size_t, std::size_t> tamanhosIndice_;
-    bool soZoom_ = false;
-    std::unique_ptr<DrawingCache> cacheDesenho_;
-    QTimer* timerMargem_ = nullptr;
-
-    bool rascunhoValido_ = false;  // the scratch bitmap equals the view outside `sujo_`
-    QRect sujo_;                   // where the scratch bitmap holds the moving item
-    // The symbol that follows the mouse, drawn once and then copied to each
-    // new place: its shape does not depend on where it lies.
-    QImage sprite_;
-    QPoint spriteOrigem_;  // sprite's top-left relative to the symbol's centre
-    TDadoObjeto spriteObjeto_;
-    bool spriteValido_ = false;
-    // Runs of opaque pixels of the sprite (row, first column, length), when
-    // it has no pixel that is neither opaque nor untouched.
-    struct Trecho {
-        int y, x, n;
-    };
-    std::vector<Trecho> spriteTrechos_;
-    bool spriteOpaco_ = false;
-    QRect desenhaSprite(QImage& alvo, const QPoint& origem);
     QToolBar* tbPropriedades_ = nullptr;  // the property bar, refitted after a language change
-    std::uint64_t revisaoVista_ = ~std::uint64_t{0};  // history revision the widgets show
     // Where Paste puts the symbol: the point the pop-up menu opened at, or
     // the pointer when it is over the page.
     std::optional<QPoint> ponteiro_;
@@ -517,13 +447,6 @@ private:
     void FnTerminaEdicaoEmCurso();
     void poeNaAreaDeTransferencia(const ItemSet& itens);
     void colaObjetos(const ItemSet& itens, bool noPonteiro, const char* passo);
-    // The selection band: where the press on empty page space was, and
-    // whether the band adds to the selection (Shift).
-    std::optional<QPoint> faixaInicio_;
-    QPoint faixaFim_;
-    bool faixaSoma_ = false;
-    QRect sobreposicao_;  // where the overlay was last painted
-    std::size_t sobreposicaoAssinatura_ = 0;  // of what the overlay last showed
 };
 
 // Creates the editor form, wires the paint box to it and starts an empty

@@ -1,39 +1,25 @@
-// The page view: creating the editor form, the view and scratch bitmaps, the
-// paint handler, zoom and the sheet of the current page.
-#include "formdiagrama.h"
+#include "pageview.h"
 
-#include "spinbutton.h"
-
-#include "colorbutton.h"
-#include "dates.h"
-#include "idioma.h"
+#include "document.h"
+#include "areacanvas.h"
 #include "limites.h"
 #include "paintbox.h"
+#include "pagina.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
-#include "areacanvas.h"
-#include "statusbar.h"
 #include "zoomview.h"
 
 #include <QAbstractScrollArea>
-#include <QAction>
-#include <QKeySequence>
-#include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 namespace korvanta {
-
-TFormDiagrama* FormDiagrama = nullptr;
 
 namespace {
 
@@ -46,115 +32,83 @@ QAbstractScrollArea* areaRolagem(QWidget* caixa) {
 
 }  // namespace
 
-TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("FormDiagrama"));
-    TimerTela = new QTimer(this);
-    TimerTela->setInterval(10);
-    TimerTela->setSingleShot(false);
-    connect(TimerTela, &QTimer::timeout, this, [this] { evTimerTela(); });
-
-    PaintBmp_Editor = FnNovaImagemPagina(QSize(190, 190));
-    cacheDesenho_ = std::make_unique<DrawingCache>();
+PageView::PageView(ProjectDocument& documento, QObject* parent)
+    : QObject(parent), documento_(documento), cacheDesenho_(std::make_unique<DrawingCache>()) {
     timerMargem_ = new QTimer(this);
     timerMargem_->setSingleShot(true);
     timerMargem_->setInterval(0);
     connect(timerMargem_, &QTimer::timeout, this, [this] { preencheMargem(); });
-
-    // Pages of the settings dialogs and of the object editor; their tabs are never shown.
-    pcDiagrama = new QStackedWidget(this);
-    for (int i = 0; i < 6; ++i) pcDiagrama->addWidget(new QWidget(pcDiagrama));
-    pmEdit = new QMenu(this);
-
-    Estado.bPaintRascunho = false;
-    Estado.bAtualizando = false;
-    Estado.iMouseWheelZoom = 0;
-    Estado.sZoom = PixelsPorMilimetro;
-    criaAcoes();
-    criaAcoesEdicao();
-    criaAcoesZoom();
-    Documento.setListener([this](const DocumentNotice& aviso) { evDocumento(aviso); });
+    // A zoom asked while the last one was being drawn follows once it is shown.
+    timerTela_ = new QTimer(this);
+    timerTela_->setInterval(10);
+    timerTela_->setSingleShot(false);
+    connect(timerTela_, &QTimer::timeout, this, [this] { timer(); });
+    estado().bPaintRascunho = false;
+    estado().bAtualizando = false;
+    estado().iMouseWheelZoom = 0;
+    estado().sZoom = PixelsPorMilimetro;
 }
 
-TFormDiagrama::~TFormDiagrama() {
-    if (FormDiagrama == this) FormDiagrama = nullptr;
+PageView::~PageView() = default;
+
+const TProjeto& PageView::projeto() const { return documento_.project(); }
+
+TEstadoEditor& PageView::estado() const { return documento_.state(); }
+
+bool PageView::paginaValida() const { return documento_.hasPage(); }
+
+int PageView::paginaAtual() const { return documento_.currentPageIndex(); }
+
+const TDadoPagina& PageView::pagina() const { return *documento_.currentPage(); }
+
+void PageView::startBand(const QPoint& p, bool soma) {
+    faixaInicio_ = p;
+    faixaFim_ = p;
+    faixaSoma_ = soma;
 }
 
-TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar) {
-    // Owned by the main window, so it ends with it.
-    auto* form = new TFormDiagrama(Canvas ? Canvas->window() : nullptr);
-    FormDiagrama = form;
-    form->StatusBar = StatusBar;
-    form->PaintBox_Diagrama = Canvas;
-    if (Canvas) {
-        Canvas->OnDblClick = [form] { form->evPaintBoxDblClick(); };
-        Canvas->OnMouseDown = [form](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-            form->evPaintBoxMouseDown(b, s, x, y);
-        };
-        Canvas->OnMouseMove = [form](Qt::KeyboardModifiers s, int x, int y) {
-            form->evPaintBoxMouseMove(s, x, y);
-        };
-        Canvas->OnMouseUp = [form](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-            form->evPaintBoxMouseUp(b, s, x, y);
-        };
-        Canvas->OnPaint = [form](QPainter& p, const QRect& r) { form->evPaintBoxPaint(p, r); };
-        Canvas->OnMouseWheel = [form](QWheelEvent* e) { form->evPaintBoxMouseWheel(e); };
-        Canvas->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(Canvas, &QWidget::customContextMenuRequested, form,
-                         [form](const QPoint& p) { form->evPaintBoxContextMenu(p); });
-    }
-    form->AcMenuNewExecute();
-    return form;
+void PageView::moveBand(const QPoint& p) {
+    faixaFim_ = p;
+    updateOverlay();
 }
 
-bool TFormDiagrama::FnPaginaValida() const {
-    return !Projeto.DadoDocumento.empty() && FnPaginaAtual() >= 0 &&
-           static_cast<std::size_t>(FnPaginaAtual()) < Projeto.DadoPagina.size();
+std::optional<std::pair<QPoint, QPoint>> PageView::endBand() {
+    if (!faixaInicio_) return std::nullopt;
+    const QPoint inicio = *std::exchange(faixaInicio_, std::nullopt);
+    return std::pair(inicio, faixaFim_);
 }
 
-int TFormDiagrama::FnPaginaAtual() const {
-    return Projeto.DadoDocumento.empty() ? 0 : Projeto.DadoDocumento[0].Pagina;
+void PageView::sheet() {
+    if (!paginaValida()) return;
+    korvanta::FnRegraFolha(projeto().DadoDocumento[0], pagina(), estado().sWidth, estado().sHeight);
 }
 
-const TDadoPagina& TFormDiagrama::FnPagina() const {
-    return Projeto.DadoPagina.at(static_cast<std::size_t>(FnPaginaAtual()));
-}
-
-void TFormDiagrama::FnRegraFolha() {
-    if (!FnPaginaValida()) return;
-    korvanta::FnRegraFolha(Projeto.DadoDocumento[0], FnPagina(), Estado.sWidth, Estado.sHeight);
-}
-
-void TFormDiagrama::FnAtualizaMargem() {
+void PageView::margem() {
     TLayoutPagina layout;
-    layout.sWidth = Estado.sWidth;
-    layout.sHeight = Estado.sHeight;
-    korvanta::FnAtualizaMargem(FnPagina(), layout);
-    Estado.sMargemHorizontal = layout.sMargemHorizontal;
-    Estado.sMargemVertical = layout.sMargemVertical;
+    layout.sWidth = estado().sWidth;
+    layout.sHeight = estado().sHeight;
+    korvanta::FnAtualizaMargem(pagina(), layout);
+    estado().sMargemHorizontal = layout.sMargemHorizontal;
+    estado().sMargemVertical = layout.sMargemVertical;
 }
 
-void TFormDiagrama::FnCriaGrade() {
-    FnRegraFolha();
-    FnAtualizaMargem();
-    TLayoutPagina layout{Estado.sWidth, Estado.sHeight, Estado.sMargemHorizontal,
-                         Estado.sMargemVertical};
-    tamanhoPagina_ = FnTamanhoBitmap(layout, Estado.sZoom);
+void PageView::grade() {
+    sheet();
+    margem();
+    TLayoutPagina layout{estado().sWidth, estado().sHeight, estado().sMargemHorizontal,
+                         estado().sMargemVertical};
+    tamanhoPagina_ = FnTamanhoBitmap(layout, estado().sZoom);
     // Whatever the view held belongs to the page as it was.
     validaVista_ = QRegion();
-    // The orientation button shows the sheet of the page on view.
-    const char* icone = FnPagina().PagOrientacao ? "iconeRetrato" : "iconePaisagem";
-    if (AcOrientation->property("iconeAtual").toByteArray() != icone) {
-        AcOrientation->setIcon(AcOrientation->property(icone).value<QIcon>());
-        AcOrientation->setProperty("iconeAtual", QByteArray(icone));
-    }
 }
 
-QImage TFormDiagrama::FnPaginaInteira() const {
-    if (!FnPaginaValida()) return {};
-    const TEscala escala = TEscala::Tela(Estado.iZoom);
-    QImage imagem = FnNovaImagemPagina(FnTamanhoBitmap(FnLayoutPagina(Projeto, FnPaginaAtual()), escala.sZoom));
+
+QImage PageView::wholePage() const {
+    if (!paginaValida()) return {};
+    const TEscala escala = TEscala::Tela(estado().iZoom);
+    QImage imagem = FnNovaImagemPagina(FnTamanhoBitmap(FnLayoutPagina(projeto(), paginaAtual()), escala.sZoom));
     QPainter painter(&imagem);
-    FnDesenhaPagina(painter, Projeto, FnPaginaAtual(), escala);
+    FnDesenhaPagina(painter, projeto(), paginaAtual(), escala);
     return imagem;
 }
 
@@ -190,63 +144,63 @@ bool cobre(const QRegion& regiao, const QRect& r) {
 
 }  // namespace
 
-QRect TFormDiagrama::areaVisivel() const {
-    if (!PaintBox_Diagrama || !PaintBox_Diagrama->isVisible()) return {};
-    return PaintBox_Diagrama->visibleRegion().boundingRect() & QRect(QPoint(0, 0), tamanhoPagina_);
+QRect PageView::areaVisivel() const {
+    if (!caixa_ || !caixa_->isVisible()) return {};
+    return caixa_->visibleRegion().boundingRect() & QRect(QPoint(0, 0), tamanhoPagina_);
 }
 
-void TFormDiagrama::moveVista(const QRect& nova) {
-    if (nova == AreaVista && PaintBmp_Vista.size() == nova.size()) return;
-    QImage imagem = PaintBmp_Vista.size() == nova.size() && validaVista_.isEmpty() ? std::move(PaintBmp_Vista)
+void PageView::moveVista(const QRect& nova) {
+    if (nova == areaVista_ && vista_.size() == nova.size()) return;
+    QImage imagem = vista_.size() == nova.size() && validaVista_.isEmpty() ? std::move(vista_)
                                                                                    : novaImagemVista(nova.size());
     validaVista_ &= nova;
-    for (const QRect& r : validaVista_) copiaPixels(PaintBmp_Vista, AreaVista.topLeft(), imagem, nova.topLeft(), r);
-    PaintBmp_Vista = std::move(imagem);
-    AreaVista = nova;
+    for (const QRect& r : validaVista_) copiaPixels(vista_, areaVista_.topLeft(), imagem, nova.topLeft(), r);
+    vista_ = std::move(imagem);
+    areaVista_ = nova;
     rascunhoValido_ = false;
     sujo_ = QRect();
 }
 
-void TFormDiagrama::desenhaVista(const QRect& regiao) {
+void PageView::desenhaVista(const QRect& regiao) {
     {
-        QPainter painter(&PaintBmp_Vista);
-        painter.translate(regiao.topLeft() - AreaVista.topLeft());
-        const TEscala escala = TEscala::Tela(Estado.iZoom);
+        QPainter painter(&vista_);
+        painter.translate(regiao.topLeft() - areaVista_.topLeft());
+        const TEscala escala = TEscala::Tela(estado().iZoom);
         if (omitidos_.empty()) {
-            FnDesenhaRegiao(painter, Projeto, FnPaginaAtual(), escala, regiao, indiceDesenho_, cacheDesenho_.get());
+            FnDesenhaRegiao(painter, projeto(), paginaAtual(), escala, regiao, indiceDesenho_, cacheDesenho_.get());
         } else {
             std::vector<std::uint32_t> objetos, links;
-            indiceDesenho_.consulta(Projeto, FnPaginaAtual(), escala, regiao, objetos, links);
+            indiceDesenho_.consulta(projeto(), paginaAtual(), escala, regiao, objetos, links);
             std::erase_if(links, [this](std::uint32_t i) {
                 return std::binary_search(omitidos_.begin(), omitidos_.end(), i);
             });
-            FnDesenhaRegiao(painter, Projeto, FnPaginaAtual(), escala, regiao, objetos, links, cacheDesenho_.get());
+            FnDesenhaRegiao(painter, projeto(), paginaAtual(), escala, regiao, objetos, links, cacheDesenho_.get());
         }
     }
     validaVista_ |= regiao;
     // The scratch bitmap follows, unless the moving item lies there too.
     if (rascunhoValido_) {
         if (regiao.intersects(sujo_)) rascunhoValido_ = false;
-        else copiaPixels(PaintBmp_Vista, AreaVista.topLeft(), PaintBmp_RascVista, AreaVista.topLeft(), regiao);
+        else copiaPixels(vista_, areaVista_.topLeft(), rascunho_, areaVista_.topLeft(), regiao);
     }
 }
 
-QRegion TFormDiagrama::garanteVista(const QRect& precisa) {
+QRegion PageView::garanteVista(const QRect& precisa) {
     const QRect r = precisa & QRect(QPoint(0, 0), tamanhoPagina_);
     if (r.isEmpty()) return {};
-    if (!AreaVista.contains(r) || PaintBmp_Vista.size() != AreaVista.size())
+    if (!areaVista_.contains(r) || vista_.size() != areaVista_.size())
         moveVista((areaVisivel() | r).adjusted(-kMargemVista, -kMargemVista, kMargemVista, kMargemVista) &
                   QRect(QPoint(0, 0), tamanhoPagina_));
     if (cobre(validaVista_, r)) return {};
     const QRegion falta = QRegion(r) - validaVista_;
     for (const QRect& f : falta) desenhaVista(f);
-    if (!cobre(validaVista_, AreaVista)) timerMargem_->start();
+    if (!cobre(validaVista_, areaVista_)) timerMargem_->start();
     return falta;
 }
 
-void TFormDiagrama::preencheMargem() {
-    if (!FnPaginaValida() || PaintBmp_Vista.size() != AreaVista.size()) return;
-    const QRegion falta = QRegion(AreaVista) - validaVista_;
+void PageView::preencheMargem() {
+    if (!paginaValida() || vista_.size() != areaVista_.size()) return;
+    const QRegion falta = QRegion(areaVista_) - validaVista_;
     if (falta.isEmpty()) return;
     // One piece at a time, so that input waiting meanwhile is not held up.
     desenhaVista(*falta.begin());
@@ -271,20 +225,20 @@ bool semTexto(const TDadoObjeto& o) {
 
 // Copies the moving symbol to its place, drawing it first when its look
 // changed; returns the pixels touched.
-QRect TFormDiagrama::desenhaSprite(QImage& alvo, const QPoint& origem) {
-    const TDadoPagina& pagina = FnPagina();
-    const TDadoObjeto& o = Estado.ObjetoMovel;
-    const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
-    const QPoint centro(FnPosicaoDispositivo(pagina.PagGrade, o.PosX, Estado.sMargemHorizontal, Estado.sZoom),
-                        FnPosicaoDispositivo(pagina.PagGrade, o.PosY, Estado.sMargemVertical, Estado.sZoom));
+QRect PageView::desenhaSprite(QImage& alvo, const QPoint& origem) {
+    const TDadoPagina& pagina = this->pagina();
+    const TDadoObjeto& o = estado().ObjetoMovel;
+    const auto atual = static_cast<std::int16_t>(paginaAtual());
+    const QPoint centro(FnPosicaoDispositivo(pagina.PagGrade, o.PosX, estado().sMargemHorizontal, estado().sZoom),
+                        FnPosicaoDispositivo(pagina.PagGrade, o.PosY, estado().sMargemVertical, estado().sZoom));
     if (!spriteValido_ || !mesmaAparencia(o, spriteObjeto_)) {
         // Measured on a real canvas, so that any text cell has its true size.
         QImage rascunho = FnNovaImagem96(QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
         QPainter pintorMedida(&rascunho);
         QPainterCanvas medida(pintorMedida);
-        medida.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
+        medida.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(estado().iZoom).pontos(pagina.FontSize));
         TAreaCanvas area(medida);
-        FnDesenhaObjeto(o, area, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
+        FnDesenhaObjeto(o, area, estado().sMargemHorizontal, estado().sMargemVertical, estado().sZoom,
                         pagina.PagGrade, false, atual, pagina.TamanhoLinha);
         const QRect limites = area.area();
         sprite_ = FnNovaImagem96(limites.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -292,8 +246,8 @@ QRect TFormDiagrama::desenhaSprite(QImage& alvo, const QPoint& origem) {
         QPainter painter(&sprite_);
         painter.translate(-limites.topLeft());
         QPainterCanvas tela(painter);
-        tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
-        FnDesenhaObjeto(o, tela, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
+        tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(estado().iZoom).pontos(pagina.FontSize));
+        FnDesenhaObjeto(o, tela, estado().sMargemHorizontal, estado().sMargemVertical, estado().sZoom,
                         pagina.PagGrade, false, atual, pagina.TamanhoLinha);
         painter.end();
         spriteOrigem_ = limites.topLeft() - centro;
@@ -345,83 +299,83 @@ QRect TFormDiagrama::desenhaSprite(QImage& alvo, const QPoint& origem) {
 // Draws the object and the segment that follow the mouse on a bitmap of the
 // page part whose top-left is page pixel `origem`; returns the page pixels
 // touched.
-QRect TFormDiagrama::desenhaMovel(QImage& alvo, const QPoint& origem) {
-    const TDadoPagina& pagina = FnPagina();
-    const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
-    const TDadoObjeto& o = Estado.ObjetoMovel;
+QRect PageView::desenhaMovel(QImage& alvo, const QPoint& origem) {
+    const TDadoPagina& pagina = this->pagina();
+    const auto atual = static_cast<std::int16_t>(paginaAtual());
+    const TDadoObjeto& o = estado().ObjetoMovel;
     QRect tocado;
     const bool objetoVisivel = o.Ativo && o.Pagina == atual;
     const bool copiaSimbolo = objetoVisivel && semTexto(o);
     if (copiaSimbolo) tocado = desenhaSprite(alvo, origem);
-    const bool linkVisivel = Estado.LinkMovel.Ativo && Estado.LinkMovel.Pagina == atual;
+    const bool linkVisivel = estado().LinkMovel.Ativo && estado().LinkMovel.Pagina == atual;
     if ((objetoVisivel && !copiaSimbolo) || linkVisivel) {
         QPainter painter(&alvo);
         painter.translate(-origem);
         QPainterCanvas tela(painter);
         tela.SetFont(QString::fromStdString(pagina.FontName),
-                     TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
+                     TEscala::Tela(estado().iZoom).pontos(pagina.FontSize));
         TAreaCanvas area(tela);
         if (!copiaSimbolo)
-            FnDesenhaObjeto(o, area, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
+            FnDesenhaObjeto(o, area, estado().sMargemHorizontal, estado().sMargemVertical, estado().sZoom,
                             pagina.PagGrade, false, atual, pagina.TamanhoLinha);
-        FnDesenhaLink(Estado.LinkMovel, area, Estado.sMargemHorizontal, Estado.sMargemVertical,
-                      Estado.sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+        FnDesenhaLink(estado().LinkMovel, area, estado().sMargemHorizontal, estado().sMargemVertical,
+                      estado().sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
         tocado |= area.area();
     }
     return tocado;
 }
 
-bool TFormDiagrama::haMovel() const {
-    const auto atual = static_cast<std::int16_t>(FnPaginaAtual());
-    return (Estado.ObjetoMovel.Ativo && Estado.ObjetoMovel.Pagina == atual) ||
-           (Estado.LinkMovel.Ativo && Estado.LinkMovel.Pagina == atual);
+bool PageView::haMovel() const {
+    const auto atual = static_cast<std::int16_t>(paginaAtual());
+    return (estado().ObjetoMovel.Ativo && estado().ObjetoMovel.Pagina == atual) ||
+           (estado().LinkMovel.Ativo && estado().LinkMovel.Pagina == atual);
 }
 
-QRect TFormDiagrama::compoeRascunho() {
+QRect PageView::compoeRascunho() {
     QRect area;
-    if (!rascunhoValido_ || PaintBmp_RascVista.size() != PaintBmp_Vista.size()) {
+    if (!rascunhoValido_ || rascunho_.size() != vista_.size()) {
         // Copied whole after a rebuild or when the view moved; between them
         // only the pixels the item covered are put back before it is drawn
         // again.
-        if (PaintBmp_RascVista.size() != PaintBmp_Vista.size()) PaintBmp_RascVista = novaImagemVista(PaintBmp_Vista.size());
+        if (rascunho_.size() != vista_.size()) rascunho_ = novaImagemVista(vista_.size());
         for (const QRect& r : validaVista_)
-            copiaPixels(PaintBmp_Vista, AreaVista.topLeft(), PaintBmp_RascVista, AreaVista.topLeft(), r);
+            copiaPixels(vista_, areaVista_.topLeft(), rascunho_, areaVista_.topLeft(), r);
         rascunhoValido_ = true;
-        area = AreaVista;
+        area = areaVista_;
     } else if (!sujo_.isEmpty()) {
-        copiaPixels(PaintBmp_Vista, AreaVista.topLeft(), PaintBmp_RascVista, AreaVista.topLeft(), sujo_);
+        copiaPixels(vista_, areaVista_.topLeft(), rascunho_, areaVista_.topLeft(), sujo_);
         area |= sujo_;
     }
-    sujo_ = desenhaMovel(PaintBmp_RascVista, AreaVista.topLeft()) & AreaVista;
+    sujo_ = desenhaMovel(rascunho_, areaVista_.topLeft()) & areaVista_;
     area |= sujo_;
     return area;
 }
 
-void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
-    if (!FnPaginaValida()) return;
+void PageView::write(bool Total, bool Movimento) {
+    if (!paginaValida()) return;
     // The segments that follow a carried symbol are drawn where they would
     // go, so the page leaves them out where they lie: the view is drawn
     // again whenever that set changes (a symbol lifted, put down or back).
-    if (std::vector<std::uint32_t> omitidos = Sessao.segmentsLeftOut(); omitidos != omitidos_) {
+    if (std::vector<std::uint32_t> omitidos = documento_.session().segmentsLeftOut(); omitidos != omitidos_) {
         omitidos_ = std::move(omitidos);
         Total = true;
     }
     QRect area;
     if (Total) {
-        FnCriaGrade();
+        grade();
         // A zoom leaves the project as it was; captions change only through
         // recorded edits.
-        const std::pair tamanhos(Projeto.DadoObjeto.size(), Projeto.DadoLink.size());
+        const std::pair tamanhos(projeto().DadoObjeto.size(), projeto().DadoLink.size());
         if (!soZoom_ || tamanhos != tamanhosIndice_) {
-            indiceDesenho_.atualiza(Projeto, Historico.revision() != revisaoIndice_);
-            revisaoIndice_ = Historico.revision();
+            indiceDesenho_.atualiza(projeto(), documento_.history().revision() != revisaoIndice_);
+            revisaoIndice_ = documento_.history().revision();
             tamanhosIndice_ = tamanhos;
         }
         rascunhoValido_ = false;
         spriteValido_ = false;
-        Estado.bPaintRascunho = false;
+        estado().bPaintRascunho = false;
         area = QRect(QPoint(0, 0), tamanhoPagina_);
-        if (PaintBox_Diagrama && PaintBox_Diagrama->size() != tamanhoPagina_) PaintBox_Diagrama->resize(tamanhoPagina_);
+        if (caixa_ && caixa_->size() != tamanhoPagina_) caixa_->resize(tamanhoPagina_);
         // Only what is on view is drawn now: the view is centred on it and
         // its margin follows between events.
         const QRect visivel = areaVisivel();
@@ -433,8 +387,8 @@ void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
     }
     if (Movimento) {
         if (haMovel()) {
-            if (PaintBmp_Vista.size() == AreaVista.size() && !AreaVista.isEmpty()) area |= compoeRascunho();
-            Estado.bPaintRascunho = true;
+            if (vista_.size() == areaVista_.size() && !areaVista_.isEmpty()) area |= compoeRascunho();
+            estado().bPaintRascunho = true;
         } else {
             // Nothing follows the mouse: the view itself is shown, also where
             // the scratch bitmap last held an item.
@@ -443,30 +397,30 @@ void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) {
     }
     if (area.isEmpty()) area = QRect(QPoint(0, 0), tamanhoPagina_);
 
-    if (!PaintBox_Diagrama) {
-        Estado.bAtualizando = false;
+    if (!caixa_) {
+        estado().bAtualizando = false;
         return;
     }
-    if (PaintBox_Diagrama->size() != tamanhoPagina_) {
-        PaintBox_Diagrama->resize(tamanhoPagina_);
+    if (caixa_->size() != tamanhoPagina_) {
+        caixa_->resize(tamanhoPagina_);
         area = QRect(QPoint(0, 0), tamanhoPagina_);
     }
-    if (PaintBox_Diagrama->isVisible() && PaintBox_Diagrama->updatesEnabled()) {
-        PaintBox_Diagrama->repaint(area);
+    if (caixa_->isVisible() && caixa_->updatesEnabled()) {
+        caixa_->repaint(area);
     } else {
         // No paint will follow while the page is not on screen, so a zoom
         // redraw ends here instead of waiting for one.
-        Estado.bAtualizando = false;
+        estado().bAtualizando = false;
     }
 }
 
-void TFormDiagrama::evPaintBoxPaint(QPainter& painter, const QRect& area) {
-    if (PaintBox_Diagrama->width() != tamanhoPagina_.width()) {
-        PaintBox_Diagrama->resize(tamanhoPagina_.width(), PaintBox_Diagrama->height());
+void PageView::paint(QPainter& painter, const QRect& area) {
+    if (caixa_->width() != tamanhoPagina_.width()) {
+        caixa_->resize(tamanhoPagina_.width(), caixa_->height());
         return;
     }
-    if (PaintBox_Diagrama->height() != tamanhoPagina_.height()) {
-        PaintBox_Diagrama->resize(PaintBox_Diagrama->width(), tamanhoPagina_.height());
+    if (caixa_->height() != tamanhoPagina_.height()) {
+        caixa_->resize(caixa_->width(), tamanhoPagina_.height());
         return;
     }
     // Parts scrolled into view are drawn now; a scratch bitmap on show
@@ -475,146 +429,244 @@ void TFormDiagrama::evPaintBoxPaint(QPainter& painter, const QRect& area) {
     const QRect r = area & QRect(QPoint(0, 0), tamanhoPagina_);
     if (!r.isEmpty()) {
         garanteVista(r);
-        const bool rascunho = Estado.bPaintRascunho || haMovel();
+        const bool rascunho = estado().bPaintRascunho || haMovel();
         if (rascunho && !rascunhoValido_) compoeRascunho();
-        const QImage& origem = rascunho ? PaintBmp_RascVista : PaintBmp_Vista;
+        const QImage& origem = rascunho ? rascunho_ : vista_;
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(r.topLeft(), origem, r.translated(-AreaVista.topLeft()));
+        painter.drawImage(r.topLeft(), origem, r.translated(-areaVista_.topLeft()));
     }
-    FnDesenhaSobreposicao(painter, area);
-    Estado.bPaintRascunho = false;
-    Estado.bAtualizando = false;
-    if (!TimerTela->isActive()) TimerTela->start();
+    desenhaSobreposicao(painter, area);
+    estado().bPaintRascunho = false;
+    estado().bAtualizando = false;
+    if (!timerTela_->isActive()) timerTela_->start();
 }
 
-void TFormDiagrama::evPaintBoxMouseWheel(QWheelEvent* event) {
+void PageView::wheel(QWheelEvent* event) {
     if (!(event->modifiers() & Qt::ControlModifier)) return;
     const int delta = event->angleDelta().y();
-    if (delta > 0) ++Estado.iMouseWheelZoom;
-    else if (delta < 0) --Estado.iMouseWheelZoom;
+    if (delta > 0) ++estado().iMouseWheelZoom;
+    else if (delta < 0) --estado().iMouseWheelZoom;
     // The wheel zooms here; it does not scroll the page away at the same time.
     event->accept();
-    if (QAbstractScrollArea* area = areaRolagem(PaintBox_Diagrama))
-        ancoraZoom_ = PaintBox_Diagrama->mapTo(area->viewport(), event->position().toPoint());
-    FnMouseWheelZoom();
+    if (QAbstractScrollArea* area = areaRolagem(caixa_))
+        ancoraZoom_ = caixa_->mapTo(area->viewport(), event->position().toPoint());
+    wheelZoom();
 }
 
-void TFormDiagrama::evZoomClick(int State) {
-    if (State == ssUpBtn) ++Estado.iMouseWheelZoom;
-    else if (State == ssDownBtn) --Estado.iMouseWheelZoom;
-    FnMouseWheelZoom();
+void PageView::zoomSteps(int passos) {
+    estado().iMouseWheelZoom += passos;
+    wheelZoom();
 }
 
-void TFormDiagrama::FnMouseWheelZoom() {
-    if (Estado.bAtualizando || Estado.iMouseWheelZoom == 0) return;
-    Estado.bAtualizando = true;
-    while (Estado.iMouseWheelZoom != 0) {
-        if (Estado.iMouseWheelZoom > 0) {
-            if (Estado.iZoom < LimiteZoom.Maximo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom + PassoZoom);
-            --Estado.iMouseWheelZoom;
+void PageView::wheelZoom() {
+    if (estado().bAtualizando || estado().iMouseWheelZoom == 0) return;
+    estado().bAtualizando = true;
+    while (estado().iMouseWheelZoom != 0) {
+        if (estado().iMouseWheelZoom > 0) {
+            if (estado().iZoom < LimiteZoom.Maximo) estado().iZoom = static_cast<std::int16_t>(estado().iZoom + PassoZoom);
+            --estado().iMouseWheelZoom;
         } else {
-            if (Estado.iZoom > LimiteZoom.Minimo) Estado.iZoom = static_cast<std::int16_t>(Estado.iZoom - PassoZoom);
-            ++Estado.iMouseWheelZoom;
+            if (estado().iZoom > LimiteZoom.Minimo) estado().iZoom = static_cast<std::int16_t>(estado().iZoom - PassoZoom);
+            ++estado().iMouseWheelZoom;
         }
     }
-    FnAtualizaStZoom();
-    const double antes = Estado.sZoom;
-    Estado.sZoom = Estado.iZoom / 100.0 * PixelsPorMilimetro;
-    FnRolaParaZoom(antes);
+    if (onZoom) onZoom();
+    const double antes = estado().sZoom;
+    estado().sZoom = estado().iZoom / 100.0 * PixelsPorMilimetro;
+    rolaParaZoom(antes);
     soZoom_ = true;
-    FnEscrevePagina(true, true);
+    write(true, true);
     soZoom_ = false;
 }
 
-void TFormDiagrama::FnZoomPara(std::int16_t iZoom) {
-    if (Estado.bAtualizando) return;
-    Estado.iMouseWheelZoom = 0;
-    Estado.bAtualizando = true;
-    Estado.iZoom = LimiteZoom.limita(iZoom);
-    FnAtualizaStZoom();
-    const double antes = Estado.sZoom;
-    Estado.sZoom = Estado.iZoom / 100.0 * PixelsPorMilimetro;
+void PageView::zoomTo(std::int16_t iZoom) {
+    if (estado().bAtualizando) return;
+    estado().iMouseWheelZoom = 0;
+    estado().bAtualizando = true;
+    estado().iZoom = LimiteZoom.limita(iZoom);
+    if (onZoom) onZoom();
+    const double antes = estado().sZoom;
+    estado().sZoom = estado().iZoom / 100.0 * PixelsPorMilimetro;
     ancoraZoom_.reset();
-    FnRolaParaZoom(antes);
+    rolaParaZoom(antes);
     soZoom_ = true;
-    FnEscrevePagina(true, true);
+    write(true, true);
     soZoom_ = false;
 }
 
-void TFormDiagrama::AcZoomWholePageExecute() {
-    QAbstractScrollArea* area = areaRolagem(PaintBox_Diagrama);
-    if (!area || !FnPaginaValida()) return;
-    FnRegraFolha();
+void PageView::zoomWholePage() {
+    QAbstractScrollArea* area = areaRolagem(caixa_);
+    if (!area || !paginaValida()) return;
+    sheet();
     // The view without scroll bars, which a sheet that fits does not need.
     const QSize vista = area->maximumViewportSize();
-    FnZoomPara(fitZoom(Estado.sWidth, Estado.sHeight, vista.width(), vista.height()));
+    zoomTo(fitZoom(estado().sWidth, estado().sHeight, vista.width(), vista.height()));
 }
 
-void TFormDiagrama::AcZoomActualSizeExecute() { FnZoomPara(LimiteZoom.Padrao); }
+void PageView::scrollHome() {
+    if (QAbstractScrollArea* area = areaRolagem(caixa_))
+        for (QScrollBar* barra : {area->horizontalScrollBar(), area->verticalScrollBar()})
+            barra->setValue(barra->minimum());
+}
 
-void TFormDiagrama::FnRolaParaZoom(double antes) {
+void PageView::rolaParaZoom(double antes) {
     const std::optional<QPoint> ancora = std::exchange(ancoraZoom_, std::nullopt);
-    QAbstractScrollArea* area = areaRolagem(PaintBox_Diagrama);
-    if (!area || !FnPaginaValida()) return;
-    FnRegraFolha();
-    const TLayoutPagina layout{Estado.sWidth, Estado.sHeight, Estado.sMargemHorizontal, Estado.sMargemVertical};
+    QAbstractScrollArea* area = areaRolagem(caixa_);
+    if (!area || !paginaValida()) return;
+    sheet();
+    const TLayoutPagina layout{estado().sWidth, estado().sHeight, estado().sMargemHorizontal, estado().sMargemVertical};
     QWidget* vista = area->viewport();
     const QPoint ponteiro = ancora.value_or(QPoint(vista->width() / 2, vista->height() / 2));
     // The page pixel under the pointer at the old zoom.
-    const QPoint pixel = PaintBox_Diagrama->mapFrom(vista, ponteiro);
+    const QPoint pixel = caixa_->mapFrom(vista, ponteiro);
     // The scroll bars take the new page's range from the paint box's size.
-    PaintBox_Diagrama->resize(FnTamanhoBitmap(layout, Estado.sZoom));
-    const QSize novo = PaintBox_Diagrama->size();
-    area->horizontalScrollBar()->setValue(scrollForZoom(pixel.x() - ponteiro.x(), ponteiro.x(), antes, Estado.sZoom,
+    caixa_->resize(FnTamanhoBitmap(layout, estado().sZoom));
+    const QSize novo = caixa_->size();
+    area->horizontalScrollBar()->setValue(scrollForZoom(pixel.x() - ponteiro.x(), ponteiro.x(), antes, estado().sZoom,
                                                         novo.width(), vista->width()));
-    area->verticalScrollBar()->setValue(scrollForZoom(pixel.y() - ponteiro.y(), ponteiro.y(), antes, Estado.sZoom,
+    area->verticalScrollBar()->setValue(scrollForZoom(pixel.y() - ponteiro.y(), ponteiro.y(), antes, estado().sZoom,
                                                       novo.height(), vista->height()));
 }
 
-void TFormDiagrama::criaAcoesZoom() {
-    AcZoomWholePage = novaAcao("AcZoomWholePage", "ZoomWholePage");
-    AcZoomActualSize = novaAcao("AcZoomActualSize", "ZoomActualSize");
-    AcZoomWholePage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    AcZoomActualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
-    connect(AcZoomWholePage, &QAction::triggered, this, [this] { AcZoomWholePageExecute(); });
-    connect(AcZoomActualSize, &QAction::triggered, this, [this] { AcZoomActualSizeExecute(); });
+
+void PageView::timer() {
+    if (estado().bAtualizando) return;
+    timerTela_->stop();
+    wheelZoom();
 }
 
-void TFormDiagrama::FnCreateMenuView(QMenu* MenuItem) {
-    // The shortcuts act wherever the main window has the focus. The page's
-    // pop-up menu offers them after the Edit menu's commands.
-    MenuItem->addAction(AcZoomWholePage);
-    MenuItem->addAction(AcZoomActualSize);
-    pmEdit->addSeparator();
-    pmEdit->addAction(AcZoomWholePage);
-    pmEdit->addAction(AcZoomActualSize);
+
+namespace {
+
+const QColor CorSelecao(0, 120, 215);
+
+struct Sobreposicao {
+    std::vector<QRect> marcas;         // outlines of selected symbols
+    std::vector<QPoint> alcas;         // ends of selected segments
+    std::vector<QRect> previas;        // where carried symbols would go
+    std::vector<QLine> linhasPrevias;  // where carried or following segments would go
+    QRect faixa;
+
+    // Changes whenever anything of it would be painted differently.
+    std::size_t assinatura() const {
+        std::size_t h = 0;
+        const auto mistura = [&h](int v) { h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v)); };
+        const auto retangulo = [&](const QRect& r) {
+            mistura(r.left());
+            mistura(r.top());
+            mistura(r.right());
+            mistura(r.bottom());
+        };
+        for (const auto& lista : {marcas, previas}) {
+            mistura(static_cast<int>(lista.size()));
+            for (const QRect& r : lista) retangulo(r);
+        }
+        mistura(static_cast<int>(alcas.size()));
+        for (const QPoint& p : alcas) retangulo(QRect(p, p));
+        mistura(static_cast<int>(linhasPrevias.size()));
+        for (const QLine& l : linhasPrevias) retangulo(QRect(l.p1(), l.p2()));
+        retangulo(faixa);
+        return h;
+    }
+
+    QRect area() const {
+        QRect r = faixa.isNull() ? QRect() : faixa.adjusted(-1, -1, 2, 2);
+        for (const QRect& m : marcas) r |= m.adjusted(-2, -2, 3, 3);
+        for (const QPoint& p : alcas) r |= QRect(p - QPoint(4, 4), QSize(9, 9));
+        for (const QRect& m : previas) r |= m.adjusted(-2, -2, 3, 3);
+        for (const QLine& l : linhasPrevias) r |= QRect(l.p1(), l.p2()).normalized().adjusted(-2, -2, 3, 3);
+        return r;
+    }
+};
+
+// Everything of the overlay in paint-box pixels, as the page is now laid out.
+Sobreposicao montaSobreposicao(const ProjectDocument& d, const TEstadoEditor& e) {
+    Sobreposicao s;
+    const TDadoPagina* atualPagina = d.currentPage();
+    if (!atualPagina) return s;
+    const TDadoPagina& pagina = *atualPagina;
+    const auto atual = static_cast<std::int16_t>(d.currentPageIndex());
+    const auto px = [&](double q, double margem) {
+        return static_cast<int>(FnArredonda((pagina.PagGrade * 0.25L * q + margem) * e.sZoom));
+    };
+    const auto ponto = [&](double x, double y) {
+        return QPoint(px(x, e.sMargemHorizontal), px(y, e.sMargemVertical));
+    };
+    const auto caixa = [&](const TDadoObjeto& o, int dx, int dy) {
+        const QuarterBox b = symbolBox(o);
+        return QRect(ponto(b.left + dx, b.top + dy), ponto(b.right + dx, b.bottom + dy)).adjusted(-3, -3, 3, 3);
+    };
+    const Selection& sel = d.selection();
+    const GridPoint g = d.session().groupLifted() ? d.session().groupOffset() : GridPoint{};
+    const bool desloca = g.x != 0 || g.y != 0;
+    for (std::size_t i : sel.objetos) {
+        const TDadoObjeto& o = d.project().DadoObjeto[i];
+        if (o.Pagina != atual) continue;
+        s.marcas.push_back(caixa(o, 0, 0));
+        if (desloca) s.previas.push_back(caixa(o, g.x, g.y));
+    }
+    for (std::size_t i : sel.links) {
+        const TDadoLink& l = d.project().DadoLink[i];
+        if (l.Pagina != atual) continue;
+        s.alcas.push_back(ponto(l.PosX, l.PosY));
+        s.alcas.push_back(ponto(l.PosX2, l.PosY2));
+        if (desloca) s.linhasPrevias.emplace_back(ponto(l.PosX + g.x, l.PosY + g.y), ponto(l.PosX2 + g.x, l.PosY2 + g.y));
+    }
+    for (const TDadoLink& l : d.session().followingSegments())
+        if (l.Pagina == atual) s.linhasPrevias.emplace_back(ponto(l.PosX, l.PosY), ponto(l.PosX2, l.PosY2));
+    return s;
 }
 
-void TFormDiagrama::evTimerTela() {
-    if (Estado.bAtualizando) return;
-    TimerTela->stop();
-    FnMouseWheelZoom();
+}  // namespace
+
+// Only a changed overlay is repainted, so the marks of a selection cost
+// nothing while the pointer carries something else across the page.
+void PageView::updateOverlay() {
+    if (!caixa_) return;
+    Sobreposicao s = montaSobreposicao(documento_, estado());
+    if (faixaInicio_) s.faixa = QRect(*faixaInicio_, faixaFim_).normalized();
+    const std::size_t assinatura = s.assinatura();
+    if (assinatura == sobreposicaoAssinatura_) return;
+    sobreposicaoAssinatura_ = assinatura;
+    const QRect agora = s.area();
+    const QRect tocada = sobreposicao_ | agora;
+    sobreposicao_ = agora;
+    if (!tocada.isEmpty()) caixa_->update(tocada);
 }
 
-void TFormDiagrama::AcOrientationExecute() { Documento.toggleOrientation(); }
-
-void TFormDiagrama::AcMenuNewExecute() {
-    // The page, the bar and the title follow the new project once, at the end.
-    const ProjectDocument::Batch lote(Documento);
-    FnLiberaArquivo();
-    Documento.newProject(FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo, FontDialog1);
-    Estado.iZoom = LimiteZoom.Padrao;
-    Estado.sZoom = PixelsPorMilimetro;
-    Estado.iSymbolSize = LimiteSimbolo.Padrao;
-    AcPointer->setChecked(true);
-    FnAtualizaStZoom();
-    FnAtualizaStSymbolSize();
-    // The new project is shown from the top-left corner of its page, not
-    // where the last one was scrolled to.
-    if (QAbstractScrollArea* area = areaRolagem(PaintBox_Diagrama))
-        for (QScrollBar* barra : {area->horizontalScrollBar(), area->verticalScrollBar()})
-            barra->setValue(barra->minimum());
-    if (StatusBar) StatusBar->SetSimpleText(QString());
+void PageView::desenhaSobreposicao(QPainter& painter, const QRect& area) {
+    Sobreposicao s = montaSobreposicao(documento_, estado());
+    if (faixaInicio_) s.faixa = QRect(*faixaInicio_, faixaFim_).normalized();
+    sobreposicao_ |= s.area();
+    if (!s.area().intersects(area)) return;
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen tracejada(CorSelecao, 1, Qt::DashLine);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(tracejada);
+    for (const QRect& m : s.marcas) painter.drawRect(m);
+    painter.setPen(QPen(CorSelecao, 1));
+    painter.setBrush(Qt::white);
+    for (const QRect& m : s.marcas)
+        for (const QPoint& c : {m.topLeft(), m.topRight(), m.bottomLeft(), m.bottomRight()})
+            painter.drawRect(QRect(c - QPoint(2, 2), QSize(5, 5)));
+    painter.setBrush(CorSelecao);
+    for (const QPoint& p : s.alcas) painter.drawRect(QRect(p - QPoint(3, 3), QSize(7, 7)));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(CorSelecao, 1, Qt::DotLine));
+    for (const QRect& m : s.previas) painter.drawRect(m);
+    painter.setPen(QPen(CorSelecao, 2, Qt::DashLine));
+    for (const QLine& l : s.linhasPrevias) painter.drawLine(l);
+    if (!s.faixa.isNull()) {
+        painter.setPen(QPen(CorSelecao, 1, Qt::DashLine));
+        QColor fundo = CorSelecao;
+        fundo.setAlpha(40);
+        painter.setBrush(fundo);
+        painter.drawRect(s.faixa);
+    }
+    painter.restore();
 }
+
 
 }  // namespace korvanta

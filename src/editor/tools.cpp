@@ -58,25 +58,17 @@ void TFormDiagrama::AcToolClick(QAction* Sender) {
 // What the page shows of a press or a recorded step comes with the
 // document's notice; here only what follows the pointer is drawn.
 void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
-    faixaInicio_.reset();
+    Vista->endBand();
     if (Button == Qt::LeftButton && FnPaginaValida()) {
         // Shift with the pointer adds to the selection or takes out of it;
         // on empty page space it starts a band that adds.
         if ((Shift & Qt::ShiftModifier) && Sessao.tool() == ONULO && !Sessao.busy()) {
-            if (!Documento.toggleAt(FnVista(), X, Y)) {
-                faixaInicio_ = QPoint(X, Y);
-                faixaFim_ = faixaInicio_.value();
-                faixaSoma_ = true;
-            }
+            if (!Documento.toggleAt(FnVista(), X, Y)) Vista->startBand(QPoint(X, Y), true);
             FnAtualizaSobreposicao();
             return;
         }
         const EditSession::PressResult r = Documento.press(FnVista(), X, Y, FnEstilo(), FnNow());
-        if (r.emptySpace) {
-            faixaInicio_ = QPoint(X, Y);
-            faixaFim_ = faixaInicio_.value();
-            faixaSoma_ = false;
-        }
+        if (r.emptySpace) Vista->startBand(QPoint(X, Y), false);
         FnEscrevePagina(false, true);
         FnAtualizaSobreposicao();
         if (r.placed) FnEditorObjeto();
@@ -88,9 +80,8 @@ void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModi
 
 void TFormDiagrama::evPaintBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
     if (!FnPaginaValida()) return;
-    if (faixaInicio_) {
-        faixaFim_ = QPoint(X, Y);
-        FnAtualizaSobreposicao();
+    if (Vista->banding()) {
+        Vista->moveBand(QPoint(X, Y));
         return;
     }
     if (Documento.move(FnVista(), X, Y)) {
@@ -100,12 +91,12 @@ void TFormDiagrama::evPaintBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
 }
 
 void TFormDiagrama::evPaintBoxMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
-    if (Button != Qt::LeftButton || !faixaInicio_) return;
-    const QPoint inicio = *faixaInicio_;
-    faixaInicio_.reset();
+    if (Button != Qt::LeftButton || !Vista->banding()) return;
+    const bool soma = Vista->bandAdds();
+    const QPoint inicio = Vista->endBand()->first;
     // A press and release in one place is a click, not a band.
     if (FnPaginaValida() && (std::abs(X - inicio.x()) > 3 || std::abs(Y - inicio.y()) > 3))
-        Documento.selectInside(FnVista(), inicio.x(), inicio.y(), X, Y, faixaSoma_);
+        Documento.selectInside(FnVista(), inicio.x(), inicio.y(), X, Y, soma);
     FnAtualizaSobreposicao();
 }
 
@@ -137,7 +128,7 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
         evZoomClick(ssDownBtn);
         return true;
     case Qt::Key_Escape:
-        faixaInicio_.reset();  // a band being drawn is dropped too
+        Vista->endBand();  // a band being drawn is dropped too
         Documento.escape();
         FnEscrevePagina(false, true);
         FnAtualizaSobreposicao();

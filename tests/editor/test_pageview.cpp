@@ -140,7 +140,7 @@ TEST_F(EditorTest, ZoomRequestsDuringARedrawAreAppliedByTheTimer) {
     EXPECT_EQ(form->Estado.iZoom, 100);
     EXPECT_EQ(form->Estado.iMouseWheelZoom, 2);
     form->Estado.bAtualizando = false;  // its paint has completed
-    form->TimerTela->start();
+    form->Vista->zoomSteps(0);
     QTRY_COMPARE(form->Estado.iZoom, std::int16_t(120));
     EXPECT_EQ(form->Estado.iMouseWheelZoom, 0);
 }
@@ -175,7 +175,7 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     form->Estado.bAtualizando = true;
     for (int i = 0; i < 15; ++i) roda(120);
     form->Estado.bAtualizando = false;
-    form->TimerTela->start();
+    form->Vista->zoomSteps(0);
     QTRY_COMPARE(form->Estado.iZoom, std::int16_t(200));
     EXPECT_EQ(caixa->size(), form->FnTamanhoPagina());
     // Half a pixel: the scroll position is a whole pixel.
@@ -339,8 +339,7 @@ TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
     };
     const auto visivel = [&] { return janela->canvas_Diagrama->visibleRegion().boundingRect(); };
     for (const auto& caso : casos) {
-        form->Estado.iMouseWheelZoom = (caso.zoom - form->Estado.iZoom) / 10;
-        form->FnMouseWheelZoom();
+                form->Vista->zoomSteps((caso.zoom - form->Estado.iZoom) / 10);
         ASSERT_EQ(form->Estado.iZoom, caso.zoom);
         const QImage inteira = form->FnPaginaInteira();
         ASSERT_EQ(inteira.size(), form->FnTamanhoPagina());
@@ -357,9 +356,9 @@ TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
             ASSERT_EQ(tela, inteira.copy(area)) << zoom << " scrolled to " << area.x() << "," << area.y();
         }
         // Once the margin is drawn, all the view holds is right too.
-        QTRY_VERIFY_WITH_TIMEOUT(form->PaintBmp_Vista == inteira.copy(form->AreaVista), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(form->Vista->viewImage() == inteira.copy(form->Vista->viewArea()), 5000);
         if (caso.zoom >= 160) {
-            EXPECT_LT(form->PaintBmp_Vista.sizeInBytes(), inteira.sizeInBytes() / 2) << zoom;
+            EXPECT_LT(form->Vista->viewImage().sizeInBytes(), inteira.sizeInBytes() / 2) << zoom;
         }
     }
 }
@@ -389,8 +388,8 @@ protected:
         // What the paint box shows of the scratch bitmap.
         const QRect visivel = janela->canvas_Diagrama->visibleRegion().boundingRect();
         ASSERT_FALSE(visivel.isEmpty());
-        ASSERT_TRUE(form->AreaVista.contains(visivel));
-        ASSERT_EQ(form->PaintBmp_RascVista.copy(visivel.translated(-form->AreaVista.topLeft())), ref.copy(visivel))
+        ASSERT_TRUE(form->Vista->viewArea().contains(visivel));
+        ASSERT_EQ(form->Vista->scratchImage().copy(visivel.translated(-form->Vista->viewArea().topLeft())), ref.copy(visivel))
             << caso << " at " << p.x() << "," << p.y();
     }
 };
@@ -568,8 +567,8 @@ TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
             break;
         }
         // The view holds the page as the project draws it now.
-        ASSERT_TRUE(form->AreaVista.contains(visivel));
-        EXPECT_EQ(form->PaintBmp_Vista.copy(visivel.translated(-form->AreaVista.topLeft())),
+        ASSERT_TRUE(form->Vista->viewArea().contains(visivel));
+        EXPECT_EQ(form->Vista->viewImage().copy(visivel.translated(-form->Vista->viewArea().topLeft())),
                   form->FnPaginaInteira().copy(visivel));
     }
 }

@@ -409,7 +409,7 @@ bool linhaSuperior(const TFormDiagrama& f) {
     const int y = int(std::nearbyint(e.sMargemVertical * e.sZoom));
     const int x0 = int(std::nearbyint(e.sMargemHorizontal * e.sZoom));
     for (int x = x0 + 1; x < x0 + 200; ++x)
-        if (f.PaintBmp_Vista.pixel(QPoint(x, y) - f.AreaVista.topLeft()) == qRgb(128, 128, 128)) return true;
+        if (f.Vista->viewImage().pixel(QPoint(x, y) - f.Vista->viewArea().topLeft()) == qRgb(128, 128, 128)) return true;
     return false;
 }
 

@@ -46,8 +46,8 @@ protected:
 
     // A pixel of the page as the view holds it; the pixel must be on view.
     QRgb naVista(const QPoint& p) const {
-        EXPECT_TRUE(form->AreaVista.contains(p)) << p.x() << "," << p.y();
-        return form->PaintBmp_Vista.pixel(p - form->AreaVista.topLeft());
+        EXPECT_TRUE(form->Vista->viewArea().contains(p)) << p.x() << "," << p.y();
+        return form->Vista->viewImage().pixel(p - form->Vista->viewArea().topLeft());
     }
 
     std::unique_ptr<TFormPrincipal> janela;

@@ -1,0 +1,163 @@
+// The editor form: creating it and wiring the paint box to it and to its
+// page view, the page view's commands (zoom, orientation), and New.
+#include "formdiagrama.h"
+
+#include "spinbutton.h"
+
+#include "colorbutton.h"
+#include "dates.h"
+#include "idioma.h"
+#include "limites.h"
+#include "paintbox.h"
+#include "qpaintercanvas.h"
+#include "renderer.h"
+#include "areacanvas.h"
+#include "statusbar.h"
+#include "zoomview.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+namespace korvanta {
+
+TFormDiagrama* FormDiagrama = nullptr;
+
+TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("FormDiagrama"));
+    Vista = new PageView(Documento, this);
+    Vista->onZoom = [this] { FnAtualizaStZoom(); };
+    PaintBmp_Editor = FnNovaImagemPagina(QSize(190, 190));
+
+    // Pages of the settings dialogs and of the object editor; their tabs are never shown.
+    pcDiagrama = new QStackedWidget(this);
+    for (int i = 0; i < 6; ++i) pcDiagrama->addWidget(new QWidget(pcDiagrama));
+    pmEdit = new QMenu(this);
+
+    criaAcoes();
+    criaAcoesEdicao();
+    criaAcoesZoom();
+    Documento.setListener([this](const DocumentNotice& aviso) { evDocumento(aviso); });
+}
+
+TFormDiagrama::~TFormDiagrama() {
+    if (FormDiagrama == this) FormDiagrama = nullptr;
+}
+
+TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar) {
+    // Owned by the main window, so it ends with it.
+    auto* form = new TFormDiagrama(Canvas ? Canvas->window() : nullptr);
+    FormDiagrama = form;
+    form->StatusBar = StatusBar;
+    form->PaintBox_Diagrama = Canvas;
+    form->Vista->setPaintBox(Canvas);
+    if (Canvas) {
+        Canvas->OnDblClick = [form] { form->evPaintBoxDblClick(); };
+        Canvas->OnMouseDown = [form](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+            form->evPaintBoxMouseDown(b, s, x, y);
+        };
+        Canvas->OnMouseMove = [form](Qt::KeyboardModifiers s, int x, int y) {
+            form->evPaintBoxMouseMove(s, x, y);
+        };
+        Canvas->OnMouseUp = [form](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+            form->evPaintBoxMouseUp(b, s, x, y);
+        };
+        Canvas->OnPaint = [form](QPainter& p, const QRect& r) { form->Vista->paint(p, r); };
+        Canvas->OnMouseWheel = [form](QWheelEvent* e) { form->Vista->wheel(e); };
+        Canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(Canvas, &QWidget::customContextMenuRequested, form,
+                         [form](const QPoint& p) { form->evPaintBoxContextMenu(p); });
+    }
+    form->AcMenuNewExecute();
+    return form;
+}
+
+bool TFormDiagrama::FnPaginaValida() const { return Documento.hasPage(); }
+
+int TFormDiagrama::FnPaginaAtual() const { return Documento.currentPageIndex(); }
+
+const TDadoPagina& TFormDiagrama::FnPagina() const {
+    return Projeto.DadoPagina.at(static_cast<std::size_t>(FnPaginaAtual()));
+}
+
+void TFormDiagrama::FnEscrevePagina(bool Total, bool Movimento) { Vista->write(Total, Movimento); }
+
+void TFormDiagrama::FnRegraFolha() { Vista->sheet(); }
+
+QSize TFormDiagrama::FnTamanhoPagina() const { return Vista->pageSize(); }
+
+QImage TFormDiagrama::FnPaginaInteira() const { return Vista->wholePage(); }
+
+void TFormDiagrama::FnZoomPara(std::int16_t iZoom) { Vista->zoomTo(iZoom); }
+
+void TFormDiagrama::AcZoomWholePageExecute() { Vista->zoomWholePage(); }
+
+void TFormDiagrama::AcZoomActualSizeExecute() { Vista->zoomTo(LimiteZoom.Padrao); }
+
+void TFormDiagrama::evZoomClick(int State) {
+    if (State == ssUpBtn) Vista->zoomSteps(1);
+    else if (State == ssDownBtn) Vista->zoomSteps(-1);
+}
+
+void TFormDiagrama::FnAtualizaSobreposicao() { Vista->updateOverlay(); }
+
+void TFormDiagrama::FnAtualizaIconeOrientacao() {
+    if (!FnPaginaValida()) return;
+    const char* icone = FnPagina().PagOrientacao ? "iconeRetrato" : "iconePaisagem";
+    if (AcOrientation->property("iconeAtual").toByteArray() != icone) {
+        AcOrientation->setIcon(AcOrientation->property(icone).value<QIcon>());
+        AcOrientation->setProperty("iconeAtual", QByteArray(icone));
+    }
+}
+
+void TFormDiagrama::criaAcoesZoom() {
+    AcZoomWholePage = novaAcao("AcZoomWholePage", "ZoomWholePage");
+    AcZoomActualSize = novaAcao("AcZoomActualSize", "ZoomActualSize");
+    AcZoomWholePage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    AcZoomActualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    connect(AcZoomWholePage, &QAction::triggered, this, [this] { AcZoomWholePageExecute(); });
+    connect(AcZoomActualSize, &QAction::triggered, this, [this] { AcZoomActualSizeExecute(); });
+}
+
+void TFormDiagrama::FnCreateMenuView(QMenu* MenuItem) {
+    // The shortcuts act wherever the main window has the focus. The page's
+    // pop-up menu offers them after the Edit menu's commands.
+    MenuItem->addAction(AcZoomWholePage);
+    MenuItem->addAction(AcZoomActualSize);
+    pmEdit->addSeparator();
+    pmEdit->addAction(AcZoomWholePage);
+    pmEdit->addAction(AcZoomActualSize);
+}
+
+void TFormDiagrama::AcOrientationExecute() { Documento.toggleOrientation(); }
+
+void TFormDiagrama::AcMenuNewExecute() {
+    // The page, the bar and the title follow the new project once, at the end.
+    const ProjectDocument::Batch lote(Documento);
+    FnLiberaArquivo();
+    Documento.newProject(FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo, FontDialog1);
+    Estado.iZoom = LimiteZoom.Padrao;
+    Estado.sZoom = PixelsPorMilimetro;
+    Estado.iSymbolSize = LimiteSimbolo.Padrao;
+    AcPointer->setChecked(true);
+    FnAtualizaStZoom();
+    FnAtualizaStSymbolSize();
+    // The new project is shown from the top-left corner of its page, not
+    // where the last one was scrolled to.
+    Vista->scrollHome();
+    if (StatusBar) StatusBar->SetSimpleText(QString());
+}
+
+}  // namespace korvanta
