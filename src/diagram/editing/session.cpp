@@ -1,6 +1,5 @@
 #include "session.h"
 
-#include "chain.h"
 #include "tool.h"
 #include "toolsupport.h"
 
