@@ -4,7 +4,9 @@
 //
 // Everything is click based: a press picks something up or puts it down.
 // The tool is the session's state: the pointer (ONULO), a chain tool (OLINE,
-// OLINK, OKorvLink) or the kind of symbol that the next press places.
+// OLINK, OKorvLink) or the kind of symbol that the next press places. What a
+// tool does lives in its own unit (see tool.h); the session keeps the state
+// they share and hands each event to the current tool's unit.
 #pragma once
 
 #include "gridview.h"
@@ -12,6 +14,7 @@
 #include "hitindex.h"
 #include "model.h"
 #include "selection.h"
+#include "sessioncore.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,16 +23,7 @@
 
 namespace korvanta {
 
-// What a new item takes from the property bar and the text font.
-struct EditStyle {
-    TColor fillColor = FnRGB(255, 255, 255);
-    TColor lineColor = 0;
-    TColor fontColor = 0;
-    TFontStyles fontStyles = 0;
-    std::int16_t symbolSize = 1;
-};
-
-class EditSession {
+class EditSession : private SessionCore {
 public:
     EditSession(TProjeto& projeto, TEstadoEditor& estado, History& history);
 
@@ -41,10 +35,7 @@ public:
     // open link cannot join the next chain drawn.
     void chooseTool(TObjeto tool, const EditStyle& style);
 
-    struct PressResult {
-        bool placed = false;      // a new symbol, selected: its editor opens
-        bool emptySpace = false;  // the pointer found nothing there and carried nothing
-    };
+    using PressResult = korvanta::PressResult;
     // A left press at a pixel of the current page; `now` dates a new symbol.
     PressResult press(const GridView& view, int X, int Y, const EditStyle& style, TDateTime now);
     // The pointer moved; true when something follows it and needs drawing.
@@ -61,7 +52,7 @@ public:
     void settle();
 
     // Whether the pointer carries something or a chain is being drawn.
-    bool busy() const;
+    using SessionCore::busy;
     // Whether the project differs from the last recorded step because of
     // what is under way.
     bool pending() const { return open_ && *open_ != projeto_; }
@@ -80,10 +71,10 @@ public:
 
     // The index the pointer's presses look things up in, brought in line
     // with the project first.
-    const HitIndex& hitIndex();
+    using SessionCore::hitIndex;
 
     // Merge key of the moves of one item, so consecutive moves become one step.
-    static std::uint64_t moveKey(bool link, int index);
+    using SessionCore::moveKey;
 
     // The selection: the symbols and segments that move, go and are copied
     // together. `ObjetoEdicao` is the symbol of it that the object editor and
@@ -120,50 +111,12 @@ public:
     std::vector<std::uint32_t> segmentsLeftOut() const;
 
 private:
-    void open(const char* text);
-    void finish();
+    // Every tool unit lets go of what it left carried.
     void putBack();
     void endTool();
-    // Brings the selection in line with `ObjetoEdicao` after it was changed
-    // beside the session, and `ObjetoEdicao` with the selection.
-    void reconcile();
-    void setPrimary();
     // How far (dx, dy) the segments that follow what is carried would move;
     // none while nothing carried takes segments along on the page.
     std::optional<std::pair<int, int>> followOffset() const;
-    void liftGroup(GridPoint g, const GridView& view);
-    void dropGroup();
-    // Records a step of the session's own; the index, which followed every
-    // record it changed, stays in line with the history.
-    void record(const char* text, const TProjeto& before, std::uint64_t key);
-    // Segment `s` and the segments joined to it, `proximo` the one that
-    // followed it before the change, after a chain rule moved their ends.
-    void refreshChain(int s, int proximo);
-
-    TProjeto& projeto_;
-    TEstadoEditor& estado_;
-    History& history_;
-    TObjeto tool_ = ONULO;
-    bool objectLifted_ = false;  // ObjetoMovel is an object lifted by the pointer
-    // The project before the item now carried was lifted or the chain now
-    // drawn was started; recorded as one step once nothing is carried.
-    std::optional<TProjeto> open_;
-    const char* openText_ = "MoveItem";
-    std::uint64_t openKey_ = 0;
-    Selection selection_;
-    std::uint64_t selectionKey_ = 0;  // changes with every new selection
-    // Ends of segments that touch the lifted symbol or group, found when it
-    // was lifted; they go where it goes.
-    std::vector<SegmentEnd> followers_;
-    bool groupLifted_ = false;
-    GridPoint groupFrom_;
-    GridPoint groupOffset_;
-    GridBounds groupBounds_;
-    // Rebuilt whenever the history moved without the session (undo, redo,
-    // edits of the forms) or the project was replaced.
-    HitIndex index_;
-    bool indexReady_ = false;
-    std::uint64_t indexRevision_ = 0;
 };
 
 }  // namespace korvanta

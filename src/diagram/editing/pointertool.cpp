@@ -1,0 +1,178 @@
+#include "pointertool.h"
+
+#include "chain.h"
+#include "toolsupport.h"
+
+namespace korvanta {
+
+using toolsupport::valido;
+
+PressResult PointerTool::press(SessionCore& s, const ToolPress& p) const {
+    PressResult resultado;
+    if (s.groupLifted_) {
+        dropGroup(s);
+        s.finish();
+        return resultado;
+    }
+    // A press on an item of a selection of several lifts them all.
+    if (!s.busy() && s.selection_.size() > 1) {
+        const int o = s.hitIndex().objectAt(s.projeto_, p.page, p.g, p.q);
+        const int l = s.hitIndex().linkAt(s.projeto_, p.page, p.q);
+        if ((o >= 0 && s.selection_.hasObject(static_cast<std::size_t>(o))) ||
+            (l >= 0 && s.selection_.hasLink(static_cast<std::size_t>(l)))) {
+            liftGroup(s, p.g, p.view);
+            return resultado;
+        }
+    }
+    s.deselect();
+    TEstadoEditor& e = s.estado_;
+    auto& links = s.projeto_.DadoLink;
+    auto& objetos = s.projeto_.DadoObjeto;
+
+    // First the segment end under the press, then, in the same press, the symbol.
+    TDadoLink& lm = e.LinkMovel;
+    resultado.emptySpace = !s.busy();
+    if (!lm.Ativo) {
+        const int i = s.hitIndex().linkAt(s.projeto_, p.page, p.q);
+        if (i >= 0) {
+            TDadoLink& l = links[static_cast<std::size_t>(i)];
+            s.open("MoveItem");
+            lm = l;
+            lm.PosicaoTop = l.PosX == p.q.x && l.PosY == p.q.y;
+            lm.Sequencia = static_cast<std::int16_t>(i);
+            l.Ativo = false;
+            resultado.emptySpace = false;
+        }
+    } else if (valido(lm.Sequencia, links.size()) && links[static_cast<std::size_t>(lm.Sequencia)].Pagina != p.page) {
+        // An end carried to another page cannot leave its segment's
+        // page: it goes back where it was, as Escape puts it.
+        links[static_cast<std::size_t>(lm.Sequencia)].Ativo = true;
+        lm.Ativo = false;
+    } else {
+        toolsupport::moveExtremo(lm, p.q);
+        dropSegment(links, lm);
+        s.refreshChain(lm.Sequencia, -1);
+        s.openKey_ = SessionCore::moveKey(true, lm.Sequencia);
+        lm.Ativo = false;
+    }
+
+    TDadoObjeto& om = e.ObjetoMovel;
+    if (!om.Ativo) {
+        const int i = s.hitIndex().objectAt(s.projeto_, p.page, p.g, p.q);
+        if (i >= 0) {
+            TDadoObjeto& o = objetos[static_cast<std::size_t>(i)];
+            s.open("MoveItem");
+            om = o;
+            om.Sequencia = static_cast<std::int16_t>(i);
+            s.followers_ = endsTouching(s.projeto_, o);
+            o.Ativo = false;
+            s.objectLifted_ = true;
+            resultado.emptySpace = false;
+        }
+    } else {
+        const int k = om.Sequencia;
+        om.Ativo = false;
+        s.objectLifted_ = false;
+        if (valido(k, objetos.size())) {
+            TDadoObjeto& o = objetos[static_cast<std::size_t>(k)];
+            const int dx = p.g.x - o.PosX;
+            const int dy = p.g.y - o.PosY;
+            // Carried to another page, the symbol is put down there, where
+            // it was seen; the lines it leaves stay on their own page.
+            const bool mesmaPagina = o.Pagina == p.page;
+            o.Pagina = p.page;
+            o.PosX = p.g.x;
+            o.PosY = p.g.y;
+            o.Ativo = true;
+            if (mesmaPagina) moveEnds(links, s.followers_, dx, dy);
+            for (const SegmentEnd& f : s.followers_) s.refreshLink(f.link);
+            s.followers_.clear();
+            s.refreshObject(static_cast<std::size_t>(k));
+            e.ObjetoEdicao = o;
+            e.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
+            e.ObjetoEdicao.Ativo = true;
+            s.openKey_ = SessionCore::moveKey(false, k);
+        }
+    }
+    return resultado;
+}
+
+bool PointerTool::move(SessionCore& s, const GridView& view, int X, int Y) const {
+    if (!s.groupLifted_) return Tool::move(s, view, X, Y);
+    const GridPoint g = gridPoint(view, X, Y);
+    const GridPoint desejado{static_cast<std::int16_t>(g.x - s.groupFrom_.x),
+                             static_cast<std::int16_t>(g.y - s.groupFrom_.y)};
+    s.groupOffset_ = limitOffset(s.projeto_, s.selection_, desejado, s.groupBounds_);
+    return true;
+}
+
+// A lifted segment or symbol goes back where it was; a lifted group stays
+// where it was, as it was drawn all along.
+void PointerTool::putBack(SessionCore& s) const {
+    auto& links = s.projeto_.DadoLink;
+    const TDadoLink& lm = s.estado_.LinkMovel;
+    if (lm.Ativo && !isDrawingChain(links, lm) && valido(lm.Sequencia, links.size()))
+        links[static_cast<std::size_t>(lm.Sequencia)].Ativo = true;
+    const TDadoObjeto& om = s.estado_.ObjetoMovel;
+    if (s.objectLifted_ && om.Ativo && valido(om.Sequencia, s.projeto_.DadoObjeto.size()))
+        s.projeto_.DadoObjeto[static_cast<std::size_t>(om.Sequencia)].Ativo = true;
+    s.objectLifted_ = false;
+    s.groupLifted_ = false;
+    s.followers_.clear();
+}
+
+// A carried segment leaves its chain, which stays joined; a lifted symbol is
+// not put back, so it stays removed; a lifted group is removed.
+void PointerTool::deleteCarried(SessionCore& s) const {
+    auto& links = s.projeto_.DadoLink;
+    const TDadoLink& lm = s.estado_.LinkMovel;
+    if (lm.Ativo && !isDrawingChain(links, lm) && valido(lm.Sequencia, links.size())) {
+        const int proximo = links[static_cast<std::size_t>(lm.Sequencia)].Sequencia;
+        removeSegment(links, lm.Sequencia);
+        s.refreshChain(lm.Sequencia, proximo);
+        s.openText_ = "DeleteItems";
+        s.openKey_ = 0;
+    }
+    if (s.objectLifted_ && s.estado_.ObjetoMovel.Ativo) {
+        s.openText_ = "DeleteItems";
+        s.openKey_ = 0;
+    }
+    if (s.groupLifted_) {
+        removeItems(s.projeto_, s.selection_);
+        s.indexReady_ = false;
+        s.openText_ = "DeleteItems";
+        s.openKey_ = 0;
+        s.groupLifted_ = false;
+        s.selection_ = {};
+        ++s.selectionKey_;
+        s.estado_.ObjetoEdicao.Ativo = false;
+    }
+}
+
+void PointerTool::liftGroup(SessionCore& s, GridPoint g, const GridView& view) {
+    s.open("MoveItem");
+    s.openKey_ = 0;
+    s.groupLifted_ = true;
+    s.groupFrom_ = g;
+    s.groupOffset_ = {};
+    s.groupBounds_ = gridBounds(view);
+    s.followers_ = followersOf(s.projeto_, s.selection_);
+}
+
+void PointerTool::dropGroup(SessionCore& s) {
+    moveItems(s.projeto_, s.selection_, s.groupOffset_);
+    s.indexReady_ = false;
+    s.groupLifted_ = false;
+    s.groupOffset_ = {};
+    s.followers_.clear();
+    s.setPrimary();
+    if (s.estado_.ObjetoEdicao.Ativo) {
+        // The copy the editor keeps follows the moved record.
+        const auto k = static_cast<std::size_t>(s.estado_.ObjetoEdicao.Sequencia);
+        s.estado_.ObjetoEdicao = s.projeto_.DadoObjeto[k];
+        s.estado_.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
+        s.estado_.ObjetoEdicao.Ativo = true;
+    }
+}
+
+}  // namespace korvanta
