@@ -339,9 +339,9 @@ bool ProjectDocument::distribute(Axis axis) {
     return arranja("DistributeItems", [axis](TProjeto& p, const Selection& s) { return distributeSymbols(p, s, axis); });
 }
 
-bool ProjectDocument::bringToFront() { return reordena("BringToFront", true); }
+bool ProjectDocument::bringToFront() { return reordena("BringItemsToFront", true); }
 
-bool ProjectDocument::sendToBack() { return reordena("SendToBack", false); }
+bool ProjectDocument::sendToBack() { return reordena("SendItemsToBack", false); }
 
 bool ProjectDocument::reordena(const char* step, bool frente) {
     if (!hasPage()) return false;

@@ -155,7 +155,7 @@ private:
         else if (qual == 2) bringToFront(projeto_, s, &lugares);
         else sendToBack(projeto_, s, &lugares);
         if (lugares.empty()) historico_.record("AlignItems", antes, projeto_);
-        else historico_.record("BringToFront", antes, projeto_, lugares);
+        else historico_.record("BringItemsToFront", antes, projeto_, lugares);
         sessao_.select(s);
         feito();
         return "arrange";

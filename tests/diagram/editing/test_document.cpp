@@ -266,9 +266,9 @@ TEST_F(ArrangeDocumentTest, EachArrangeCommandIsOneStepAndUndoGivesTheProjectBac
          {8, 24, 40}, v0, id0, todos},
         {"distribute down", "DistributeItems", todos, [](ProjectDocument& d) { return d.distribute(Axis::Vertical); },
          v0, {8, 24, 40}, id0, todos},
-        {"to front", "BringToFront", {0, 1}, [](ProjectDocument& d) { return d.bringToFront(); },
+        {"to front", "BringItemsToFront", {0, 1}, [](ProjectDocument& d) { return d.bringToFront(); },
          {40, 8, 12}, {40, 8, 12}, {12, 10, 11}, {1, 2}},
-        {"to back", "SendToBack", {2}, [](ProjectDocument& d) { return d.sendToBack(); },
+        {"to back", "SendItemsToBack", {2}, [](ProjectDocument& d) { return d.sendToBack(); },
          {40, 8, 12}, {40, 8, 12}, {12, 10, 11}, {0}},
     };
     for (const CasoArranjo& c : casos) {
