@@ -118,8 +118,8 @@ ProjectChange ProjectChange::between(const TProjeto& before, const TProjeto& aft
 }
 
 bool ProjectChange::empty() const {
-    return lugares_.empty() && objetos_.empty() && links_.empty() && documentos_.empty() && paginas_.empty() && clientes_.empty() &&
-           cronogramas_.empty() && usuarios_.empty();
+    return lugares_.empty() && objetos_.empty() && links_.empty() && documentos_.empty() && paginas_.empty() &&
+           clientes_.empty() && cronogramas_.empty() && usuarios_.empty();
 }
 
 void ProjectChange::undo(TProjeto& p) const {
