@@ -63,6 +63,7 @@ void TFormDiagrama::criaAcoesEdicao() {
     pmEdit->insertSeparator(AcCut);
     pmEdit->insertSeparator(AcDelete);
     pmEdit->insertSeparator(AcSelectAll);
+    criaAcoesArranjo();
     // The menu's position serves only a Paste chosen from it.
     connect(pmEdit, &QMenu::aboutToHide, this, [this] {
         QMetaObject::invokeMethod(this, [this] { ponteiro_.reset(); }, Qt::QueuedConnection);
@@ -99,6 +100,7 @@ void TFormDiagrama::evDocumento(const DocumentNotice& aviso) {
     if (aviso.history || aviso.replaced) FnAtualizaModificado();
     if (aviso.records || aviso.pages) FnEscrevePagina(true, false);
     if (aviso.records || aviso.pages || aviso.selection) FnAtualizaSobreposicao();
+    if (aviso.records || aviso.selection || aviso.replaced) FnAtualizaArranjo();
 }
 
 void TFormDiagrama::FnAtualizaModificado() {

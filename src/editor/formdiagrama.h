@@ -236,6 +236,13 @@ public:
     // Undo (true) or Redo, and the property bar after it.
     void passoHistorico(bool desfazer);
 
+    // --- Arrange (align, distribute, front and back) -----------------------
+    QMenu* mnArrange = nullptr;  // in the Edit menu and the page's pop-up menu
+    void criaAcoesArranjo();
+    // Each command enabled when the selection allows it.
+    void FnAtualizaArranjo();
+    void FnAjustaIdiomaArranjo();
+
     // --- Toolbars, menus and property controls ---------------------------
     void FnCreateToolbarMain(QToolBar* Toolbar);
     void FnCreateToolbarFlowchart(QToolBar* Toolbar);

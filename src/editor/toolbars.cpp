@@ -479,6 +479,7 @@ void TFormDiagrama::FnAjustaIdioma() {
         }
     }
     FnAjustaDicas();
+    FnAjustaIdiomaArranjo();
     FnAtualizaRecentes();
     if (tbPropriedades_) FnAjustaLarguraBotoes(tbPropriedades_);
     FnAtualizaModificado();  // Undo and Redo name their steps in the new language

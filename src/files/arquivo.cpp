@@ -1,4 +1,5 @@
 #include "arquivo.h"
+#include "arrange.h"
 
 #include "bancodados.h"
 #include "dates.h"
@@ -204,13 +205,15 @@ void leValor(R& r, const Tabela<R>& t, const Coluna<R>& c, const Celula& cel, co
         c.membro);
 }
 
-// The ids of every record, to put back when a save does not complete.
+// The ids of every record and the symbols' levels, to put back when a save
+// does not complete.
 class Ids {
 public:
     explicit Ids(TProjeto& p) : p_(p) {
         paraCadaTabela(p_, [&](const auto&, auto& arr) {
             for (const auto& r : arr) ids_.push_back(r.ID);
         });
+        for (const TDadoObjeto& o : p_.DadoObjeto) niveis_.push_back(o.Nivel);
     }
     void restaura() {
         std::size_t i = 0;
@@ -218,11 +221,13 @@ public:
             for (auto& r : arr)
                 if (i < ids_.size()) r.ID = ids_[i++];
         });
+        for (std::size_t k = 0; k < niveis_.size() && k < p_.DadoObjeto.size(); ++k) p_.DadoObjeto[k].Nivel = niveis_[k];
     }
 
 private:
     TProjeto& p_;
     std::vector<std::int32_t> ids_;
+    std::vector<std::int16_t> niveis_;
 };
 
 template <class R>
@@ -441,6 +446,24 @@ bool gravaSequencias(TBancoDados& bd, const std::vector<TDadoLink>& links) {
     return true;
 }
 
+// The file gives the symbols back in id order; where the drawing order of a
+// page differs from it, their levels keep it (see levelsForDrawingOrder).
+// Once every live symbol has its row, the levels that had to change are
+// written over the ones just saved; a project never rearranged changes none.
+bool gravaNiveis(TBancoDados& bd, std::vector<TDadoObjeto>& objetos) {
+    std::vector<std::int16_t> antes;
+    antes.reserve(objetos.size());
+    for (const TDadoObjeto& o : objetos) antes.push_back(o.Nivel);
+    if (!levelsForDrawingOrder(objetos)) return true;
+    for (std::size_t i = 0; i < objetos.size(); ++i) {
+        const TDadoObjeto& o = objetos[i];
+        if (o.Nivel != antes[i] && o.Ativo && o.ID > 0 &&
+            !bd.FnUpdate(tabela<TDadoObjeto>().nome, "Nivel", {TValor::Raw(std::to_string(o.Nivel))}, "", o.ID, kTodos))
+            return false;
+    }
+    return true;
+}
+
 bool sincroniza(const fs::path& caminho, int modo) {
     const int fd = ::open(caminho.c_str(), modo);
     if (fd < 0) return false;
@@ -490,6 +513,7 @@ bool FnSaveFile(TBancoDados& BDSalvaArquivo, TProjeto& projeto) {
         if (ok) ok = salvaTabela(BDSalvaArquivo, t, arr);
     });
     if (ok) ok = gravaSequencias(BDSalvaArquivo, projeto.DadoLink);
+    if (ok) ok = gravaNiveis(BDSalvaArquivo, projeto.DadoObjeto);
     if (ok && BDSalvaArquivo.FnCommit()) return true;
     BDSalvaArquivo.FnRollback();
     ids.restaura();
@@ -568,6 +592,7 @@ TResultadoLeitura FnLeProjeto(TBancoDados& BDLeArquivo, TProjeto& projeto) {
     projeto.DadoPagina.resize(static_cast<std::size_t>(d.Paginas));
     for (TDadoPagina& p : projeto.DadoPagina)
         p.PagGrade = LimiteGrade.limita(p.PagGrade);
+    orderByLevel(projeto.DadoObjeto);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "segmentos.h"
 #include "arquivo.h"
+#include "arrange.h"
 #include "bancodados.h"
 #include "catalogo.h"
 #include "clipboard.h"
@@ -1030,4 +1031,116 @@ TEST_F(ArquivoTest, ASymbolAndASegmentTravelWholeThroughTheFileAndAsCopiedThroug
         EXPECT_EQ(colados->objetos, std::vector<TDadoObjeto>{simboloColado}) << escrito;
         EXPECT_EQ(colados->links, cadeiaColada) << escrito;
     }
+}
+
+// --- Drawing order ---------------------------------------------------------
+
+namespace {
+
+// The captions of the live symbols of page `pagina`, in array order.
+std::string ordem(const TProjeto& p, std::int16_t pagina) {
+    std::string r;
+    for (const TDadoObjeto& o : p.DadoObjeto)
+        if (o.Ativo && o.Pagina == pagina) r += (r.empty() ? "" : " ") + o.Texto1;
+    return r;
+}
+
+// Symbols a, b, c, d on the first page with p, q on a second between them.
+TProjeto projetoEmCamadas() {
+    TProjeto p = novoProjeto();
+    FnNovaPagina(p, TFonte{});
+    for (const char* t : {"a", "p", "b", "c", "q", "d"}) {
+        p.DadoObjeto.push_back(objeto(static_cast<std::int16_t>(4 * p.DadoObjeto.size()), t));
+        p.DadoObjeto.back().Pagina = static_cast<std::int16_t>(*t == 'p' || *t == 'q' ? 1 : 0);
+    }
+    return p;
+}
+
+std::string lido(const std::string& f, TProjeto* projeto = nullptr) {
+    TProjeto r;
+    auto bd = FnAbreArquivo(f);
+    if (!bd || !FnReadFile(*bd, r)) return "<unreadable>";
+    if (projeto) *projeto = r;
+    return ordem(r, 0) + " | " + ordem(r, 1);
+}
+
+std::string bytes(const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST_F(ArquivoTest, TheDrawingOrderOfEachPageTravelsThroughSaveAndReopen) {
+    const struct {
+        const char* nome;
+        std::vector<std::size_t> selecao;  // indices into projetoEmCamadas
+        bool frente;
+        bool novoAntes;  // a symbol without an id yet is added first, and the last one removed
+        const char* esperado;
+    } casos[] = {
+        {"first to front", {0}, true, false, "b c d a | p q"},
+        {"last to back", {5}, false, false, "d a b c | p q"},
+        {"two to front, their order kept", {0, 2}, true, false, "c d a b | p q"},
+        {"with a new one and a removed one", {0}, true, true, "b c new a | p q"},
+        {"second page", {1}, true, false, "a b c d | q p"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TProjeto p = projetoEmCamadas();
+        const std::string f = path(std::string("order-") + std::to_string(&c - casos) + ".kvt");
+        auto bd = FnSalvaComo(p, f);
+        ASSERT_TRUE(bd);
+        if (c.novoAntes) {
+            p.DadoObjeto[5].Ativo = false;
+            p.DadoObjeto.push_back(objeto(40, "new"));
+        }
+        Selection s{c.selecao, {}};
+        ASSERT_TRUE(c.frente ? bringToFront(p, s) : sendToBack(p, s));
+        ASSERT_TRUE(FnSaveFile(*bd, p));
+        bd.reset();
+        EXPECT_EQ(ordem(p, 0) + " | " + ordem(p, 1), c.esperado);
+        TProjeto aberto;
+        EXPECT_EQ(lido(f, &aberto), c.esperado);
+        // Saved as another file, and saved again unchanged, it keeps it.
+        const std::string g = path("again-" + std::to_string(&c - casos) + ".kvt");
+        ASSERT_TRUE(FnSalvaComo(aberto, g));
+        EXPECT_EQ(lido(g), c.esperado);
+    }
+}
+
+TEST_F(ArquivoTest, AProjectNeverRearrangedIsWrittenAsItAlwaysWas) {
+    TProjeto p = projetoEmCamadas();
+    const std::string f = path("plain.kvt");
+    auto bd = FnSalvaComo(p, f);
+    ASSERT_TRUE(bd);
+    EXPECT_EQ(raw(f, col("DadoObjeto", "Nivel")), "0;0;0;0;0;0");
+    const std::string antes = bytes(f);
+    ASSERT_TRUE(FnSaveFile(*bd, p));
+    EXPECT_EQ(bytes(f), antes) << "saved again unchanged, byte for byte";
+    // Removing one and adding one keeps every page in id order.
+    p.DadoObjeto[2].Ativo = false;
+    p.DadoObjeto.push_back(objeto(40, "new"));
+    ASSERT_TRUE(FnSaveFile(*bd, p));
+    bd.reset();
+    EXPECT_EQ(raw(f, col("DadoObjeto", "Nivel")), "0;0;0;0;0;0");
+    EXPECT_EQ(lido(f), "a c d new | p q");
+}
+
+TEST_F(ArquivoTest, AFailedSaveGivesTheLevelsBackWithTheIds) {
+    TProjeto p = projetoEmCamadas();
+    const std::string f = path("levels.kvt");
+    ASSERT_TRUE(FnSalvaComo(p, f));
+    rawExec(f, "CREATE TRIGGER stop BEFORE UPDATE OF `" + cifra("Nivel") + "` ON `" + cifra("DadoObjeto") +
+                   "` WHEN new.`" + cifra("Nivel") + "` > 0 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto bd = FnAbreArquivo(f);
+    Selection s{{0}, {}};
+    ASSERT_TRUE(bringToFront(p, s));
+    const TProjeto antes = p;
+    EXPECT_FALSE(FnSaveFile(*bd, p));
+    EXPECT_EQ(p, antes) << "levels and ids as they were";
+    rawExec(f, "DROP TRIGGER stop");
+    ASSERT_TRUE(FnSaveFile(*bd, p));
+    bd.reset();
+    EXPECT_EQ(lido(f), "b c d a | p q");
 }

@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace korvanta {
 namespace {
 
@@ -27,6 +29,10 @@ std::vector<R> vivos(const std::vector<R>& arr) {
 TProjeto comoSalvo(const TProjeto& p) {
     TProjeto r;
     r.DadoObjeto = vivos(p.DadoObjeto);
+    // The file keeps the drawing order of each page, not how the pages'
+    // symbols interleave in the array.
+    std::stable_sort(r.DadoObjeto.begin(), r.DadoObjeto.end(),
+                     [](const TDadoObjeto& a, const TDadoObjeto& b) { return a.Pagina < b.Pagina; });
     r.DadoLink = vivos(p.DadoLink);
     std::vector<int> lugar(p.DadoLink.size(), -1);
     int n = 0;

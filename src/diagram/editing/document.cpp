@@ -312,6 +312,69 @@ bool ProjectDocument::paste(const ItemSet& items, std::optional<GridPoint> at, c
     return mudou;
 }
 
+// --- Arrange ---------------------------------------------------------------------
+
+bool ProjectDocument::arranja(const char* step, const std::function<bool(TProjeto&, const Selection&)>& fn) {
+    if (!hasPage()) return false;
+    Batch lote(*this);
+    settle();
+    const Selection s = selection();
+    const bool mudou = edit(step, [&](TProjeto& p) { fn(p, s); });
+    // The copy the object editor keeps follows the moved record.
+    TDadoObjeto& e = estado_.ObjetoEdicao;
+    if (mudou && e.Ativo && e.Sequencia >= 0 && static_cast<std::size_t>(e.Sequencia) < projeto_.DadoObjeto.size()) {
+        const std::int16_t k = e.Sequencia;
+        e = projeto_.DadoObjeto[static_cast<std::size_t>(k)];
+        e.Sequencia = k;
+        e.Ativo = true;
+    }
+    return mudou;
+}
+
+bool ProjectDocument::align(Alignment a) {
+    return arranja("AlignItems", [a](TProjeto& p, const Selection& s) { return alignSymbols(p, s, a); });
+}
+
+bool ProjectDocument::distribute(Axis axis) {
+    return arranja("DistributeItems", [axis](TProjeto& p, const Selection& s) { return distributeSymbols(p, s, axis); });
+}
+
+bool ProjectDocument::bringToFront() { return reordena("BringItemsToFront", true); }
+
+bool ProjectDocument::sendToBack() { return reordena("SendItemsToBack", false); }
+
+bool ProjectDocument::reordena(const char* step, bool frente) {
+    if (!hasPage()) return false;
+    Batch lote(*this);
+    settle();
+    Selection s = selection();
+    const Selection era = s;
+    const int primeiro = estado_.ObjetoEdicao.Ativo ? estado_.ObjetoEdicao.Sequencia : -1;
+    const TProjeto antes = projeto_;
+    std::vector<std::size_t> lugares;
+    if (!(frente ? korvanta::bringToFront(projeto_, s, &lugares) : korvanta::sendToBack(projeto_, s, &lugares)))
+        return false;
+    historico_.record(step, antes, projeto_, lugares);
+    seguemLugares(lugares, era, primeiro);
+    avisa({.records = true, .selection = true});
+    return true;
+}
+
+void ProjectDocument::seguemLugares(const std::vector<std::size_t>& lugares, Selection s, int primeiro) {
+    for (std::size_t& i : s.objetos)
+        if (i < lugares.size()) i = lugares[i];
+    std::sort(s.objetos.begin(), s.objetos.end());
+    sessao_.select(std::move(s));
+    if (primeiro >= 0 && static_cast<std::size_t>(primeiro) < lugares.size()) {
+        const std::size_t k = lugares[static_cast<std::size_t>(primeiro)];
+        if (sessao_.selection().hasObject(k)) {
+            estado_.ObjetoEdicao = projeto_.DadoObjeto[k];
+            estado_.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
+            estado_.ObjetoEdicao.Ativo = true;
+        }
+    }
+}
+
 // --- History -------------------------------------------------------------------
 
 std::vector<std::pair<std::size_t, TDadoObjeto>> ProjectDocument::undo() { return passo(true); }
@@ -323,11 +386,23 @@ std::vector<std::pair<std::size_t, TDadoObjeto>> ProjectDocument::passo(bool des
     // What is carried or drawn is finished first, so it is the step undone.
     sessao_.settle();
     std::vector<std::pair<std::size_t, TDadoObjeto>> antes;
-    if (const ProjectChange* c = desfazer ? historico_.undoChange() : historico_.redoChange())
+    std::vector<std::size_t> lugares;  // where the symbols go, by their index now
+    const Selection era = sessao_.selection();
+    const int primeiro = estado_.ObjetoEdicao.Ativo ? estado_.ObjetoEdicao.Sequencia : -1;
+    if (const ProjectChange* c = desfazer ? historico_.undoChange() : historico_.redoChange()) {
         for (std::size_t i : c->symbolsChanged())
             if (i < projeto_.DadoObjeto.size()) antes.emplace_back(i, projeto_.DadoObjeto[i]);
+        lugares = c->symbolPlaces();
+        if (desfazer) {
+            std::vector<std::size_t> inversa(lugares.size());
+            for (std::size_t i = 0; i < lugares.size(); ++i)
+                if (lugares[i] < inversa.size()) inversa[lugares[i]] = i;
+            lugares = std::move(inversa);
+        }
+    }
     const bool feito = desfazer ? historico_.undo(projeto_) : historico_.redo(projeto_);
     if (!feito) return {};
+    if (!lugares.empty() && lugares.size() == projeto_.DadoObjeto.size()) seguemLugares(lugares, era, primeiro);
     sessao_.checkSelection();
     avisa({.records = true, .pages = true, .tool = true, .selection = true});
     return antes;

@@ -5,6 +5,7 @@
 // itself after each edit.
 #pragma once
 
+#include "arrange.h"
 #include "gridview.h"
 #include "history.h"
 #include "model.h"
@@ -147,6 +148,17 @@ public:
     // selection. See pasteItems for `at` and `bounds`.
     bool paste(const ItemSet& items, std::optional<GridPoint> at, const GridBounds& bounds, const char* step);
 
+    // --- Arrange -------------------------------------------------------------
+    // On the selected symbols, each one step; false when nothing changed.
+    // Lines up two or more on an edge or a middle.
+    bool align(Alignment a);
+    // Equal gaps between three or more along the axis.
+    bool distribute(Axis axis);
+    // Draws them over (under) the other symbols of their page. The records
+    // change places, ids kept; the selection and the selected symbol follow.
+    bool bringToFront();
+    bool sendToBack();
+
     // --- History -----------------------------------------------------------
     // What is under way ends first. Returns the symbols the step changed in
     // place, as they were before it.
@@ -179,6 +191,12 @@ private:
     void avisa(const DocumentNotice& n);
     bool editPage(const char* step, const std::function<bool(TDadoPagina&)>& fn);
     std::vector<std::pair<std::size_t, TDadoObjeto>> passo(bool desfazer);
+    bool arranja(const char* step, const std::function<bool(TProjeto&, const Selection&)>& fn);
+    bool reordena(const char* step, bool frente);
+    // The selection `s` and the selected symbol `primeiro` (-1: none) as
+    // they were before the symbols changed places follow them: `lugares`
+    // gives each old index its new one.
+    void seguemLugares(const std::vector<std::size_t>& lugares, Selection s, int primeiro);
 
     TProjeto projeto_;
     TEstadoEditor estado_;

@@ -66,6 +66,18 @@ void refaz(const ArrayChange<R>& m, std::vector<R>& arr) {
     aplica(arr, m.sizeBefore != m.sizeAfter, m.sizeAfter, m.after);
 }
 
+// The records at their new places: `lugares` gives each old index its new one.
+template <class R>
+void reordena(std::vector<R>& arr, const std::vector<std::size_t>& lugares, bool inversa) {
+    if (lugares.size() != arr.size()) return;
+    std::vector<R> novos(arr.size());
+    for (std::size_t i = 0; i < arr.size(); ++i) {
+        if (inversa) novos[i] = std::move(arr[lugares[i]]);
+        else novos[lugares[i]] = std::move(arr[i]);
+    }
+    arr = std::move(novos);
+}
+
 void definePagina(TProjeto& projeto, std::int16_t pagina) {
     if (projeto.DadoDocumento.empty()) return;
     TDadoDocumento& d = projeto.DadoDocumento[0];
@@ -91,13 +103,28 @@ ProjectChange ProjectChange::between(const TProjeto& before, const TProjeto& aft
     return c;
 }
 
+ProjectChange ProjectChange::between(const TProjeto& before, const TProjeto& after,
+                                    const std::vector<std::size_t>& places) {
+    std::vector<TDadoObjeto> movidos = before.DadoObjeto;
+    reordena(movidos, places, false);
+    ProjectChange c = between(before, after);
+    c.objetos_ = diferenca(movidos, after.DadoObjeto);
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i] != i) {
+            c.lugares_ = places;
+            break;
+        }
+    return c;
+}
+
 bool ProjectChange::empty() const {
-    return objetos_.empty() && links_.empty() && documentos_.empty() && paginas_.empty() && clientes_.empty() &&
-           cronogramas_.empty() && usuarios_.empty();
+    return lugares_.empty() && objetos_.empty() && links_.empty() && documentos_.empty() && paginas_.empty() &&
+           clientes_.empty() && cronogramas_.empty() && usuarios_.empty();
 }
 
 void ProjectChange::undo(TProjeto& p) const {
     desfaz(objetos_, p.DadoObjeto);
+    reordena(p.DadoObjeto, lugares_, true);
     desfaz(links_, p.DadoLink);
     desfaz(documentos_, p.DadoDocumento);
     desfaz(paginas_, p.DadoPagina);
@@ -107,6 +134,7 @@ void ProjectChange::undo(TProjeto& p) const {
 }
 
 void ProjectChange::redo(TProjeto& p) const {
+    reordena(p.DadoObjeto, lugares_, false);
     refaz(objetos_, p.DadoObjeto);
     refaz(links_, p.DadoLink);
     refaz(documentos_, p.DadoDocumento);
@@ -137,6 +165,20 @@ bool History::record(const std::string& text, const TProjeto& before, const TPro
         changed();
         return true;
     }
+    return push(text, std::move(change), before, after, mergeKey);
+}
+
+bool History::record(const std::string& text, const TProjeto& before, const TProjeto& after,
+                     const std::vector<std::size_t>& symbolPlaces) {
+    ProjectChange change = ProjectChange::between(before, after, symbolPlaces);
+    if (change.empty()) return false;
+    steps_.resize(index_);
+    if (clean_ && *clean_ > index_) clean_.reset();
+    return push(text, std::move(change), before, after, 0);
+}
+
+bool History::push(const std::string& text, ProjectChange change, const TProjeto& before, const TProjeto& after,
+                   std::uint64_t mergeKey) {
     steps_.push_back({text, std::move(change), currentPage(before), currentPage(after), mergeKey});
     ++index_;
     ++revision_;
@@ -148,6 +190,12 @@ std::vector<std::size_t> ProjectChange::symbolsChanged() const {
     std::vector<std::size_t> r;
     for (const auto& [i, record] : objetos_.before)
         if (i < objetos_.sizeAfter) r.push_back(i);
+    // A symbol that changed places changed both the place it left and the
+    // one it took.
+    for (std::size_t i = 0; i < lugares_.size(); ++i)
+        if (lugares_[i] != i) r.push_back(i);
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
     return r;
 }
 

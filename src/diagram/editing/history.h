@@ -34,13 +34,22 @@ struct ArrayChange {
 class ProjectChange {
 public:
     static ProjectChange between(const TProjeto& before, const TProjeto& after);
+    // The same when the symbols also changed places: `places` gives each old
+    // index of `before.DadoObjeto` its new one. The records move whole, ids
+    // included, so undo and redo take them back and forth with their rows.
+    static ProjectChange between(const TProjeto& before, const TProjeto& after,
+                                 const std::vector<std::size_t>& places);
     bool empty() const;
     void undo(TProjeto& projeto) const;
     void redo(TProjeto& projeto) const;
     // Indices of the symbols it changed in place (there before and after).
     std::vector<std::size_t> symbolsChanged() const;
+    // Each old symbol index's new one when the change moved symbols to other
+    // places; empty when it moved none.
+    const std::vector<std::size_t>& symbolPlaces() const { return lugares_; }
 
 private:
+    std::vector<std::size_t> lugares_;
     ArrayChange<TDadoObjeto> objetos_;
     ArrayChange<TDadoLink> links_;
     ArrayChange<TDadoDocumento> documentos_;
@@ -68,6 +77,10 @@ public:
     // is recorded when the two do not differ. True when the history changed.
     bool record(const std::string& text, const TProjeto& before, const TProjeto& after,
                 std::uint64_t mergeKey = 0);
+    // The same for a change that also moved symbols to other places (see
+    // ProjectChange::between); it is never merged with another step.
+    bool record(const std::string& text, const TProjeto& before, const TProjeto& after,
+                const std::vector<std::size_t>& symbolPlaces);
 
     bool canUndo() const { return index_ > 0; }
     bool canRedo() const { return index_ < steps_.size(); }
@@ -106,6 +119,8 @@ public:
     void setObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
 private:
+    bool push(const std::string& text, ProjectChange change, const TProjeto& before, const TProjeto& after,
+              std::uint64_t mergeKey);
     void changed() const {
         if (observer_) observer_();
     }

@@ -1,10 +1,11 @@
 // Random edits from the whole command set, seeded and bounded, so a failing
 // run can be replayed: presses with every tool, Escape and Delete, paste,
 // page, grid, border, line width, orientation, title, colour and settings
-// changes, and undo and redo in between. Changes beside the session are
+// changes, align, distribute, front and back, and undo and redo in between. Changes beside the session are
 // recorded the way the editor's forms record them.
 #pragma once
 
+#include "arrange.h"
 #include "clipboard.h"
 #include "history.h"
 #include "projeto.h"
@@ -31,7 +32,7 @@ public:
 
     // One random edit; returns its name, for messages.
     std::string passo() {
-        switch (numero(17)) {
+        switch (numero(18)) {
         case 0: case 1: case 2: {
             ferramenta(ONULO);
             for (int i = numero(3); i >= 0; --i) pressiona();
@@ -109,6 +110,8 @@ public:
                 projeto_.DadoCliente[0].Nome = "customer " + std::to_string(numero(100));
             });
             return "title and settings";
+        case 16:
+            return arranja();
         default: {
             // Colour, size or captions of a symbol, or a copy of it pasted.
             if (projeto_.DadoObjeto.empty()) return "nothing to change";
@@ -133,6 +136,30 @@ public:
     }
 
 private:
+    // Some symbols of the page lined up, spaced, or put in front or behind,
+    // recorded as the document records them.
+    std::string arranja() {
+        if (sessao_.busy()) {
+            sessao_.settle();
+            feito();
+            return "settle";
+        }
+        Selection s;
+        for (std::size_t i : allItems(projeto_, currentPage(projeto_)).objetos)
+            if (numero(2)) s.objetos.push_back(i);
+        const TProjeto antes = projeto_;
+        std::vector<std::size_t> lugares;
+        const int qual = numero(4);
+        if (qual == 0) alignSymbols(projeto_, s, static_cast<Alignment>(numero(6)));
+        else if (qual == 1) distributeSymbols(projeto_, s, numero(2) ? Axis::Horizontal : Axis::Vertical);
+        else if (qual == 2) bringToFront(projeto_, s, &lugares);
+        else sendToBack(projeto_, s, &lugares);
+        if (lugares.empty()) historico_.record("AlignItems", antes, projeto_);
+        else historico_.record("BringItemsToFront", antes, projeto_, lugares);
+        sessao_.select(s);
+        feito();
+        return "arrange";
+    }
     int numero(int n) { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
     TDadoPagina& pagina() { return projeto_.DadoPagina[static_cast<std::size_t>(currentPage(projeto_))]; }
     void pressiona() {

@@ -219,5 +219,132 @@ TEST_F(DocumentTest, ReplacingTheProjectForgetsStepsSelectionAndWhatWasCarried) 
     EXPECT_TRUE(doc.modified());
 }
 
+// --- Arrange ---------------------------------------------------------------
+
+// Three symbols of one kind and size, unevenly spaced on both axes, with the
+// ids a save gave them.
+class ArrangeDocumentTest : public DocumentTest {
+protected:
+    ArrangeDocumentTest() {
+        for (int q : {8, 12, 40}) simbolo(OSIMPLE, q, q);
+        doc.save([](TProjeto& p) {
+            for (std::size_t i = 0; i < p.DadoObjeto.size(); ++i) p.DadoObjeto[i].ID = static_cast<std::int32_t>(10 + i);
+            return true;
+        });
+    }
+    std::vector<int> xs() const { return campo(&TDadoObjeto::PosX); }
+    std::vector<int> ys() const { return campo(&TDadoObjeto::PosY); }
+    std::vector<int> ids() const { return campo(&TDadoObjeto::ID); }
+    template <class M>
+    std::vector<int> campo(M m) const {
+        std::vector<int> r;
+        for (const TDadoObjeto& o : doc.project().DadoObjeto) r.push_back(static_cast<int>(o.*m));
+        return r;
+    }
+};
+
+TEST_F(ArrangeDocumentTest, EachArrangeCommandIsOneStepAndUndoGivesTheProjectBackWithItsIds) {
+    struct CasoArranjo {
+        const char* nome;
+        const char* passo;
+        std::vector<std::size_t> selecao;  // the last one is the selected symbol
+        std::function<bool(ProjectDocument&)> opera;
+        std::vector<int> x, y, id;
+        std::vector<std::size_t> selecaoDepois;
+    };
+    const std::vector<int> v0{8, 12, 40}, id0{10, 11, 12};
+    const std::vector<std::size_t> todos{0, 1, 2};
+    const CasoArranjo casos[] = {
+        {"left", "AlignItems", todos, [](ProjectDocument& d) { return d.align(Alignment::Left); }, {8, 8, 8}, v0, id0, todos},
+        {"centre", "AlignItems", todos, [](ProjectDocument& d) { return d.align(Alignment::Centre); }, {24, 24, 24}, v0, id0, todos},
+        {"right", "AlignItems", todos, [](ProjectDocument& d) { return d.align(Alignment::Right); }, {40, 40, 40}, v0, id0, todos},
+        {"top", "AlignItems", todos, [](ProjectDocument& d) { return d.align(Alignment::Top); }, v0, {8, 8, 8}, id0, todos},
+        {"middle", "AlignItems", todos, [](ProjectDocument& d) { return d.align(Alignment::Middle); }, v0, {24, 24, 24}, id0, todos},
+        {"bottom", "AlignItems", todos, [](ProjectDocument& d) { return d.align(Alignment::Bottom); }, v0, {40, 40, 40}, id0, todos},
+        {"two aligned", "AlignItems", {1, 2}, [](ProjectDocument& d) { return d.align(Alignment::Left); }, {8, 12, 12}, v0, id0, {1, 2}},
+        {"distribute across", "DistributeItems", todos, [](ProjectDocument& d) { return d.distribute(Axis::Horizontal); },
+         {8, 24, 40}, v0, id0, todos},
+        {"distribute down", "DistributeItems", todos, [](ProjectDocument& d) { return d.distribute(Axis::Vertical); },
+         v0, {8, 24, 40}, id0, todos},
+        {"to front", "BringItemsToFront", {0, 1}, [](ProjectDocument& d) { return d.bringToFront(); },
+         {40, 8, 12}, {40, 8, 12}, {12, 10, 11}, {1, 2}},
+        {"to back", "SendItemsToBack", {2}, [](ProjectDocument& d) { return d.sendToBack(); },
+         {40, 8, 12}, {40, 8, 12}, {12, 10, 11}, {0}},
+    };
+    for (const CasoArranjo& c : casos) {
+        SCOPED_TRACE(c.nome);
+        doc.select(Selection{c.selecao, {}});
+        ASSERT_NE(doc.selectedSymbol(), nullptr);
+        const std::int32_t idSelecionado = doc.selectedSymbol()->ID;
+        const TProjeto antes = doc.project();
+        const std::size_t passos = doc.history().index();
+        avisos.clear();
+        ASSERT_TRUE(c.opera(doc));
+        EXPECT_EQ(xs(), c.x);
+        EXPECT_EQ(ys(), c.y);
+        EXPECT_EQ(ids(), c.id);
+        EXPECT_EQ(doc.selection().objetos, c.selecaoDepois);
+        ASSERT_NE(doc.selectedSymbol(), nullptr);
+        EXPECT_EQ(doc.selectedSymbol()->ID, idSelecionado) << "the selected symbol stays the selected one";
+        EXPECT_EQ(doc.state().ObjetoEdicao.PosX, doc.selectedSymbol()->PosX) << "the editor's copy follows it";
+        EXPECT_EQ(doc.history().index(), passos + 1);
+        EXPECT_EQ(doc.history().undoText(), c.passo);
+        ASSERT_EQ(avisos.size(), 1u);
+        EXPECT_TRUE(avisos[0].history && avisos[0].records);
+        const TProjeto depois = doc.project();
+        doc.undo();
+        EXPECT_EQ(doc.project(), antes) << "ids go back with their records";
+        EXPECT_EQ(doc.selection().objetos, c.selecao);
+        EXPECT_EQ(doc.selectedSymbol()->ID, idSelecionado);
+        doc.redo();
+        EXPECT_EQ(doc.project(), depois);
+        EXPECT_EQ(doc.selection().objetos, c.selecaoDepois);
+        doc.undo();
+    }
+}
+
+TEST_F(ArrangeDocumentTest, ArrangingWhatTheSelectionDoesNotAllowRecordsNothing) {
+    const struct {
+        const char* nome;
+        std::vector<std::size_t> selecao;
+        std::function<bool(ProjectDocument&)> opera;
+        std::size_t passosDoPreparo = 0;  // steps the case makes before the one that must change nothing
+    } casos[] = {
+        {"align one", {1}, [](ProjectDocument& d) { return d.align(Alignment::Left); }},
+        {"distribute two", {0, 2}, [](ProjectDocument& d) { return d.distribute(Axis::Vertical); }},
+        {"front already", {1, 2}, [](ProjectDocument& d) { return d.bringToFront(); }},
+        {"back already", {0}, [](ProjectDocument& d) { return d.sendToBack(); }},
+        {"front of nothing", {}, [](ProjectDocument& d) { return d.bringToFront(); }},
+        {"aligned already", {0, 1, 2}, [](ProjectDocument& d) {
+             d.align(Alignment::Top);
+             return d.align(Alignment::Top);
+         }, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        doc.select(Selection{c.selecao, {}});
+        const std::size_t passos = doc.history().index();
+        EXPECT_FALSE(c.opera(doc));
+        EXPECT_EQ(doc.history().index(), passos + c.passosDoPreparo);
+    }
+}
+
+// What the pointer carries goes back to its place first; the reorder is
+// the step that undo takes back.
+TEST_F(ArrangeDocumentTest, ReorderingWhileAGroupIsCarriedPutsItBackFirst) {
+    doc.select(Selection{{0, 1}, {}});
+    doc.press(vista, 80, 80, estilo, 45001.5);  // lifts the selection
+    doc.move(vista, 300, 300);
+    ASSERT_TRUE(doc.session().groupLifted());
+    ASSERT_TRUE(doc.bringToFront());
+    EXPECT_FALSE(doc.session().busy());
+    EXPECT_EQ(ids(), (std::vector<int>{12, 10, 11}));
+    EXPECT_EQ(xs(), (std::vector<int>{40, 8, 12}));
+    doc.undo();
+    EXPECT_EQ(ids(), (std::vector<int>{10, 11, 12}));
+    EXPECT_EQ(xs(), (std::vector<int>{8, 12, 40}));
+    EXPECT_EQ(doc.history().undoText(), "PlaceSymbol") << "the carry left no step";
+}
+
 }  // namespace
 }  // namespace korvanta
