@@ -83,9 +83,9 @@ void BM_MemoriaA0a200(benchmark::State& state) {
         const TDadoObjeto& o = f.Projeto.DadoObjeto[5000];
         const double G = f.FnPagina().PagGrade;
         const auto px = [&](std::int16_t q, double margem) {
-            return int(std::nearbyint((G * 0.25 * q + margem) * f.Estado.sZoom));
+            return int(std::nearbyint((G * 0.25 * q + margem) * f.Vista->geometry().sZoom));
         };
-        const QPoint centro(px(o.PosX, f.Estado.sMargemHorizontal), px(o.PosY, f.Estado.sMargemVertical));
+        const QPoint centro(px(o.PosX, f.Vista->geometry().sMargemHorizontal), px(o.PosY, f.Vista->geometry().sMargemVertical));
         f.evPaintBoxMouseDown(Qt::LeftButton, Qt::NoModifier, centro.x(), centro.y());
         for (int i = 1; i <= 40; ++i) {
             f.evPaintBoxMouseMove(Qt::NoModifier, centro.x() + i * 7, centro.y() + i * 3);

@@ -88,14 +88,14 @@ Vista vista(Cenario& c) {
     v.visivel = visivel(c);
     const TDadoPagina& pg = f.FnPagina();
     const auto atual = static_cast<std::int16_t>(f.FnPaginaAtual());
-    const TEscala escala = TEscala::Tela(f.Estado.iZoom);
+    const TEscala escala = TEscala::Tela(f.Vista->geometry().iZoom);
     QImage medida = FnNovaImagemPagina(QSize(1, 1));
     QPainter pintorMedida(&medida);
     QPainterCanvas telaMedida(pintorMedida);
     telaMedida.SetFont(QString::fromStdString(pg.FontName), escala.pontos(pg.FontSize));
     QImage alvo = FnNovaImagemPagina(v.visivel.size());
     GravaPrimitivas grava(&alvo, escala.pontos(pg.FontSize));
-    const auto& e = f.Estado;
+    const auto& e = f.Vista->geometry();
     for (const TDadoObjeto& o : f.Projeto.DadoObjeto) {
         TAreaCanvas area(telaMedida);
         FnDesenhaObjeto(o, area, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pg.PagGrade, false, atual,
@@ -149,7 +149,7 @@ Cenario& cenario(int indice) {
     }
     f.Documento.replace(std::move(projeto));
     f.FnEscrevePagina(true, false);
-        f.Vista->zoomSteps((caso.zoom - 10 - f.Estado.iZoom) / 10);
+        f.Vista->zoomSteps((caso.zoom - 10 - f.Vista->geometry().iZoom) / 10);
     rolaAoMeio(c);
     c.abaixo = vista(c);
     f.evZoomClick(2);
@@ -160,11 +160,11 @@ Cenario& cenario(int indice) {
     const QRect v = c.acima.visivel;
     const auto pixel = [&f](QPoint alvo) {
         // The paint-box pixel of the quarter point nearest `alvo`.
-        const double G = f.FnPagina().PagGrade, z = f.Estado.sZoom;
+        const double G = f.FnPagina().PagGrade, z = f.Vista->geometry().sZoom;
         const auto q = [&](int px, double margem) { return std::nearbyint((px / z - margem) / (G * 0.25)); };
-        const double qx = q(alvo.x(), f.Estado.sMargemHorizontal), qy = q(alvo.y(), f.Estado.sMargemVertical);
-        return QPoint(int(std::nearbyint((G * 0.25 * qx + f.Estado.sMargemHorizontal) * z)),
-                      int(std::nearbyint((G * 0.25 * qy + f.Estado.sMargemVertical) * z)));
+        const double qx = q(alvo.x(), f.Vista->geometry().sMargemHorizontal), qy = q(alvo.y(), f.Vista->geometry().sMargemVertical);
+        return QPoint(int(std::nearbyint((G * 0.25 * qx + f.Vista->geometry().sMargemHorizontal) * z)),
+                      int(std::nearbyint((G * 0.25 * qy + f.Vista->geometry().sMargemVertical) * z)));
     };
     c.p1 = pixel(v.center());
     c.p2 = pixel(v.center() + QPoint(40, 30));
@@ -176,8 +176,8 @@ Cenario& cenario(int indice) {
         QPainterCanvas tela(painter);
         TAreaCanvas area(tela);
         const TDadoPagina& pg = f.FnPagina();
-        FnDesenhaObjeto(f.Estado.ObjetoMovel, area, f.Estado.sMargemHorizontal, f.Estado.sMargemVertical,
-                        f.Estado.sZoom, pg.PagGrade, false, 0, pg.TamanhoLinha);
+        FnDesenhaObjeto(f.Estado.ObjetoMovel, area, f.Vista->geometry().sMargemHorizontal, f.Vista->geometry().sMargemVertical,
+                        f.Vista->geometry().sZoom, pg.PagGrade, false, 0, pg.TamanhoLinha);
         c.regiao |= area.area();
     }
     return c;

@@ -293,15 +293,22 @@ struct TProjeto {
     friend bool operator==(const TProjeto&, const TProjeto&) = default;
 };
 
+// What the pointer carries and the symbol the editor acts on, and the size a
+// new symbol takes.
 struct TEstadoEditor {
     TDadoObjeto ObjetoMovel;
     TDadoObjeto ObjetoEdicao;
     TDadoLink LinkMovel;
+    std::int16_t iSymbolSize = LimiteSimbolo.Padrao;
+};
+
+// The page view's geometry: the sheet in millimetres, the zoom, the margins,
+// the wheel steps not yet taken, and the paint flags.
+struct TGeometriaVista {
     double sWidth = 210;
     double sHeight = 297;
     double sZoom = PixelsPorMilimetro;
     std::int16_t iZoom = LimiteZoom.Padrao;
-    std::int16_t iSymbolSize = LimiteSimbolo.Padrao;
     double sMargemHorizontal = 0;
     double sMargemVertical = 0;
     std::int32_t iMouseWheelZoom = 0;

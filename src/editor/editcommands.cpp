@@ -165,12 +165,12 @@ void TFormDiagrama::poeNaAreaDeTransferencia(const ItemSet& itens) {
         const auto desenha = [&](Canvas& tela) {
             for (TDadoObjeto o : itens.objetos) {
                 o.Pagina = atual;
-                FnDesenhaObjeto(o, tela, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
+                FnDesenhaObjeto(o, tela, Vista->geometry().sMargemHorizontal, Vista->geometry().sMargemVertical, Vista->geometry().sZoom,
                                 pagina.PagGrade, false, atual, pagina.TamanhoLinha);
             }
             for (TDadoLink l : itens.links) {
                 l.Pagina = atual;
-                FnDesenhaLink(l, tela, Estado.sMargemHorizontal, Estado.sMargemVertical, Estado.sZoom,
+                FnDesenhaLink(l, tela, Vista->geometry().sMargemHorizontal, Vista->geometry().sMargemVertical, Vista->geometry().sZoom,
                               pagina.PagGrade, false, atual, pagina.TamanhoLinha);
             }
         };
@@ -179,7 +179,7 @@ void TFormDiagrama::poeNaAreaDeTransferencia(const ItemSet& itens) {
         {
             QPainter pintor(&medida);
             QPainterCanvas tela(pintor);
-            tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
+            tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Vista->geometry().iZoom).pontos(pagina.FontSize));
             TAreaCanvas medidor(tela);
             desenha(medidor);
             area = medidor.area();
@@ -189,7 +189,7 @@ void TFormDiagrama::poeNaAreaDeTransferencia(const ItemSet& itens) {
             QPainter pintor(&imagem);
             pintor.translate(-area.topLeft());
             QPainterCanvas tela(pintor);
-            tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Estado.iZoom).pontos(pagina.FontSize));
+            tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(Vista->geometry().iZoom).pontos(pagina.FontSize));
             desenha(tela);
             pintor.end();
             dados->setImageData(imagem);

@@ -252,7 +252,7 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
         return gravaComo(N);
     }
     QString motivo;
-    const bool ok = N.endsWith(kBmp) ? FnExportaImagem(FnPaginaInteira(), N, "BMP", Estado.iZoom, &motivo)
+    const bool ok = N.endsWith(kBmp) ? FnExportaImagem(FnPaginaInteira(), N, "BMP", Vista->geometry().iZoom, &motivo)
                                      : FnExportaPdf(Projeto, [&] {
                                            std::vector<int> todas;
                                            for (int i = 0; i < Projeto.DadoDocumento[0].Paginas; ++i)

@@ -148,8 +148,8 @@ void TFormDiagrama::AcMenuNewExecute() {
     const ProjectDocument::Batch lote(Documento);
     FnLiberaArquivo();
     Documento.newProject(FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo, FontDialog1);
-    Estado.iZoom = LimiteZoom.Padrao;
-    Estado.sZoom = PixelsPorMilimetro;
+    Vista->geometry().iZoom = LimiteZoom.Padrao;
+    Vista->geometry().sZoom = PixelsPorMilimetro;
     Estado.iSymbolSize = LimiteSimbolo.Padrao;
     AcPointer->setChecked(true);
     FnAtualizaStZoom();

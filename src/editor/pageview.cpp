@@ -43,17 +43,15 @@ PageView::PageView(ProjectDocument& documento, QObject* parent)
     timerTela_->setInterval(10);
     timerTela_->setSingleShot(false);
     connect(timerTela_, &QTimer::timeout, this, [this] { timer(); });
-    estado().bPaintRascunho = false;
-    estado().bAtualizando = false;
-    estado().iMouseWheelZoom = 0;
-    estado().sZoom = PixelsPorMilimetro;
+    geo_.bPaintRascunho = false;
+    geo_.bAtualizando = false;
+    geo_.iMouseWheelZoom = 0;
+    geo_.sZoom = PixelsPorMilimetro;
 }
 
 PageView::~PageView() = default;
 
 const TProjeto& PageView::projeto() const { return documento_.project(); }
-
-TEstadoEditor& PageView::estado() const { return documento_.state(); }
 
 bool PageView::paginaValida() const { return documento_.hasPage(); }
 
@@ -80,24 +78,24 @@ std::optional<std::pair<QPoint, QPoint>> PageView::endBand() {
 
 void PageView::sheet() {
     if (!paginaValida()) return;
-    korvanta::FnRegraFolha(projeto().DadoDocumento[0], pagina(), estado().sWidth, estado().sHeight);
+    korvanta::FnRegraFolha(projeto().DadoDocumento[0], pagina(), geo_.sWidth, geo_.sHeight);
 }
 
 void PageView::margem() {
     TLayoutPagina layout;
-    layout.sWidth = estado().sWidth;
-    layout.sHeight = estado().sHeight;
+    layout.sWidth = geo_.sWidth;
+    layout.sHeight = geo_.sHeight;
     korvanta::FnAtualizaMargem(pagina(), layout);
-    estado().sMargemHorizontal = layout.sMargemHorizontal;
-    estado().sMargemVertical = layout.sMargemVertical;
+    geo_.sMargemHorizontal = layout.sMargemHorizontal;
+    geo_.sMargemVertical = layout.sMargemVertical;
 }
 
 void PageView::grade() {
     sheet();
     margem();
-    TLayoutPagina layout{estado().sWidth, estado().sHeight, estado().sMargemHorizontal,
-                         estado().sMargemVertical};
-    tamanhoPagina_ = FnTamanhoBitmap(layout, estado().sZoom);
+    TLayoutPagina layout{geo_.sWidth, geo_.sHeight, geo_.sMargemHorizontal,
+                         geo_.sMargemVertical};
+    tamanhoPagina_ = FnTamanhoBitmap(layout, geo_.sZoom);
     // Whatever the view held belongs to the page as it was.
     validaVista_ = QRegion();
 }
@@ -105,7 +103,7 @@ void PageView::grade() {
 
 QImage PageView::wholePage() const {
     if (!paginaValida()) return {};
-    const TEscala escala = TEscala::Tela(estado().iZoom);
+    const TEscala escala = TEscala::Tela(geo_.iZoom);
     QImage imagem = FnNovaImagemPagina(FnTamanhoBitmap(FnLayoutPagina(projeto(), paginaAtual()), escala.sZoom));
     QPainter painter(&imagem);
     FnDesenhaPagina(painter, projeto(), paginaAtual(), escala);
@@ -165,7 +163,7 @@ void PageView::desenhaVista(const QRect& regiao) {
     {
         QPainter painter(&vista_);
         painter.translate(regiao.topLeft() - areaVista_.topLeft());
-        const TEscala escala = TEscala::Tela(estado().iZoom);
+        const TEscala escala = TEscala::Tela(geo_.iZoom);
         if (omitidos_.empty()) {
             FnDesenhaRegiao(painter, projeto(), paginaAtual(), escala, regiao, indiceDesenho_, cacheDesenho_.get());
         } else {
@@ -227,18 +225,18 @@ bool semTexto(const TDadoObjeto& o) {
 // changed; returns the pixels touched.
 QRect PageView::desenhaSprite(QImage& alvo, const QPoint& origem) {
     const TDadoPagina& pagina = this->pagina();
-    const TDadoObjeto& o = estado().ObjetoMovel;
+    const TDadoObjeto& o = documento_.state().ObjetoMovel;
     const auto atual = static_cast<std::int16_t>(paginaAtual());
-    const QPoint centro(FnPosicaoDispositivo(pagina.PagGrade, o.PosX, estado().sMargemHorizontal, estado().sZoom),
-                        FnPosicaoDispositivo(pagina.PagGrade, o.PosY, estado().sMargemVertical, estado().sZoom));
+    const QPoint centro(FnPosicaoDispositivo(pagina.PagGrade, o.PosX, geo_.sMargemHorizontal, geo_.sZoom),
+                        FnPosicaoDispositivo(pagina.PagGrade, o.PosY, geo_.sMargemVertical, geo_.sZoom));
     if (!spriteValido_ || !mesmaAparencia(o, spriteObjeto_)) {
         // Measured on a real canvas, so that any text cell has its true size.
         QImage rascunho = FnNovaImagem96(QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
         QPainter pintorMedida(&rascunho);
         QPainterCanvas medida(pintorMedida);
-        medida.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(estado().iZoom).pontos(pagina.FontSize));
+        medida.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(geo_.iZoom).pontos(pagina.FontSize));
         TAreaCanvas area(medida);
-        FnDesenhaObjeto(o, area, estado().sMargemHorizontal, estado().sMargemVertical, estado().sZoom,
+        FnDesenhaObjeto(o, area, geo_.sMargemHorizontal, geo_.sMargemVertical, geo_.sZoom,
                         pagina.PagGrade, false, atual, pagina.TamanhoLinha);
         const QRect limites = area.area();
         sprite_ = FnNovaImagem96(limites.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -246,8 +244,8 @@ QRect PageView::desenhaSprite(QImage& alvo, const QPoint& origem) {
         QPainter painter(&sprite_);
         painter.translate(-limites.topLeft());
         QPainterCanvas tela(painter);
-        tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(estado().iZoom).pontos(pagina.FontSize));
-        FnDesenhaObjeto(o, tela, estado().sMargemHorizontal, estado().sMargemVertical, estado().sZoom,
+        tela.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(geo_.iZoom).pontos(pagina.FontSize));
+        FnDesenhaObjeto(o, tela, geo_.sMargemHorizontal, geo_.sMargemVertical, geo_.sZoom,
                         pagina.PagGrade, false, atual, pagina.TamanhoLinha);
         painter.end();
         spriteOrigem_ = limites.topLeft() - centro;
@@ -302,24 +300,24 @@ QRect PageView::desenhaSprite(QImage& alvo, const QPoint& origem) {
 QRect PageView::desenhaMovel(QImage& alvo, const QPoint& origem) {
     const TDadoPagina& pagina = this->pagina();
     const auto atual = static_cast<std::int16_t>(paginaAtual());
-    const TDadoObjeto& o = estado().ObjetoMovel;
+    const TDadoObjeto& o = documento_.state().ObjetoMovel;
     QRect tocado;
     const bool objetoVisivel = o.Ativo && o.Pagina == atual;
     const bool copiaSimbolo = objetoVisivel && semTexto(o);
     if (copiaSimbolo) tocado = desenhaSprite(alvo, origem);
-    const bool linkVisivel = estado().LinkMovel.Ativo && estado().LinkMovel.Pagina == atual;
+    const bool linkVisivel = documento_.state().LinkMovel.Ativo && documento_.state().LinkMovel.Pagina == atual;
     if ((objetoVisivel && !copiaSimbolo) || linkVisivel) {
         QPainter painter(&alvo);
         painter.translate(-origem);
         QPainterCanvas tela(painter);
         tela.SetFont(QString::fromStdString(pagina.FontName),
-                     TEscala::Tela(estado().iZoom).pontos(pagina.FontSize));
+                     TEscala::Tela(geo_.iZoom).pontos(pagina.FontSize));
         TAreaCanvas area(tela);
         if (!copiaSimbolo)
-            FnDesenhaObjeto(o, area, estado().sMargemHorizontal, estado().sMargemVertical, estado().sZoom,
+            FnDesenhaObjeto(o, area, geo_.sMargemHorizontal, geo_.sMargemVertical, geo_.sZoom,
                             pagina.PagGrade, false, atual, pagina.TamanhoLinha);
-        FnDesenhaLink(estado().LinkMovel, area, estado().sMargemHorizontal, estado().sMargemVertical,
-                      estado().sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
+        FnDesenhaLink(documento_.state().LinkMovel, area, geo_.sMargemHorizontal, geo_.sMargemVertical,
+                      geo_.sZoom, pagina.PagGrade, false, atual, pagina.TamanhoLinha);
         tocado |= area.area();
     }
     return tocado;
@@ -327,8 +325,8 @@ QRect PageView::desenhaMovel(QImage& alvo, const QPoint& origem) {
 
 bool PageView::haMovel() const {
     const auto atual = static_cast<std::int16_t>(paginaAtual());
-    return (estado().ObjetoMovel.Ativo && estado().ObjetoMovel.Pagina == atual) ||
-           (estado().LinkMovel.Ativo && estado().LinkMovel.Pagina == atual);
+    return (documento_.state().ObjetoMovel.Ativo && documento_.state().ObjetoMovel.Pagina == atual) ||
+           (documento_.state().LinkMovel.Ativo && documento_.state().LinkMovel.Pagina == atual);
 }
 
 QRect PageView::compoeRascunho() {
@@ -373,7 +371,7 @@ void PageView::write(bool Total, bool Movimento) {
         }
         rascunhoValido_ = false;
         spriteValido_ = false;
-        estado().bPaintRascunho = false;
+        geo_.bPaintRascunho = false;
         area = QRect(QPoint(0, 0), tamanhoPagina_);
         if (caixa_ && caixa_->size() != tamanhoPagina_) caixa_->resize(tamanhoPagina_);
         // Only what is on view is drawn now: the view is centred on it and
@@ -388,7 +386,7 @@ void PageView::write(bool Total, bool Movimento) {
     if (Movimento) {
         if (haMovel()) {
             if (vista_.size() == areaVista_.size() && !areaVista_.isEmpty()) area |= compoeRascunho();
-            estado().bPaintRascunho = true;
+            geo_.bPaintRascunho = true;
         } else {
             // Nothing follows the mouse: the view itself is shown, also where
             // the scratch bitmap last held an item.
@@ -398,7 +396,7 @@ void PageView::write(bool Total, bool Movimento) {
     if (area.isEmpty()) area = QRect(QPoint(0, 0), tamanhoPagina_);
 
     if (!caixa_) {
-        estado().bAtualizando = false;
+        geo_.bAtualizando = false;
         return;
     }
     if (caixa_->size() != tamanhoPagina_) {
@@ -410,7 +408,7 @@ void PageView::write(bool Total, bool Movimento) {
     } else {
         // No paint will follow while the page is not on screen, so a zoom
         // redraw ends here instead of waiting for one.
-        estado().bAtualizando = false;
+        geo_.bAtualizando = false;
     }
 }
 
@@ -429,23 +427,23 @@ void PageView::paint(QPainter& painter, const QRect& area) {
     const QRect r = area & QRect(QPoint(0, 0), tamanhoPagina_);
     if (!r.isEmpty()) {
         garanteVista(r);
-        const bool rascunho = estado().bPaintRascunho || haMovel();
+        const bool rascunho = geo_.bPaintRascunho || haMovel();
         if (rascunho && !rascunhoValido_) compoeRascunho();
         const QImage& origem = rascunho ? rascunho_ : vista_;
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(r.topLeft(), origem, r.translated(-areaVista_.topLeft()));
     }
     desenhaSobreposicao(painter, area);
-    estado().bPaintRascunho = false;
-    estado().bAtualizando = false;
+    geo_.bPaintRascunho = false;
+    geo_.bAtualizando = false;
     if (!timerTela_->isActive()) timerTela_->start();
 }
 
 void PageView::wheel(QWheelEvent* event) {
     if (!(event->modifiers() & Qt::ControlModifier)) return;
     const int delta = event->angleDelta().y();
-    if (delta > 0) ++estado().iMouseWheelZoom;
-    else if (delta < 0) --estado().iMouseWheelZoom;
+    if (delta > 0) ++geo_.iMouseWheelZoom;
+    else if (delta < 0) --geo_.iMouseWheelZoom;
     // The wheel zooms here; it does not scroll the page away at the same time.
     event->accept();
     if (QAbstractScrollArea* area = areaRolagem(caixa_))
@@ -454,25 +452,25 @@ void PageView::wheel(QWheelEvent* event) {
 }
 
 void PageView::zoomSteps(int passos) {
-    estado().iMouseWheelZoom += passos;
+    geo_.iMouseWheelZoom += passos;
     wheelZoom();
 }
 
 void PageView::wheelZoom() {
-    if (estado().bAtualizando || estado().iMouseWheelZoom == 0) return;
-    estado().bAtualizando = true;
-    while (estado().iMouseWheelZoom != 0) {
-        if (estado().iMouseWheelZoom > 0) {
-            if (estado().iZoom < LimiteZoom.Maximo) estado().iZoom = static_cast<std::int16_t>(estado().iZoom + PassoZoom);
-            --estado().iMouseWheelZoom;
+    if (geo_.bAtualizando || geo_.iMouseWheelZoom == 0) return;
+    geo_.bAtualizando = true;
+    while (geo_.iMouseWheelZoom != 0) {
+        if (geo_.iMouseWheelZoom > 0) {
+            if (geo_.iZoom < LimiteZoom.Maximo) geo_.iZoom = static_cast<std::int16_t>(geo_.iZoom + PassoZoom);
+            --geo_.iMouseWheelZoom;
         } else {
-            if (estado().iZoom > LimiteZoom.Minimo) estado().iZoom = static_cast<std::int16_t>(estado().iZoom - PassoZoom);
-            ++estado().iMouseWheelZoom;
+            if (geo_.iZoom > LimiteZoom.Minimo) geo_.iZoom = static_cast<std::int16_t>(geo_.iZoom - PassoZoom);
+            ++geo_.iMouseWheelZoom;
         }
     }
     if (onZoom) onZoom();
-    const double antes = estado().sZoom;
-    estado().sZoom = estado().iZoom / 100.0 * PixelsPorMilimetro;
+    const double antes = geo_.sZoom;
+    geo_.sZoom = geo_.iZoom / 100.0 * PixelsPorMilimetro;
     rolaParaZoom(antes);
     soZoom_ = true;
     write(true, true);
@@ -480,13 +478,13 @@ void PageView::wheelZoom() {
 }
 
 void PageView::zoomTo(std::int16_t iZoom) {
-    if (estado().bAtualizando) return;
-    estado().iMouseWheelZoom = 0;
-    estado().bAtualizando = true;
-    estado().iZoom = LimiteZoom.limita(iZoom);
+    if (geo_.bAtualizando) return;
+    geo_.iMouseWheelZoom = 0;
+    geo_.bAtualizando = true;
+    geo_.iZoom = LimiteZoom.limita(iZoom);
     if (onZoom) onZoom();
-    const double antes = estado().sZoom;
-    estado().sZoom = estado().iZoom / 100.0 * PixelsPorMilimetro;
+    const double antes = geo_.sZoom;
+    geo_.sZoom = geo_.iZoom / 100.0 * PixelsPorMilimetro;
     ancoraZoom_.reset();
     rolaParaZoom(antes);
     soZoom_ = true;
@@ -500,7 +498,7 @@ void PageView::zoomWholePage() {
     sheet();
     // The view without scroll bars, which a sheet that fits does not need.
     const QSize vista = area->maximumViewportSize();
-    zoomTo(fitZoom(estado().sWidth, estado().sHeight, vista.width(), vista.height()));
+    zoomTo(fitZoom(geo_.sWidth, geo_.sHeight, vista.width(), vista.height()));
 }
 
 void PageView::scrollHome() {
@@ -514,23 +512,23 @@ void PageView::rolaParaZoom(double antes) {
     QAbstractScrollArea* area = areaRolagem(caixa_);
     if (!area || !paginaValida()) return;
     sheet();
-    const TLayoutPagina layout{estado().sWidth, estado().sHeight, estado().sMargemHorizontal, estado().sMargemVertical};
+    const TLayoutPagina layout{geo_.sWidth, geo_.sHeight, geo_.sMargemHorizontal, geo_.sMargemVertical};
     QWidget* vista = area->viewport();
     const QPoint ponteiro = ancora.value_or(QPoint(vista->width() / 2, vista->height() / 2));
     // The page pixel under the pointer at the old zoom.
     const QPoint pixel = caixa_->mapFrom(vista, ponteiro);
     // The scroll bars take the new page's range from the paint box's size.
-    caixa_->resize(FnTamanhoBitmap(layout, estado().sZoom));
+    caixa_->resize(FnTamanhoBitmap(layout, geo_.sZoom));
     const QSize novo = caixa_->size();
-    area->horizontalScrollBar()->setValue(scrollForZoom(pixel.x() - ponteiro.x(), ponteiro.x(), antes, estado().sZoom,
+    area->horizontalScrollBar()->setValue(scrollForZoom(pixel.x() - ponteiro.x(), ponteiro.x(), antes, geo_.sZoom,
                                                         novo.width(), vista->width()));
-    area->verticalScrollBar()->setValue(scrollForZoom(pixel.y() - ponteiro.y(), ponteiro.y(), antes, estado().sZoom,
+    area->verticalScrollBar()->setValue(scrollForZoom(pixel.y() - ponteiro.y(), ponteiro.y(), antes, geo_.sZoom,
                                                       novo.height(), vista->height()));
 }
 
 
 void PageView::timer() {
-    if (estado().bAtualizando) return;
+    if (geo_.bAtualizando) return;
     timerTela_->stop();
     wheelZoom();
 }
@@ -580,7 +578,7 @@ struct Sobreposicao {
 };
 
 // Everything of the overlay in paint-box pixels, as the page is now laid out.
-Sobreposicao montaSobreposicao(const ProjectDocument& d, const TEstadoEditor& e) {
+Sobreposicao montaSobreposicao(const ProjectDocument& d, const TGeometriaVista& e) {
     Sobreposicao s;
     const TDadoPagina* atualPagina = d.currentPage();
     if (!atualPagina) return s;
@@ -623,7 +621,7 @@ Sobreposicao montaSobreposicao(const ProjectDocument& d, const TEstadoEditor& e)
 // nothing while the pointer carries something else across the page.
 void PageView::updateOverlay() {
     if (!caixa_) return;
-    Sobreposicao s = montaSobreposicao(documento_, estado());
+    Sobreposicao s = montaSobreposicao(documento_, geo_);
     if (faixaInicio_) s.faixa = QRect(*faixaInicio_, faixaFim_).normalized();
     const std::size_t assinatura = s.assinatura();
     if (assinatura == sobreposicaoAssinatura_) return;
@@ -635,7 +633,7 @@ void PageView::updateOverlay() {
 }
 
 void PageView::desenhaSobreposicao(QPainter& painter, const QRect& area) {
-    Sobreposicao s = montaSobreposicao(documento_, estado());
+    Sobreposicao s = montaSobreposicao(documento_, geo_);
     if (faixaInicio_) s.faixa = QRect(*faixaInicio_, faixaFim_).normalized();
     sobreposicao_ |= s.area();
     if (!s.area().intersects(area)) return;

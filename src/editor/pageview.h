@@ -80,6 +80,10 @@ public:
     // Repaints the parts of the page where the overlay was and is now.
     void updateOverlay();
 
+    // The sheet, zoom and margins the view shows the page with.
+    TGeometriaVista& geometry() { return geo_; }
+    const TGeometriaVista& geometry() const { return geo_; }
+
     // The view and scratch bitmaps and the page pixels they hold.
     const QImage& viewImage() const { return vista_; }
     const QImage& scratchImage() const { return rascunho_; }
@@ -87,7 +91,6 @@ public:
 
 private:
     const TProjeto& projeto() const;
-    TEstadoEditor& estado() const;
     bool paginaValida() const;
     int paginaAtual() const;
     const TDadoPagina& pagina() const;
@@ -116,6 +119,7 @@ private:
     void desenhaSobreposicao(QPainter& painter, const QRect& area);
 
     ProjectDocument& documento_;
+    TGeometriaVista geo_;
     TPaintBox* caixa_ = nullptr;
     QImage vista_;
     QImage rascunho_;

@@ -431,7 +431,7 @@ void TFormDiagrama::FnAtualizaStPage() {
 
 void TFormDiagrama::FnAtualizaStZoom() {
     mostraTexto(stZoom, FnReadLanguage(QStringLiteral("Zoom"), 0) + CRLF + QLatin1Char('[') +
-                            QString::number(Estado.iZoom) + QStringLiteral("%]"));
+                            QString::number(Vista->geometry().iZoom) + QStringLiteral("%]"));
 }
 
 void TFormDiagrama::FnAtualizaStLineSize() {

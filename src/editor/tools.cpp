@@ -17,11 +17,11 @@ namespace korvanta {
 
 GridView TFormDiagrama::FnVista() const {
     GridView v;
-    v.zoom = Estado.sZoom;
-    v.marginX = Estado.sMargemHorizontal;
-    v.marginY = Estado.sMargemVertical;
-    v.width = Estado.sWidth;
-    v.height = Estado.sHeight;
+    v.zoom = Vista->geometry().sZoom;
+    v.marginX = Vista->geometry().sMargemHorizontal;
+    v.marginY = Vista->geometry().sMargemVertical;
+    v.width = Vista->geometry().sWidth;
+    v.height = Vista->geometry().sHeight;
     if (FnPaginaValida()) v.grid = Projeto.DadoPagina[static_cast<std::size_t>(FnPaginaAtual())].PagGrade;
     return v;
 }

@@ -26,7 +26,7 @@ protected:
     // Pixel of a position in quarter grid steps plus an offset in grid steps.
     QPoint pixel(double qx, double qy, double dx = 0, double dy = 0) const {
         const double G = form->FnPagina().PagGrade;
-        const auto& e = form->Estado;
+        const auto& e = form->Vista->geometry();
         return {int(std::nearbyint((G * (0.25 * qx + dx) + e.sMargemHorizontal) * e.sZoom)),
                 int(std::nearbyint((G * (0.25 * qy + dy) + e.sMargemVertical) * e.sZoom))};
     }

@@ -24,7 +24,7 @@ protected:
     // Page-bitmap pixel of a grid point (whole grid steps from the origin).
     QPoint pixel(int gx, int gy) const {
         const double G = form->FnPagina().PagGrade;
-        const auto& e = form->Estado;
+        const auto& e = form->Vista->geometry();
         return {int(std::nearbyint((G * gx + e.sMargemHorizontal) * e.sZoom)),
                 int(std::nearbyint((G * gy + e.sMargemVertical) * e.sZoom))};
     }

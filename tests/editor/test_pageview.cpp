@@ -79,8 +79,8 @@ TEST_F(EditorTest, NewProjectShowsA4SheetWithTwentyByTwentyNineGrid) {
     EXPECT_EQ(img.size(), QSize(819, 1158));
     EXPECT_EQ(form->FnTamanhoPagina(), QSize(819, 1158));
     EXPECT_EQ(janela->canvas_Diagrama->size(), QSize(819, 1158));
-    EXPECT_DOUBLE_EQ(form->Estado.sMargemHorizontal, 5.0);
-    EXPECT_DOUBLE_EQ(form->Estado.sMargemVertical, 3.5);
+    EXPECT_DOUBLE_EQ(form->Vista->geometry().sMargemHorizontal, 5.0);
+    EXPECT_DOUBLE_EQ(form->Vista->geometry().sMargemVertical, 3.5);
     // 21 vertical and 30 horizontal lines bound 20 × 29 cells; each is
     // counted across the inside of one cell, where no line of the other
     // direction runs.
@@ -115,34 +115,34 @@ TEST_F(EditorTest, NewAndOpenShowTheTopLeftOfThePage) {
 
 TEST_F(EditorTest, CtrlWheelZoomStopsAtTheLimitsWithNothingPending) {
     rodaRoda(janela->canvas_Diagrama, 120, 15);
-    EXPECT_EQ(form->Estado.iZoom, 200);
-    EXPECT_EQ(form->Estado.iMouseWheelZoom, 0);
-    EXPECT_FALSE(form->Estado.bAtualizando);
-    EXPECT_DOUBLE_EQ(form->Estado.sZoom, 7.8);
+    EXPECT_EQ(form->Vista->geometry().iZoom, 200);
+    EXPECT_EQ(form->Vista->geometry().iMouseWheelZoom, 0);
+    EXPECT_FALSE(form->Vista->geometry().bAtualizando);
+    EXPECT_DOUBLE_EQ(form->Vista->geometry().sZoom, 7.8);
     EXPECT_EQ(form->FnTamanhoPagina(), QSize(1638, 2317));
     EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[200%]"));
 
     rodaRoda(janela->canvas_Diagrama, -120, 20);
-    EXPECT_EQ(form->Estado.iZoom, 50);
-    EXPECT_EQ(form->Estado.iMouseWheelZoom, 0);
+    EXPECT_EQ(form->Vista->geometry().iZoom, 50);
+    EXPECT_EQ(form->Vista->geometry().iMouseWheelZoom, 0);
 
     // Without Ctrl the wheel only scrolls.
     QWheelEvent ev(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(janela->canvas_Diagrama, &ev);
-    EXPECT_EQ(form->Estado.iZoom, 50);
+    EXPECT_EQ(form->Vista->geometry().iZoom, 50);
 }
 
 TEST_F(EditorTest, ZoomRequestsDuringARedrawAreAppliedByTheTimer) {
-    form->Estado.bAtualizando = true;  // a redraw is under way
+    form->Vista->geometry().bAtualizando = true;  // a redraw is under way
     form->evZoomClick(2);
     form->evZoomClick(2);
-    EXPECT_EQ(form->Estado.iZoom, 100);
-    EXPECT_EQ(form->Estado.iMouseWheelZoom, 2);
-    form->Estado.bAtualizando = false;  // its paint has completed
+    EXPECT_EQ(form->Vista->geometry().iZoom, 100);
+    EXPECT_EQ(form->Vista->geometry().iMouseWheelZoom, 2);
+    form->Vista->geometry().bAtualizando = false;  // its paint has completed
     form->Vista->zoomSteps(0);
-    QTRY_COMPARE(form->Estado.iZoom, std::int16_t(120));
-    EXPECT_EQ(form->Estado.iMouseWheelZoom, 0);
+    QTRY_COMPARE(form->Vista->geometry().iZoom, std::int16_t(120));
+    EXPECT_EQ(form->Vista->geometry().iMouseWheelZoom, 0);
 }
 
 // Ctrl+wheel zooms around the pointer: the millimetre of the page under it
@@ -161,7 +161,7 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     const QPoint ponteiro(vista->width() / 3, vista->height() / 2);
     QWidget* caixa = janela->canvas_Diagrama;
     // The page millimetre under the pointer.
-    const auto sobPonteiro = [&] { return QPointF(caixa->mapFrom(vista, ponteiro)) / form->Estado.sZoom; };
+    const auto sobPonteiro = [&] { return QPointF(caixa->mapFrom(vista, ponteiro)) / form->Vista->geometry().sZoom; };
     const auto roda = [&](int delta) {
         const QPointF p = caixa->mapFrom(vista, ponteiro);
         QWheelEvent ev(p, caixa->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
@@ -172,14 +172,14 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     ASSERT_EQ(caixa->mapFrom(vista, ponteiro), QPoint(100, 100) + ponteiro);
 
     // 50 → 200 % in one redraw.
-    form->Estado.bAtualizando = true;
+    form->Vista->geometry().bAtualizando = true;
     for (int i = 0; i < 15; ++i) roda(120);
-    form->Estado.bAtualizando = false;
+    form->Vista->geometry().bAtualizando = false;
     form->Vista->zoomSteps(0);
-    QTRY_COMPARE(form->Estado.iZoom, std::int16_t(200));
+    QTRY_COMPARE(form->Vista->geometry().iZoom, std::int16_t(200));
     EXPECT_EQ(caixa->size(), form->FnTamanhoPagina());
     // Half a pixel: the scroll position is a whole pixel.
-    const double meioPixel = 0.5 / form->Estado.sZoom + 1e-9;
+    const double meioPixel = 0.5 / form->Vista->geometry().sZoom + 1e-9;
     EXPECT_NEAR(sobPonteiro().x(), antes.x(), meioPixel);
     EXPECT_NEAR(sobPonteiro().y(), antes.y(), meioPixel);
 
@@ -187,9 +187,9 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     for (int zoom = 190; zoom >= 50; zoom -= 10) {
         const QPointF passo = sobPonteiro();
         roda(-120);
-        ASSERT_EQ(form->Estado.iZoom, zoom);
-        EXPECT_NEAR(sobPonteiro().x(), passo.x(), 0.5 / form->Estado.sZoom + 1e-9) << zoom;
-        EXPECT_NEAR(sobPonteiro().y(), passo.y(), 0.5 / form->Estado.sZoom + 1e-9) << zoom;
+        ASSERT_EQ(form->Vista->geometry().iZoom, zoom);
+        EXPECT_NEAR(sobPonteiro().x(), passo.x(), 0.5 / form->Vista->geometry().sZoom + 1e-9) << zoom;
+        EXPECT_NEAR(sobPonteiro().y(), passo.y(), 0.5 / form->Vista->geometry().sZoom + 1e-9) << zoom;
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(EditorTest, WholePageAndActualSizeZoom) {
         form->FnZoomPara(200);
         area->verticalScrollBar()->setValue(500);
         QTest::keyClick(janela.get(), Qt::Key_0, Qt::ControlModifier);
-        const int zoom = form->Estado.iZoom;
+        const int zoom = form->Vista->geometry().iZoom;
         const QSize vista = area->maximumViewportSize();
         const auto cabe = [&](int z) {
             const QSize s = FnTamanhoBitmap(FnLayoutPagina(form->Projeto, form->FnPaginaAtual()),
@@ -223,7 +223,7 @@ TEST_F(EditorTest, WholePageAndActualSizeZoom) {
             EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
         }
         QTest::keyClick(janela.get(), Qt::Key_1, Qt::ControlModifier);
-        EXPECT_EQ(form->Estado.iZoom, 100);
+        EXPECT_EQ(form->Vista->geometry().iZoom, 100);
         EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
         EXPECT_EQ(form->FnTamanhoPagina(),
                   FnTamanhoBitmap(FnLayoutPagina(form->Projeto, form->FnPaginaAtual()), PixelsPorMilimetro));
@@ -274,13 +274,13 @@ TEST_F(EditorTest, SmallSheetWithWideBordersAndCoarseGridDrawsNoGrid) {
 
 TEST_F(EditorTest, OrientationToggledTwiceRestoresSheetAndMargins) {
     const QSize antes = form->FnTamanhoPagina();
-    const double mh = form->Estado.sMargemHorizontal, mv = form->Estado.sMargemVertical;
+    const double mh = form->Vista->geometry().sMargemHorizontal, mv = form->Vista->geometry().sMargemVertical;
     form->AcOrientation->trigger();
     EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 819));
     form->AcOrientation->trigger();
     EXPECT_EQ(form->FnTamanhoPagina(), antes);
-    EXPECT_DOUBLE_EQ(form->Estado.sMargemHorizontal, mh);
-    EXPECT_DOUBLE_EQ(form->Estado.sMargemVertical, mv);
+    EXPECT_DOUBLE_EQ(form->Vista->geometry().sMargemHorizontal, mh);
+    EXPECT_DOUBLE_EQ(form->Vista->geometry().sMargemVertical, mv);
 }
 
 // The view keeps only the part of the page around what is shown: the
@@ -339,8 +339,8 @@ TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
     };
     const auto visivel = [&] { return janela->canvas_Diagrama->visibleRegion().boundingRect(); };
     for (const auto& caso : casos) {
-                form->Vista->zoomSteps((caso.zoom - form->Estado.iZoom) / 10);
-        ASSERT_EQ(form->Estado.iZoom, caso.zoom);
+                form->Vista->zoomSteps((caso.zoom - form->Vista->geometry().iZoom) / 10);
+        ASSERT_EQ(form->Vista->geometry().iZoom, caso.zoom);
         const QImage inteira = form->FnPaginaInteira();
         ASSERT_EQ(inteira.size(), form->FnTamanhoPagina());
         const std::string zoom = std::to_string(caso.zoom) + " %";
@@ -375,11 +375,11 @@ protected:
         QPainter painter(&ref);
         QPainterCanvas tela(painter);
         tela.SetFont(QString::fromStdString(pagina().FontName), pagina().FontSize);
-        const auto& e = form->Estado;
-        FnDesenhaObjeto(e.ObjetoMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pagina().PagGrade,
-                        false, 0, pagina().TamanhoLinha);
-        FnDesenhaLink(e.LinkMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pagina().PagGrade,
-                      false, 0, pagina().TamanhoLinha);
+        const auto& e = form->Vista->geometry();
+        FnDesenhaObjeto(form->Estado.ObjetoMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
+                        pagina().PagGrade, false, 0, pagina().TamanhoLinha);
+        FnDesenhaLink(form->Estado.LinkMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
+                      pagina().PagGrade, false, 0, pagina().TamanhoLinha);
         return ref;
     }
     void confere(const QPoint& p, const std::string& caso) {
@@ -500,7 +500,7 @@ TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
             TProjeto p = form->Projeto;
             p.DadoLink[0].Ativo = comLinha;
             p.DadoObjeto[0].Ativo = comSimbolo;
-            const TEscala escala = TEscala::Tela(form->Estado.iZoom);
+            const TEscala escala = TEscala::Tela(form->Vista->geometry().iZoom);
             QImage imagem = FnNovaImagemPagina(FnTamanhoBitmap(FnLayoutPagina(p, 0), escala.sZoom));
             QPainter painter(&imagem);
             FnDesenhaPagina(painter, p, 0, escala);
@@ -512,7 +512,7 @@ TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
         const QImage vazia = desenho(false, false);
         // The pixels the segment draws around its tip: its head.
         const QPoint ponta = pixel(borda, 16);
-        const int raio = int(pagina().PagGrade * form->Estado.sZoom / 2) + 2;
+        const int raio = int(pagina().PagGrade * form->Vista->geometry().sZoom / 2) + 2;
         std::vector<QPoint> cabeca;
         for (int y = ponta.y() - raio; y <= ponta.y() + raio; ++y)
             for (int x = ponta.x() - raio; x <= ponta.x() + raio; ++x)

@@ -405,7 +405,7 @@ TEST_F(SettingsPagesTest, NewProjectShowsAndKeepsAnEmptyCustomer) {
 
 // True when the row where the top grid line belongs holds grey dots.
 bool linhaSuperior(const TFormDiagrama& f) {
-    const auto& e = f.Estado;
+    const auto& e = f.Vista->geometry();
     const int y = int(std::nearbyint(e.sMargemVertical * e.sZoom));
     const int x0 = int(std::nearbyint(e.sMargemHorizontal * e.sZoom));
     for (int x = x0 + 1; x < x0 + 200; ++x)
@@ -544,7 +544,7 @@ TEST_F(SettingsPagesTest, CopyToClipboardAtTwiceTheZoomIsTwiceAsWide) {
     const QImage cem = QApplication::clipboard()->image();
     ASSERT_EQ(cem.size(), QSize(819, 1158));
     for (int i = 0; i < 10; ++i) QTest::keyClick(janela->canvas_Diagrama, Qt::Key_PageUp);
-    ASSERT_EQ(form->Estado.iZoom, 200);
+    ASSERT_EQ(form->Vista->geometry().iZoom, 200);
     form->AcCopyToClipboard->trigger();
     const QImage duzentos = QApplication::clipboard()->image();
     EXPECT_EQ(duzentos.width(), 2 * cem.width());

@@ -420,7 +420,7 @@ TEST_F(EditorTest, NewStartsAnEmptyProjectAtOneHundredPercent) {
     form->AcMenuNewExecute();
     EXPECT_TRUE(links().empty());
     EXPECT_EQ(documento().Paginas, 1);
-    EXPECT_EQ(form->Estado.iZoom, 100);
+    EXPECT_EQ(form->Vista->geometry().iZoom, 100);
     EXPECT_EQ(form->Estado.iSymbolSize, 1);
     EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
     EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[1/1]"));

@@ -57,7 +57,7 @@ TEST_F(EditorTest, EscapeWhileDrawingKeepsTheSegmentsAndEndsTheChain) {
     EXPECT_TRUE(form->AcPointer->isChecked());
     // The rubber band is gone: the next move draws nothing.
     move(24, 24);
-    EXPECT_FALSE(form->Estado.bPaintRascunho);
+    EXPECT_FALSE(form->Vista->geometry().bPaintRascunho);
 }
 
 TEST_F(EditorTest, MovingAChainCornerMovesBothEnds) {
@@ -275,9 +275,9 @@ TEST_F(EditorTest, EditingKeysReachTheDiagramFromAnyControlOfTheWindow) {
     ASSERT_NE(botao, nullptr);
     botao->setFocus();
     for (int i = 0; i < 10; ++i) tecla(Qt::Key_PageUp, botao);
-    EXPECT_EQ(form->Estado.iZoom, 200);
+    EXPECT_EQ(form->Vista->geometry().iZoom, 200);
     tecla(Qt::Key_PageDown, janela->tbDiagrama);
-    EXPECT_EQ(form->Estado.iZoom, 190);
+    EXPECT_EQ(form->Vista->geometry().iZoom, 190);
 
     ferramenta("AcLine");
     clica(4, 4);

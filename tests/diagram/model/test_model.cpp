@@ -66,7 +66,7 @@ TEST(Model, NewRecordsAreZeroFilled) {
     EXPECT_TRUE(o.Texto1.empty());
     const TDadoLink l;
     EXPECT_FALSE(l.PosicaoTop);
-    const TEstadoEditor e;
+    const TGeometriaVista e;
     EXPECT_EQ(e.iZoom, 100);
     EXPECT_DOUBLE_EQ(e.sZoom, 3.9);
 }
