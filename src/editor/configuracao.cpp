@@ -19,7 +19,7 @@ void TFormDiagrama::AcConfigurationExecute() {
     FnCriaPaginas();
     FnCarregaCampos(FnCamposConfiguracao(*this), Projeto.DadoDocumento[0]);
     FnCarregaCampos(FnCamposModeloPagina(*this), FnPagina());
-    FnMostraPagina(0, 480, 640, FnReadLanguage(QStringLiteral("Configuration")));
+    FnMostraPagina(TPaginaConfig::Configuracao, 480, 640, FnReadLanguage(QStringLiteral("Configuration")));
     leProjeto->setFocus();
 }
 
@@ -34,11 +34,11 @@ void TFormDiagrama::btOKConfigClick() {
 void TFormDiagrama::btCustomerDataClick() {
     FnCriaPaginas();
     FnCarregaCampos(FnCamposCliente(*this), Projeto.DadoCliente.empty() ? TDadoCliente{} : Projeto.DadoCliente[0]);
-    FnMostraPagina(3, 480, 535, windowTitle());
+    FnMostraPagina(TPaginaConfig::Cliente, 480, 535, windowTitle());
     leCustomerName->setFocus();
 }
 
-void TFormDiagrama::btQuotationClick() { FnMostraPagina(4, 480, 535, windowTitle()); }
+void TFormDiagrama::btQuotationClick() { FnMostraPagina(TPaginaConfig::Orcamento, 480, 535, windowTitle()); }
 
 void TFormDiagrama::btOKDadosClienteClick() {
     Documento.setCustomer(FnLeCliente(*this).Depois);
@@ -50,7 +50,7 @@ void TFormDiagrama::btOKQuotationClick() { FnVoltaConfiguracao(); }
 void TFormDiagrama::AcTitleExecute() {
     FnCriaPaginas();
     FnCarregaCampos(FnCamposTitulo(*this), FnPagina());
-    FnMostraPagina(1, 480, 100, FnReadLanguage(QStringLiteral("Title")));
+    FnMostraPagina(TPaginaConfig::Titulo, 480, 100, FnReadLanguage(QStringLiteral("Title")));
     leTitle->setFocus();
     leTitle->selectAll();
 }

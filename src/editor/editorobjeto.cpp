@@ -113,7 +113,7 @@ void TFormDiagrama::FnEditorObjeto() {
                         atual, pagina.TamanhoLinha);
     }
     pbEdit->update();
-    FnMostraPagina(5, 480, 440, FnReadLanguage(QStringLiteral("Editor")));
+    FnMostraPagina(TPaginaConfig::EditorObjeto, 480, 440, FnReadLanguage(QStringLiteral("Editor")));
     // The first field offered takes the typing; a kind without captions
     // leaves it to OK.
     const auto primeiro = std::find(mostrados.begin(), mostrados.end(), true);

@@ -1,11 +1,13 @@
-// File commands of the editor: New lives with the page view; these open, save
-// and print projects and export the page.
+// File commands of the editor: new, open, save and print projects and
+// export the page.
 #include "formdiagrama.h"
 #include "perguntas.h"
 
 #include "arquivo.h"
 #include "bancodados.h"
+#include "dates.h"
 #include "exporta.h"
+#include "limites.h"
 #include "greyedmenu.h"
 #include "idioma.h"
 #include "paintbox.h"
@@ -52,6 +54,23 @@ static QWidget* janela(TFormDiagrama* form) {
 
 static void aviso(TFormDiagrama* form, const char* chave) {
     QMessageBox::warning(janela(form), QStringLiteral("Korvanta"), FnReadLanguage(QString::fromLatin1(chave)) + '.');
+}
+
+void TFormDiagrama::AcMenuNewExecute() {
+    // The page, the bar and the title follow the new project once, at the end.
+    const ProjectDocument::Batch lote(Documento);
+    FnLiberaArquivo();
+    Documento.newProject(FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo, FontDialog1);
+    Vista->geometry().iZoom = LimiteZoom.Padrao;
+    Vista->geometry().sZoom = PixelsPorMilimetro;
+    Estado.iSymbolSize = LimiteSimbolo.Padrao;
+    AcPointer->setChecked(true);
+    FnAtualizaStZoom();
+    FnAtualizaStSymbolSize();
+    // The new project is shown from the top-left corner of its page, not
+    // where the last one was scrolled to.
+    Vista->scrollHome();
+    if (StatusBar) StatusBar->SetSimpleText(QString());
 }
 
 void TFormDiagrama::AcMenuNewClick() {

@@ -1,5 +1,5 @@
 // The editor form: creating it and wiring the paint box to it and to its
-// page view, the page view's commands (zoom, orientation), and New.
+// page view, and the page view's commands (zoom, orientation).
 #include "formdiagrama.h"
 
 #include "spinbutton.h"
@@ -43,7 +43,7 @@ TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt:
 
     // Pages of the settings dialogs and of the object editor; their tabs are never shown.
     pcDiagrama = new QStackedWidget(this);
-    for (int i = 0; i < 6; ++i) pcDiagrama->addWidget(new QWidget(pcDiagrama));
+    for (int i = 0; i < static_cast<int>(TPaginaConfig::Quantas); ++i) pcDiagrama->addWidget(new QWidget(pcDiagrama));
     pmEdit = new QMenu(this);
 
     criaAcoes();
@@ -142,22 +142,5 @@ void TFormDiagrama::FnCreateMenuView(QMenu* MenuItem) {
 }
 
 void TFormDiagrama::AcOrientationExecute() { Documento.toggleOrientation(); }
-
-void TFormDiagrama::AcMenuNewExecute() {
-    // The page, the bar and the title follow the new project once, at the end.
-    const ProjectDocument::Batch lote(Documento);
-    FnLiberaArquivo();
-    Documento.newProject(FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo, FontDialog1);
-    Vista->geometry().iZoom = LimiteZoom.Padrao;
-    Vista->geometry().sZoom = PixelsPorMilimetro;
-    Estado.iSymbolSize = LimiteSimbolo.Padrao;
-    AcPointer->setChecked(true);
-    FnAtualizaStZoom();
-    FnAtualizaStSymbolSize();
-    // The new project is shown from the top-left corner of its page, not
-    // where the last one was scrolled to.
-    Vista->scrollHome();
-    if (StatusBar) StatusBar->SetSimpleText(QString());
-}
 
 }  // namespace korvanta

@@ -279,11 +279,11 @@ public:
     void FnAjustaDicas();
 
     // --- Settings pages and object editor ---------------------------------
-    // Pages of pcDiagrama: 0 configuration, 1 title, 2 unused, 3 customer
-    // data, 4 quotation, 5 object editor. Built once, on first use.
+    // Pages of pcDiagrama, in their order there. Built once, on first use.
+    enum class TPaginaConfig { Configuracao, Titulo, NaoUsada, Cliente, Orcamento, EditorObjeto, Quantas };
     void FnCriaPaginas();
     // Selects a page, gives the window its size and caption and shows it.
-    void FnMostraPagina(int Indice, int Largura, int Altura, const QString& Titulo);
+    void FnMostraPagina(TPaginaConfig Pagina, int Largura, int Altura, const QString& Titulo);
     // Captions of the pages in the current language.
     void FnAjustaIdiomaPaginas();
 

@@ -145,14 +145,14 @@ void TFormDiagrama::FnCriaPaginas() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pcDiagrama);
-    const auto pagina = [this](int i, const char* nome) {
-        QWidget* p = pcDiagrama->widget(i);
+    const auto pagina = [this](TPaginaConfig i, const char* nome) {
+        QWidget* p = pcDiagrama->widget(static_cast<int>(i));
         p->setObjectName(QString::fromLatin1(nome));
         return p;
     };
 
     // Configuration.
-    QWidget* capa = pagina(0, "Capa");
+    QWidget* capa = pagina(TPaginaConfig::Configuracao, "Capa");
     leProjeto = FnCriaEdicaoRotulada(capa, "leProjeto", 16, 24, 448);
     leDocument = FnCriaEdicaoRotulada(capa, "leDocument", 16, 72, 216);
     leVersion = FnCriaEdicaoRotulada(capa, "leVersion", 248, 72, 216);
@@ -196,7 +196,7 @@ void TFormDiagrama::FnCriaPaginas() {
     connect(btOKConfig, &QPushButton::clicked, this, [this] { btOKConfigClick(); });
 
     // Title.
-    QWidget* titulo = pagina(1, "TabSheet4");
+    QWidget* titulo = pagina(TPaginaConfig::Titulo, "TabSheet4");
     leTitle = FnCriaEdicaoRotulada(titulo, "leTitle", 16, 24, 448);
     btTitleFont = botao(titulo, "btTitleFont", "Font", 16, 56);
     btOKTitle = botao(titulo, "btOKTitle", "OK", 335, 56);
@@ -204,10 +204,10 @@ void TFormDiagrama::FnCriaPaginas() {
     connect(btOKTitle, &QPushButton::clicked, this, [this] { btOKTitleClick(); });
     connect(leTitle, &QLineEdit::returnPressed, this, [this] { btOKTitleClick(); });
 
-    pagina(2, "TabSheet3");
+    pagina(TPaginaConfig::NaoUsada, "TabSheet3");
 
     // Customer data.
-    QWidget* cliente = pagina(3, "TabSheet1");
+    QWidget* cliente = pagina(TPaginaConfig::Cliente, "TabSheet1");
     leCustomerName = FnCriaEdicaoRotulada(cliente, "leCustomerName", 16, 24, 448);
     leCustomerCNPJ = FnCriaEdicaoRotulada(cliente, "leCustomerCNPJ", 16, 72, 448);
     leCustomerAddress = FnCriaEdicaoRotulada(cliente, "leCustomerAddress", 16, 120, 448);
@@ -223,13 +223,13 @@ void TFormDiagrama::FnCriaPaginas() {
     connect(btOKCustomer, &QPushButton::clicked, this, [this] { btOKDadosClienteClick(); });
 
     // Quotation.
-    QWidget* orcamento = pagina(4, "TabSheet2");
+    QWidget* orcamento = pagina(TPaginaConfig::Orcamento, "TabSheet2");
     btOKQuotation = botao(orcamento, "btOKQuotation", "OK", 335, 496);
     connect(btOKQuotation, &QPushButton::clicked, this, [this] { btOKQuotationClick(); });
 
     // Object editor: the entry fields lie over the preview where the symbol
     // shows its captions.
-    QWidget* editor = pagina(5, "TabSheet5");
+    QWidget* editor = pagina(TPaginaConfig::EditorObjeto, "TabSheet5");
     auto* painel = new QWidget(editor);
     painel->setObjectName(QStringLiteral("Panel6"));
     painel->setGeometry(0, 0, 480, 440);
@@ -285,7 +285,8 @@ void TFormDiagrama::FnAjustaIdiomaPaginas() {
     // Captions first: a control's mirrored place depends on its width. The
     // object editor's fields lie over the drawn symbol, which is never
     // mirrored; its dates and buttons are.
-    for (int i = 0; i < 5; ++i) espelha(pcDiagrama->widget(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), 480);
+    for (int i = 0; i < static_cast<int>(TPaginaConfig::EditorObjeto); ++i)
+        espelha(pcDiagrama->widget(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), 480);
     espelha(gbSpecialData->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), gbSpecialData->width());
     espelha({lStartDate, cStartDate, lEndDate, cEndDate, btOKEditorObjeto, btCancelEditorObjeto}, 480);
 }
@@ -303,8 +304,8 @@ void TFormDiagrama::keyPressEvent(QKeyEvent* event) {
 void TFormDiagrama::FnCancelaPagina() {
     // Customer data and quotation are opened from the configuration page and
     // lead back to it, with what was typed there.
-    const int pagina = pcDiagrama->currentIndex();
-    if (pagina == 3 || pagina == 4) {
+    const auto pagina = static_cast<TPaginaConfig>(pcDiagrama->currentIndex());
+    if (pagina == TPaginaConfig::Cliente || pagina == TPaginaConfig::Orcamento) {
         FnVoltaConfiguracao();
         return;
     }
@@ -312,13 +313,13 @@ void TFormDiagrama::FnCancelaPagina() {
 }
 
 void TFormDiagrama::FnVoltaConfiguracao() {
-    FnMostraPagina(0, 480, 640, FnReadLanguage(QStringLiteral("Configuration")));
+    FnMostraPagina(TPaginaConfig::Configuracao, 480, 640, FnReadLanguage(QStringLiteral("Configuration")));
     btCustomerData->setFocus();
 }
 
-void TFormDiagrama::FnMostraPagina(int Indice, int Largura, int Altura, const QString& Titulo) {
+void TFormDiagrama::FnMostraPagina(TPaginaConfig Pagina, int Largura, int Altura, const QString& Titulo) {
     FnCriaPaginas();
-    pcDiagrama->setCurrentIndex(Indice);
+    pcDiagrama->setCurrentIndex(static_cast<int>(Pagina));
     setFixedSize(Largura, Altura);
     setWindowTitle(Titulo);
     if (!isVisible()) {
