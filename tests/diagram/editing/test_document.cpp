@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -345,6 +347,104 @@ TEST_F(ArrangeDocumentTest, ReorderingWhileAGroupIsCarriedPutsItBackFirst) {
     EXPECT_EQ(xs(), (std::vector<int>{8, 12, 40}));
     EXPECT_EQ(doc.history().undoText(), "PlaceSymbol") << "the carry left no step";
 }
+
+
+// Every operation the document offers, at random and seeded, with undo and
+// redo in between: each index of the history always stands for one project,
+// and undoing everything and redoing it retraces them exactly.
+class RandomDocument : public DocumentTest, public ::testing::WithParamInterface<std::uint32_t> {
+protected:
+    // The page on view is the view's, which a step neither records nor
+    // restores exactly (showing a page is no edit).
+    static TProjeto semVista(TProjeto p) {
+        if (!p.DadoDocumento.empty()) p.DadoDocumento[0].Pagina = 0;
+        return p;
+    }
+    int numero(int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); }
+    void pressiona() { doc.press(vista, numero(7) * 40 + (numero(4) == 0 ? 10 : 0), numero(7) * 40, estilo, 45000.5); }
+    std::string passo() {
+        const TObjeto ferramentas[] = {ONULO, ONULO, OLINE, OLINK, OKorvLink, OCIRCLE, ODECISION, OTEXT, OCONTACTNA};
+        switch (numero(22)) {
+        case 0: case 1: case 2: case 3:
+            doc.chooseTool(ferramentas[numero(9)], estilo);
+            for (int i = numero(4); i >= 0; --i) pressiona();
+            return "presses";
+        case 4: doc.escape(); return "escape";
+        case 5: doc.deleteItems(); return "delete";
+        case 6: doc.undo(); return "undo";
+        case 7: doc.redo(); return "redo";
+        case 8: doc.stepBorder(numero(3) - 1, numero(3) - 1); return "border";
+        case 9: if (numero(2)) doc.stepGrid(numero(3) - 1); else doc.toggleGrid(); return "grid";
+        case 10: doc.stepLineWidth(numero(3) - 1); return "line width";
+        case 11: if (numero(3)) doc.addPage(TFonte{}); else doc.removeLastPage(); return "pages";
+        case 12: doc.showPage(numero(3)); return "show page";
+        case 13: doc.toggleOrientation(); return "orientation";
+        case 14: {
+            TDadoPagina p = *doc.currentPage();
+            p.Titulo = "title " + std::to_string(numero(100));
+            doc.setPage(p, "ChangeTitle");
+            return "title";
+        }
+        case 15: doc.setTextFont(TFonte{"Courier", static_cast<std::int16_t>(8 + numero(20)), 0, 0}); return "font";
+        case 16: doc.setSymbolSize(static_cast<std::int16_t>(1 + numero(5))); return "size";
+        case 17: doc.setFillColor(static_cast<TColor>(rng() & 0xFFFFFF)); return "colour";
+        case 18:
+            doc.paste(copyItems(doc.project(), doc.selection()), std::nullopt, gridBounds(vista), "DuplicateItems");
+            return "duplicate";
+        case 19: doc.selectAll(); doc.nudge(vista, numero(3) - 1, numero(3) - 1); return "nudge";
+        case 20:
+            doc.selectAll();
+            switch (numero(4)) {
+            case 0: doc.align(static_cast<Alignment>(numero(6))); break;
+            case 1: doc.distribute(numero(2) ? Axis::Horizontal : Axis::Vertical); break;
+            case 2: doc.bringToFront(); break;
+            default: doc.sendToBack(); break;
+            }
+            return "arrange";
+        default: {
+            const TDadoObjeto* o = doc.selectedSymbol();
+            if (!o) return "nothing selected";
+            TDadoObjeto novo = *o;
+            novo.Texto1 = "caption " + std::to_string(numero(100));
+            doc.editSymbol(static_cast<std::size_t>(o - doc.project().DadoObjeto.data()), novo);
+            return "edit symbol";
+        }
+        }
+    }
+    std::mt19937 rng{GetParam()};
+};
+
+TEST_P(RandomDocument, UndoAndRedoRetraceEveryOperation) {
+    const TProjeto inicial = doc.project();
+    std::map<std::size_t, TProjeto> porIndice{{0, inicial}};
+    doc.setListener([&](const DocumentNotice& n) {
+        if (n.history) porIndice[doc.history().index()] = doc.session().recorded();
+    });
+    for (int i = 0; i < 400; ++i) {
+        const std::string nome = passo();
+        if (nome == "undo" || nome == "redo")
+            ASSERT_EQ(semVista(doc.project()), semVista(porIndice.at(doc.history().index()))) << "edit " << i << ": " << nome;
+    }
+    doc.settle();
+    porIndice[doc.history().index()] = doc.project();
+    while (!doc.redo().empty() || doc.history().canRedo()) {}
+    const TProjeto final = doc.project();
+    ASSERT_GT(doc.history().count(), 30u) << "the run should make many steps";
+    while (doc.history().canUndo()) {
+        doc.undo();
+        ASSERT_EQ(semVista(doc.project()), semVista(porIndice.at(doc.history().index())))
+            << "undo to " << doc.history().index();
+    }
+    EXPECT_EQ(semVista(doc.project()), semVista(inicial));
+    while (doc.history().canRedo()) {
+        doc.redo();
+        ASSERT_EQ(semVista(doc.project()), semVista(porIndice.at(doc.history().index())))
+            << "redo to " << doc.history().index();
+    }
+    EXPECT_EQ(semVista(doc.project()), semVista(final));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomDocument, ::testing::Values(1u, 2u, 3u, 20261218u));
 
 }  // namespace
 }  // namespace korvanta
