@@ -481,6 +481,7 @@ void TFormDiagrama::FnAjustaIdioma() {
         }
     }
     FnAjustaDicas();
+    FnSincronizaFerramenta();  // a kept tool says so in the new language
     FnAjustaIdiomaArranjo();
     FnAtualizaRecentes();
     if (tbPropriedades_) FnAjustaLarguraBotoes(tbPropriedades_);

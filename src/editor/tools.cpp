@@ -77,22 +77,22 @@ QIcon iconeTravado(const QIcon& livre) {
     return r;
 }
 
-// A locked tool's actions show a padlock and say in their tooltip that the
-// tool is kept; unlocked they look as before.
-void marcaTrava(QAction* acao, bool travada) {
+// A locked tool's actions show a padlock and say in their tooltip (whose
+// last line is `sufixo`) that the tool is kept; unlocked they look as before.
+void marcaTrava(QAction* acao, bool travada, const QString& sufixo) {
     const QVariant livre = acao->property("iconeLivre");
-    if (travada == livre.isValid()) return;
-    const QString sufixo = QLatin1Char('\n') + FnReadLanguage(QStringLiteral("ToolLockedHint"));
-    QString dica = acao->toolTip();
-    if (travada) {
+    if (travada && !livre.isValid()) {
         acao->setProperty("iconeLivre", acao->icon());
         acao->setIcon(iconeTravado(acao->icon()));
-        dica += sufixo;
-    } else {
+    } else if (!travada && livre.isValid()) {
         acao->setIcon(livre.value<QIcon>());
         acao->setProperty("iconeLivre", QVariant());
-        if (dica.endsWith(sufixo)) dica.chop(sufixo.size());
     }
+    // A language change gives the tooltip afresh, without the line.
+    QString dica = acao->toolTip();
+    if (travada == dica.endsWith(sufixo)) return;
+    if (travada) dica += sufixo;
+    else dica.chop(sufixo.size());
     acao->setToolTip(dica);
 }
 
@@ -126,7 +126,8 @@ TObjeto TFormDiagrama::FnObjetoDaFerramenta(const QAction* acao) const {
 }
 
 void TFormDiagrama::FnSincronizaFerramenta() {
-    for (const TFerramenta& f : Ferramentas) marcaTrava(f.Acao, Sessao.locked() && f.Objeto == Sessao.tool());
+    const QString sufixo = QLatin1Char('\n') + FnReadLanguage(QStringLiteral("ToolLockedHint"));
+    for (const TFerramenta& f : Ferramentas) marcaTrava(f.Acao, Sessao.locked() && f.Objeto == Sessao.tool(), sufixo);
     for (const TFerramenta& f : Ferramentas)
         if (f.Objeto == Sessao.tool()) {
             if (!f.Acao->isChecked()) f.Acao->setChecked(true);

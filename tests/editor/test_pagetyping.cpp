@@ -47,6 +47,9 @@ TEST_F(PageTypingTest, ADoubleClickedToolPlacesUntilEscapeAndItsButtonShowsIt) {
     EXPECT_TRUE(circulo->isChecked());
     EXPECT_NE(circulo->icon().cacheKey(), iconeLivre) << "the locked button wears a padlock";
     EXPECT_TRUE(circulo->toolTip().contains(FnReadLanguage(QStringLiteral("ToolLockedHint"))));
+    // The captions given afresh (a language change) keep the line, once.
+    form->FnAjustaIdioma();
+    EXPECT_EQ(circulo->toolTip().count(FnReadLanguage(QStringLiteral("ToolLockedHint"))), 1);
 
     clica(8, 8);
     move(20, 8);
