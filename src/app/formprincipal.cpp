@@ -282,7 +282,7 @@ bool TFormPrincipal::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && FormDiagrama && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         auto* tecla = static_cast<QKeyEvent*>(event);
-        if (FormDiagrama->evFormKeyDown(tecla->key(), tecla->modifiers())) return true;
+        if (FormDiagrama->evFormKeyDown(tecla->key(), tecla->modifiers(), tecla->text())) return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -90,6 +90,8 @@ bool TFormDiagrama::FnAlterado() const { return Documento.modified(); }
 // What follows the project: every document notice passes here, so no edit
 // refreshes the widgets itself.
 void TFormDiagrama::evDocumento(const DocumentNotice& aviso) {
+    // A caption being typed belongs to the project it was opened on.
+    if (aviso.replaced) FnFechaLegendaNaPagina(false);
     if (aviso.tool) FnSincronizaFerramenta();
     if (aviso.pages || aviso.replaced) {
         FnRegraFolha();

@@ -38,7 +38,11 @@ TFormDiagrama* FormDiagrama = nullptr;
 TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FormDiagrama"));
     Vista = new PageView(Documento, this);
-    Vista->onZoom = [this] { FnAtualizaStZoom(); };
+    Vista->onZoom = [this] {
+        FnAtualizaStZoom();
+        // The caption field was laid over the symbol at the old zoom.
+        FnFechaLegendaNaPagina(true);
+    };
     PaintBmp_Editor = FnNovaImagemPagina(QSize(190, 190));
 
     // Pages of the settings dialogs and of the object editor; their tabs are never shown.

@@ -211,8 +211,32 @@ public:
     void evPaintBoxDblClick();
     // Right button over the page: the pop-up menu pmEdit.
     void evPaintBoxContextMenu(const QPoint& posicao);
+    // A double click on a tool's button chooses it locked: it stays for the
+    // next placements, its button marked, until Escape or the pointer.
+    void AcToolDblClick(QAction* Sender);
+    // Lets double clicks on the tool buttons of `Toolbar` lock their tools.
+    void FnVigiaDuploClique(QToolBar* Toolbar);
+
+    // --- Caption typed on the page ---------------------------------------
+    // F2 (the whole caption, selected) or a printable key (which replaces
+    // it) opens a field over the selected symbol, else over the one last
+    // placed or put down, holding its first caption. Kinds that draw none
+    // open nothing. True when the key opened the field.
+    bool FnTeclaLegenda(int Key, Qt::KeyboardModifiers Shift, const QString& Texto);
+    bool FnAbreLegendaNaPagina(const QString& Inicial = {});
+    // Enter and the focus leaving keep the text as one step (`Guarda`);
+    // Escape drops it. Also ended by a press on the page, a zoom or another project.
+    void FnFechaLegendaNaPagina(bool Guarda);
+    // The symbol the field is for; -1 when none.
+    int FnSimboloDaLegenda() const;
+    // Lays the field over its symbol at the zoom on view.
+    void FnPosicionaLegendaNaPagina();
+    QLineEdit* leLegendaPagina = nullptr;
+    int iLegendaPagina = -1;  // index of its symbol while open
+
     // Key-down of the main window; true when the key was one of the editor's.
-    bool evFormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // `Texto` is what the key types, if anything.
+    bool evFormKeyDown(int Key, Qt::KeyboardModifiers Shift, const QString& Texto = {});
     // Whether the project holds changes not yet saved.
     bool FnAlterado() const;
     // What follows the document: the page, the property bar, the tool, and

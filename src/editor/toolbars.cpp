@@ -340,12 +340,14 @@ namespace {
 
 void adicionaFerramentas(TFormDiagrama& form, QToolBar* toolbar, std::initializer_list<const char*> nomes) {
     for (const char* nome : nomes) FnAddButtonToolbar(toolbar, form.FnAcao(QString::fromLatin1(nome)));
+    form.FnVigiaDuploClique(toolbar);
 }
 
 // The kind table's tools of one palette, after the palette's own.
 void adicionaCatalogo(TFormDiagrama& form, QToolBar* toolbar, TPaleta paleta) {
     for (const TTipoSimbolo& t : FnCatalogo())
         if (t.paleta == paleta) FnAddButtonToolbar(toolbar, form.FnAcao(QString::fromLatin1(t.acao)));
+    form.FnVigiaDuploClique(toolbar);
 }
 
 }  // namespace
@@ -479,6 +481,7 @@ void TFormDiagrama::FnAjustaIdioma() {
         }
     }
     FnAjustaDicas();
+    FnSincronizaFerramenta();  // a kept tool says so in the new language
     FnAjustaIdiomaArranjo();
     FnAtualizaRecentes();
     if (tbPropriedades_) FnAjustaLarguraBotoes(tbPropriedades_);

@@ -7,13 +7,96 @@
 
 #include "colorbutton.h"
 #include "dates.h"
+#include "idioma.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cstdlib>
 
 namespace korvanta {
+
+namespace {
+
+// Hands a double click on a tool's button to the form, which locks the tool.
+// The second click's release, which would choose the tool again unlocked,
+// is the one that locks it.
+class DuploCliqueFerramenta : public QObject {
+public:
+    DuploCliqueFerramenta(TFormDiagrama& form, QAction* acao, QObject* pai) : QObject(pai), form_(form), acao_(acao) {}
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        const auto esquerdo = [&] { return static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton; };
+        if (evento->type() == QEvent::MouseButtonDblClick && esquerdo()) {
+            armado_ = true;
+            return true;
+        }
+        if (evento->type() == QEvent::MouseButtonRelease && armado_ && esquerdo()) {
+            armado_ = false;
+            if (auto* botao = qobject_cast<QToolButton*>(alvo)) botao->setDown(false);
+            if (static_cast<QWidget*>(alvo)->rect().contains(static_cast<QMouseEvent*>(evento)->position().toPoint()))
+                form_.AcToolDblClick(acao_);
+            return true;
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    TFormDiagrama& form_;
+    QAction* acao_;
+    bool armado_ = false;
+};
+
+// The tool's icon with a padlock in its lower right corner.
+QIcon iconeTravado(const QIcon& livre) {
+    QIcon r;
+    for (const int lado : {16, 22, 24, 32, 48, 64}) {
+        QPixmap p = livre.pixmap(lado, lado);
+        if (p.isNull()) continue;
+        QPainter pintor(&p);
+        pintor.setRenderHint(QPainter::Antialiasing, true);
+        const double s = p.width() * 0.42;  // the padlock's size
+        const QRectF corpo(p.width() - s, p.height() - s * 0.62, s, s * 0.62);
+        QPainterPath arco;
+        arco.addRoundedRect(QRectF(corpo.left() + s * 0.2, corpo.top() - s * 0.42, s * 0.6, s * 0.8), s * 0.3, s * 0.3);
+        pintor.setPen(QPen(QColor(150, 60, 0), std::max(1.5, s * 0.14)));
+        pintor.setBrush(Qt::NoBrush);
+        pintor.drawPath(arco);
+        pintor.setPen(QPen(QColor(150, 60, 0), 1));
+        pintor.setBrush(QColor(240, 140, 20));
+        pintor.drawRoundedRect(corpo, s * 0.1, s * 0.1);
+        pintor.end();
+        r.addPixmap(p);
+    }
+    return r;
+}
+
+// A locked tool's actions show a padlock and say in their tooltip (whose
+// last line is `sufixo`) that the tool is kept; unlocked they look as before.
+void marcaTrava(QAction* acao, bool travada, const QString& sufixo) {
+    const QVariant livre = acao->property("iconeLivre");
+    if (travada && !livre.isValid()) {
+        acao->setProperty("iconeLivre", acao->icon());
+        acao->setIcon(iconeTravado(acao->icon()));
+    } else if (!travada && livre.isValid()) {
+        acao->setIcon(livre.value<QIcon>());
+        acao->setProperty("iconeLivre", QVariant());
+    }
+    // A language change gives the tooltip afresh, without the line.
+    QString dica = acao->toolTip();
+    if (travada == dica.endsWith(sufixo)) return;
+    if (travada) dica += sufixo;
+    else dica.chop(sufixo.size());
+    acao->setToolTip(dica);
+}
+
+}  // namespace
 
 GridView TFormDiagrama::FnVista() const {
     GridView v;
@@ -43,10 +126,26 @@ TObjeto TFormDiagrama::FnObjetoDaFerramenta(const QAction* acao) const {
 }
 
 void TFormDiagrama::FnSincronizaFerramenta() {
+    const QString sufixo = QLatin1Char('\n') + FnReadLanguage(QStringLiteral("ToolLockedHint"));
+    for (const TFerramenta& f : Ferramentas) marcaTrava(f.Acao, Sessao.locked() && f.Objeto == Sessao.tool(), sufixo);
     for (const TFerramenta& f : Ferramentas)
         if (f.Objeto == Sessao.tool()) {
             if (!f.Acao->isChecked()) f.Acao->setChecked(true);
             return;
+        }
+}
+
+void TFormDiagrama::AcToolDblClick(QAction* Sender) {
+    // The first click of the two has chosen the tool already.
+    if (Sessao.tool() != FnObjetoDaFerramenta(Sender)) AcToolClick(Sender);
+    Documento.lockTool(true);
+}
+
+void TFormDiagrama::FnVigiaDuploClique(QToolBar* Toolbar) {
+    for (const TFerramenta& f : Ferramentas)
+        if (QWidget* botao = Toolbar->widgetForAction(f.Acao); botao && !botao->property("duploClique").toBool()) {
+            botao->setProperty("duploClique", true);
+            botao->installEventFilter(new DuploCliqueFerramenta(*this, f.Acao, botao));
         }
 }
 
@@ -58,6 +157,7 @@ void TFormDiagrama::AcToolClick(QAction* Sender) {
 // What the page shows of a press or a recorded step comes with the
 // document's notice; here only what follows the pointer is drawn.
 void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+    FnFechaLegendaNaPagina(true);
     Vista->endBand();
     if (Button == Qt::LeftButton && FnPaginaValida()) {
         // Shift with the pointer adds to the selection or takes out of it;
@@ -67,11 +167,16 @@ void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModi
             FnAtualizaSobreposicao();
             return;
         }
+        // Shift while placing keeps the tool for the next placements.
+        if ((Shift & Qt::ShiftModifier) && Sessao.tool() != ONULO) Documento.lockTool(true);
         const EditSession::PressResult r = Documento.press(FnVista(), X, Y, FnEstilo(), FnNow());
         if (r.emptySpace) Vista->startBand(QPoint(X, Y), false);
         FnEscrevePagina(false, true);
         FnAtualizaSobreposicao();
-        if (r.placed) FnEditorObjeto();
+        // A kept tool places one symbol after another: the object editor,
+        // which would take the keyboard and cover the page, stays closed and
+        // the caption is typed on the page.
+        if (r.placed && !Sessao.locked()) FnEditorObjeto();
         return;
     }
     FnEscrevePagina(false, true);
@@ -106,7 +211,9 @@ void TFormDiagrama::evPaintBoxDblClick() {
     if (Estado.ObjetoEdicao.Ativo) FnEditorObjeto();
 }
 
-bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
+bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers Shift, const QString& Texto) {
+    // The caption field on the page takes its own keys.
+    if (iLegendaPagina >= 0) return false;
     switch (Key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -137,7 +244,7 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers Shift) {
         AcDeleteExecute();
         return true;
     default:
-        return false;
+        return FnTeclaLegenda(Key, Shift, Texto);
     }
 }
 

@@ -22,7 +22,7 @@ PressResult ChainTool::press(SessionCore& s, const ToolPress& p) const {
     } else if (p.q.x == lm.PosX && p.q.y == lm.PosY) {
         // A second press on the last corner ends the chain.
         if (isDrawingChain(links, lm)) endChain(links, lm.Objeto);
-        s.tool_ = ONULO;
+        if (!s.locked_) s.tool_ = ONULO;
         lm.PosicaoTop = true;
         lm.Ativo = false;
     } else {

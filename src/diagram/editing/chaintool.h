@@ -1,6 +1,7 @@
 // Chain drawing (line, link, diamond link): the first press starts a chain,
 // each further press adds a corner, and a second press on the last corner
-// ends it with the head of the chosen kind.
+// ends it with the head of the chosen kind; a locked tool then waits for the
+// next chain.
 #pragma once
 
 #include "tool.h"

@@ -297,6 +297,16 @@ bool ProjectDocument::editSymbol(std::size_t index, const TDadoObjeto& after) {
     return mudou;
 }
 
+bool ProjectDocument::editCaption(std::size_t index, const std::string& text) {
+    if (index >= projeto_.DadoObjeto.size()) return false;
+    Batch lote(*this);
+    const bool mudou = edit("EditCaption", [&](TProjeto& p) { p.DadoObjeto[index].Texto1 = text; });
+    // The selected symbol's copy shows what the record now holds.
+    if (estado_.ObjetoEdicao.Ativo && estado_.ObjetoEdicao.Sequencia == static_cast<std::int16_t>(index))
+        estado_.ObjetoEdicao.Texto1 = text;
+    return mudou;
+}
+
 // --- Clipboard -------------------------------------------------------------------
 
 bool ProjectDocument::paste(const ItemSet& items, std::optional<GridPoint> at, const GridBounds& bounds,
@@ -441,6 +451,12 @@ void ProjectDocument::chooseTool(TObjeto tool, const EditStyle& style) {
 
 void ProjectDocument::usePointer() {
     pelaSessao([&] { sessao_.usePointer(); });
+}
+
+void ProjectDocument::lockTool(bool on) {
+    if (sessao_.locked() == (on && sessao_.tool() != ONULO)) return;
+    sessao_.lockTool(on);
+    avisa({.tool = true});
 }
 
 EditSession::PressResult ProjectDocument::press(const GridView& view, int X, int Y, const EditStyle& style,

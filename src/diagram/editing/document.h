@@ -142,6 +142,9 @@ public:
     bool setLineColor(TColor color);
     // The object editor's captions and dates of the symbol at `index`.
     bool editSymbol(std::size_t index, const TDadoObjeto& after);
+    // The first caption (a text's text) of the symbol at `index`, typed on
+    // the page, as one step; the selection stays.
+    bool editCaption(std::size_t index, const std::string& text);
 
     // --- Clipboard ---------------------------------------------------------
     // Copies of `items` on the current page as one step; they become the
@@ -171,6 +174,8 @@ public:
     // one only when it lifted, put down or recorded something.
     void chooseTool(TObjeto tool, const EditStyle& style);
     void usePointer();
+    // Keeps the session's tool for the next placements (see EditSession).
+    void lockTool(bool on);
     EditSession::PressResult press(const GridView& view, int X, int Y, const EditStyle& style, TDateTime now);
     bool move(const GridView& view, int X, int Y) { return sessao_.move(view, X, Y); }
     void escape();

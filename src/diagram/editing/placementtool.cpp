@@ -30,8 +30,11 @@ PressResult PlacementTool::press(SessionCore& s, const ToolPress& p) const {
     objetos.push_back(novo);
     s.refreshObject(objetos.size() - 1);
     s.record("PlaceSymbol", antes, 0);
-    s.tool_ = ONULO;
-    e.ObjetoMovel.Ativo = false;
+    s.lastPut_ = static_cast<int>(objetos.size() - 1);
+    if (!s.locked_) {
+        s.tool_ = ONULO;
+        e.ObjetoMovel.Ativo = false;
+    }
     e.ObjetoEdicao = novo;
     e.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(objetos.size() - 1);
     e.ObjetoEdicao.Ativo = true;

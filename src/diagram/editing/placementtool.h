@@ -1,6 +1,7 @@
 // Placement of a symbol or a text: the chosen kind follows the pointer as a
 // template, and a press puts a dated copy down as one step, selects it and
-// gives the tool back to the pointer.
+// gives the tool back to the pointer; a locked tool keeps its template for
+// the next press.
 #pragma once
 
 #include "tool.h"

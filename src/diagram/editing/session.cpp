@@ -26,6 +26,7 @@ void EditSession::endTool() {
     estado_.LinkMovel.PosicaoTop = true;
     estado_.LinkMovel.Ativo = false;
     tool_ = ONULO;
+    locked_ = false;
 }
 
 void EditSession::chooseTool(TObjeto tool, const EditStyle& style) {
@@ -35,6 +36,7 @@ void EditSession::chooseTool(TObjeto tool, const EditStyle& style) {
     estado_.LinkMovel.Ativo = false;
     finish();
     tool_ = tool;
+    locked_ = false;
     toolFor(tool).choose(*this, tool, style);
 }
 
@@ -42,10 +44,17 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
                                             TDateTime now) {
     const ToolPress p{view, quarterPoint(view, X, Y), gridPoint(view, X, Y), currentPage(projeto_), style, now};
     reconcile();
+    const int erguido = objectLifted_ ? estado_.ObjetoMovel.Sequencia : -1;
     const PressResult resultado = toolFor(tool_).press(*this, p);
+    if (erguido >= 0 && !objectLifted_) lastPut_ = erguido;
     reconcile();
     finish();
     return resultado;
+}
+
+int EditSession::lastPut() const {
+    const auto& objetos = projeto_.DadoObjeto;
+    return valido(lastPut_, objetos.size()) && objetos[static_cast<std::size_t>(lastPut_)].Ativo ? lastPut_ : -1;
 }
 
 bool EditSession::move(const GridView& view, int X, int Y) { return toolFor(tool_).move(*this, view, X, Y); }
@@ -81,6 +90,8 @@ void EditSession::reset() {
     selection_ = {};
     ++selectionKey_;
     tool_ = ONULO;
+    locked_ = false;
+    lastPut_ = -1;
 }
 
 void EditSession::checkSelection() {

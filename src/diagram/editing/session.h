@@ -59,7 +59,18 @@ public:
     // The project as the history has it: without what is under way.
     const TProjeto& recorded() const { return open_ ? *open_ : projeto_; }
     // The pointer becomes the tool; what is carried stays carried.
-    void usePointer() { tool_ = ONULO; }
+    void usePointer() {
+        tool_ = ONULO;
+        locked_ = false;
+    }
+    // A locked tool stays after each placement and each finished chain;
+    // choosing a tool unlocks it, and Escape or the pointer ends it. The
+    // pointer itself is never locked.
+    void lockTool(bool on) { locked_ = on && tool_ != ONULO; }
+    bool locked() const { return locked_ && tool_ != ONULO; }
+    // The symbol last placed, or put down after the pointer lifted it; -1
+    // when none (or its record is gone).
+    int lastPut() const;
     // A change made beside the session (a property, a page) while an item
     // is carried: the step the session will record starts from it too.
     void rebase(const ProjectChange& change);

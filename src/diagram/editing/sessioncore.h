@@ -74,6 +74,11 @@ struct SessionCore {
     TEstadoEditor& estado_;
     History& history_;
     TObjeto tool_ = ONULO;
+    // The tool stays after a placement or a finished chain, until Escape,
+    // the pointer or another tool is chosen.
+    bool locked_ = false;
+    // The symbol last placed or put down by the pointer (-1: none yet).
+    int lastPut_ = -1;
     bool objectLifted_ = false;  // ObjetoMovel is an object lifted by the pointer
     // The project before the item now carried was lifted or the chain now
     // drawn was started; recorded as one step once nothing is carried.

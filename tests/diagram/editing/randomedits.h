@@ -1,5 +1,5 @@
 // Random edits from the whole command set, seeded and bounded, so a failing
-// run can be replayed: presses with every tool, Escape and Delete, paste,
+// run can be replayed: presses with every tool, kept or not, Escape and Delete, paste,
 // page, grid, border, line width, orientation, title, colour and settings
 // changes, align, distribute, front and back, and undo and redo in between. Changes beside the session are
 // recorded the way the editor's forms record them.
@@ -41,14 +41,18 @@ public:
         case 3: case 4: {
             const TObjeto ferramentas[] = {OLINE, OLINK, OKorvLink};
             ferramenta(ferramentas[numero(3)]);
-            for (int i = numero(4); i >= 0; --i) pressiona();
-            return "chain";
+            const bool kept = numero(3) == 0;  // kept for the next chain
+            sessao_.lockTool(kept);
+            for (int i = numero(kept ? 8 : 4); i >= 0; --i) pressiona();
+            return kept ? "kept chain tool" : "chain";
         }
         case 5: case 6: {
             const TObjeto simbolos[] = {OCIRCLE, ODECISION, OTEXT, OCOMPUTER, OCONTACTNA};
             ferramenta(simbolos[numero(5)]);
-            pressiona();
-            return "symbol";
+            const bool kept = numero(3) == 0;  // kept for the next symbols
+            sessao_.lockTool(kept);
+            for (int i = kept ? numero(3) : 0; i >= 0; --i) pressiona();
+            return kept ? "kept symbol tool" : "symbol";
         }
         case 7:
             sessao_.escape();

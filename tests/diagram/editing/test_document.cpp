@@ -89,6 +89,8 @@ TEST_F(DocumentTest, EachOperationIsOneStepThatUndoAndRedoTakeBackAndForth) {
          [&](const TProjeto& p) { return simb(p).LineColor == FnRGB(7, 8, 9); }},
         {"object editor", "EditSymbol", [&](ProjectDocument& d) { return d.editSymbol(0, legendado); },
          [&](const TProjeto& p) { return simb(p).Texto1 == "pump"; }},
+        {"caption on the page", "EditCaption", [](ProjectDocument& d) { return d.editCaption(0, "Open valve"); },
+         [&](const TProjeto& p) { return simb(p).Texto1 == "Open valve"; }},
         {"duplicate", "DuplicateItems",
          [&](ProjectDocument& d) {
              return d.paste(copyItems(d.project(), d.selection()), std::nullopt, gridBounds(vista), "DuplicateItems");
