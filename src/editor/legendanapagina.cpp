@@ -89,7 +89,7 @@ bool TFormDiagrama::FnAbreLegendaNaPagina(const QString& Inicial) {
     // The page's lettering at the zoom on view, within sizes one can read.
     const TDadoPagina& pagina = FnPagina();
     QFont fonte(QString::fromStdString(pagina.FontName));
-    fonte.setPointSizeF(std::clamp(pagina.FontSize * Estado.iZoom / 100.0, 8.0, 48.0));
+    fonte.setPointSizeF(std::clamp(pagina.FontSize * Vista->geometry().iZoom / 100.0, 8.0, 48.0));
     leLegendaPagina->setFont(fonte);
     FnPosicionaLegendaNaPagina();
     if (Inicial.isEmpty()) {
@@ -112,10 +112,10 @@ void TFormDiagrama::FnPosicionaLegendaNaPagina() {
     const TDadoPagina& pagina = FnPagina();
     const QuarterBox b = symbolBox(*o);
     const auto px = [&](double q, double margem) {
-        return static_cast<int>(FnArredonda((pagina.PagGrade * 0.25L * q + margem) * Estado.sZoom));
+        return static_cast<int>(FnArredonda((pagina.PagGrade * 0.25L * q + margem) * Vista->geometry().sZoom));
     };
-    const QRect simbolo(QPoint(px(b.left, Estado.sMargemHorizontal), px(b.top, Estado.sMargemVertical)),
-                        QPoint(px(b.right, Estado.sMargemHorizontal), px(b.bottom, Estado.sMargemVertical)));
+    const QRect simbolo(QPoint(px(b.left, Vista->geometry().sMargemHorizontal), px(b.top, Vista->geometry().sMargemVertical)),
+                        QPoint(px(b.right, Vista->geometry().sMargemHorizontal), px(b.bottom, Vista->geometry().sMargemVertical)));
     const int altura = leLegendaPagina->sizeHint().height();
     const int largura = std::max(simbolo.width(), leLegendaPagina->fontMetrics().averageCharWidth() * 16);
     QRect r(0, 0, largura, altura);

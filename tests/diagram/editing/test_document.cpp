@@ -424,12 +424,14 @@ TEST_P(RandomDocument, UndoAndRedoRetraceEveryOperation) {
     });
     for (int i = 0; i < 400; ++i) {
         const std::string nome = passo();
-        if (nome == "undo" || nome == "redo")
-            ASSERT_EQ(semVista(doc.project()), semVista(porIndice.at(doc.history().index()))) << "edit " << i << ": " << nome;
+        if (nome == "undo" || nome == "redo") {
+            ASSERT_EQ(semVista(doc.project()), semVista(porIndice.at(doc.history().index())))
+                << "edit " << i << ": " << nome;
+        }
     }
     doc.settle();
     porIndice[doc.history().index()] = doc.project();
-    while (!doc.redo().empty() || doc.history().canRedo()) {}
+    while (doc.history().canRedo()) doc.redo();
     const TProjeto final = doc.project();
     ASSERT_GT(doc.history().count(), 30u) << "the run should make many steps";
     while (doc.history().canUndo()) {
