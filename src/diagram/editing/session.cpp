@@ -29,7 +29,9 @@ void EditSession::endTool() {
 }
 
 void EditSession::chooseTool(TObjeto tool, const EditStyle& style) {
+    const int desenhado = drawnSegment();
     putBack();
+    chainFinished(desenhado);
     estado_.ObjetoMovel.Ativo = false;
     estado_.LinkMovel.PosicaoTop = true;
     estado_.LinkMovel.Ativo = false;
@@ -42,7 +44,10 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
                                             TDateTime now) {
     const ToolPress p{view, quarterPoint(view, X, Y), gridPoint(view, X, Y), currentPage(projeto_), style, now};
     reconcile();
+    bounds_ = gridBounds(view);
+    const int desenhado = drawnSegment();
     const PressResult resultado = toolFor(tool_).press(*this, p);
+    if (desenhado >= 0 && drawnSegment() < 0) chainFinished(desenhado);
     reconcile();
     finish();
     return resultado;
@@ -59,13 +64,17 @@ void EditSession::escape() {
 }
 
 void EditSession::settle() {
+    const int desenhado = drawnSegment();
     putBack();
+    chainFinished(desenhado);
     endTool();
     finish();
 }
 
 void EditSession::deleteCarried() {
+    const int desenhado = drawnSegment();
     for (const Tool* t : toolUnits()) t->deleteCarried(*this);
+    chainFinished(desenhado);
     followers_.clear();
     endTool();
     finish();
@@ -78,6 +87,7 @@ void EditSession::reset() {
     objectLifted_ = false;
     groupLifted_ = false;
     followers_.clear();
+    routed_.clear();
     selection_ = {};
     ++selectionKey_;
     tool_ = ONULO;
@@ -163,7 +173,9 @@ bool EditSession::nudge(const GridView& view, int dx, int dy) {
                                     gridBounds(view));
     if (d.x == 0 && d.y == 0) return false;
     const TProjeto antes = projeto_;
+    findRouted(selection_.objetos);
     moveItems(projeto_, selection_, d);
+    reroute(gridBounds(view));
     indexReady_ = false;
     record("MoveItem", antes, (std::uint64_t{2} << 40) | (selectionKey_ & 0xffffffffffULL));
     setPrimary();

@@ -60,6 +60,10 @@ public:
     const TProjeto& recorded() const { return open_ ? *open_ : projeto_; }
     // The pointer becomes the tool; what is carried stays carried.
     void usePointer() { tool_ = ONULO; }
+    // How the chains drawn from now on are laid (they are routed when
+    // finished); no change to the project.
+    Routing newChainRouting() const { return chainRouting_; }
+    void setNewChainRouting(Routing r) { chainRouting_ = r; }
     // A change made beside the session (a property, a page) while an item
     // is carried: the step the session will record starts from it too.
     void rebase(const ProjectChange& change);
