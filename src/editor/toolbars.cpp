@@ -480,6 +480,7 @@ void TFormDiagrama::FnAjustaIdioma() {
     }
     FnAjustaDicas();
     FnAjustaIdiomaArranjo();
+    FnAjustaIdiomaRota();
     FnAtualizaRecentes();
     if (tbPropriedades_) FnAjustaLarguraBotoes(tbPropriedades_);
     FnAtualizaModificado();  // Undo and Redo name their steps in the new language
