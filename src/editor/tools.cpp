@@ -16,14 +16,7 @@
 namespace korvanta {
 
 GridView TFormDiagrama::FnVista() const {
-    GridView v;
-    v.zoom = Estado.sZoom;
-    v.marginX = Estado.sMargemHorizontal;
-    v.marginY = Estado.sMargemVertical;
-    v.width = Estado.sWidth;
-    v.height = Estado.sHeight;
-    if (FnPaginaValida()) v.grid = Projeto.DadoPagina[static_cast<std::size_t>(FnPaginaAtual())].PagGrade;
-    return v;
+    return stateView(Estado, FnPaginaValida() ? FnPagina().PagGrade : GridView{}.grid);
 }
 
 EditStyle TFormDiagrama::FnEstilo() const {

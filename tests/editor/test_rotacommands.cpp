@@ -15,16 +15,7 @@ class RotaCommandsTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        for (auto [x, y] : {P{16, 24}, P{40, 24}}) {
-            TDadoObjeto o;
-            o.Ativo = true;
-            o.Objeto = OSIMPLE;
-            o.Tamanho = 1;
-            o.PosX = static_cast<std::int16_t>(x);
-            o.PosY = static_cast<std::int16_t>(y);
-            o.FillColor = FnRGB(255, 255, 255);
-            muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
-        }
+        for (auto [x, y] : {P{16, 24}, P{40, 24}}) muda([&](TProjeto& p) { p.DadoObjeto.push_back(caixa(x, y)); });
         form->FnEscrevePagina(true, false);
         QApplication::processEvents();
     }

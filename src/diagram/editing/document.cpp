@@ -324,14 +324,8 @@ bool ProjectDocument::paste(const ItemSet& items, std::optional<GridPoint> at, c
 // --- Arrange ---------------------------------------------------------------------
 
 GridBounds ProjectDocument::limites() const {
-    GridView v;
-    v.zoom = estado_.sZoom;
-    v.marginX = estado_.sMargemHorizontal;
-    v.marginY = estado_.sMargemVertical;
-    v.width = estado_.sWidth;
-    v.height = estado_.sHeight;
-    if (const TDadoPagina* p = currentPage()) v.grid = p->PagGrade;
-    return gridBounds(v);
+    const TDadoPagina* p = currentPage();
+    return gridBounds(stateView(estado_, p ? p->PagGrade : GridView{}.grid));
 }
 
 bool ProjectDocument::setRouting(Routing r) {

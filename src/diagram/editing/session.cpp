@@ -76,6 +76,7 @@ void EditSession::deleteCarried() {
     for (const Tool* t : toolUnits()) t->deleteCarried(*this);
     chainFinished(desenhado);
     followers_.clear();
+    routed_.clear();
     endTool();
     finish();
 }

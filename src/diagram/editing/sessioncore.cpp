@@ -71,6 +71,15 @@ void SessionCore::findRouted(const std::vector<std::size_t>& simbolos) {
 void SessionCore::reroute(const GridBounds& bounds) {
     if (routed_.empty()) return;
     std::vector<std::size_t> tocados;
+    // An edit beside the session while the symbol was carried may have laid
+    // a chain anew: each is taken again from its last segment, which stays.
+    const auto& links = projeto_.DadoLink;
+    std::erase_if(routed_, [&](GluedChain& c) {
+        const std::size_t ultimo = c.segments.back();
+        if (ultimo >= links.size() || !links[ultimo].Ativo) return true;
+        c.segments = chainThrough(links, ultimo);
+        return c.segments.empty() || c.segments.back() != ultimo;
+    });
     for (const GluedChain& c : routed_) tocados.insert(tocados.end(), c.segments.begin(), c.segments.end());
     rerouteAll(projeto_, routed_, bounds);
     for (const GluedChain& c : routed_) tocados.insert(tocados.end(), c.segments.begin(), c.segments.end());
