@@ -28,6 +28,8 @@ constexpr ComandoRota ComandosRota[] = {
 }  // namespace
 
 void TFormDiagrama::criaAcoesRota() {
+    // Routing a chain keeps its bends on the page the view shows.
+    Documento.setPageBounds([this] { return gridBounds(FnVista()); });
     pmEdit->addSeparator();
     for (const ComandoRota& c : ComandosRota) {
         QAction* acao = novaAcao(c.nome, c.chave);

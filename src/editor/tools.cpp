@@ -16,7 +16,14 @@
 namespace korvanta {
 
 GridView TFormDiagrama::FnVista() const {
-    return stateView(Estado, FnPaginaValida() ? FnPagina().PagGrade : GridView{}.grid);
+    GridView v;
+    v.zoom = Estado.sZoom;
+    v.marginX = Estado.sMargemHorizontal;
+    v.marginY = Estado.sMargemVertical;
+    v.width = Estado.sWidth;
+    v.height = Estado.sHeight;
+    if (FnPaginaValida()) v.grid = Projeto.DadoPagina[static_cast<std::size_t>(FnPaginaAtual())].PagGrade;
+    return v;
 }
 
 EditStyle TFormDiagrama::FnEstilo() const {

@@ -323,10 +323,7 @@ bool ProjectDocument::paste(const ItemSet& items, std::optional<GridPoint> at, c
 
 // --- Arrange ---------------------------------------------------------------------
 
-GridBounds ProjectDocument::limites() const {
-    const TDadoPagina* p = currentPage();
-    return gridBounds(stateView(estado_, p ? p->PagGrade : GridView{}.grid));
-}
+GridBounds ProjectDocument::limites() const { return limites_ ? limites_() : gridBounds(GridView{}); }
 
 bool ProjectDocument::setRouting(Routing r) {
     if (!hasPage()) return false;

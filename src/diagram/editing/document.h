@@ -63,6 +63,9 @@ public:
     // The one listener (the editor form); notices made inside a `Batch` come
     // as one when it ends.
     void setListener(Listener l) { ouvinte_ = std::move(l); }
+    // Where the current page's grid ends, as the view lays it out: routing
+    // keeps new bends within it. Without it, the widest the positions allow.
+    void setPageBounds(std::function<GridBounds()> f) { limites_ = std::move(f); }
 
     // Holds back notices until the last batch open ends, then gives them as one.
     class Batch {
@@ -203,8 +206,6 @@ private:
     auto pelaSessao(F&& f);
     void avisa(const DocumentNotice& n);
     bool editPage(const char* step, const std::function<bool(TDadoPagina&)>& fn);
-    // The part of the current page's grid positions may take, as the view
-    // last laid it out.
     GridBounds limites() const;
     std::vector<std::pair<std::size_t, TDadoObjeto>> passo(bool desfazer);
     bool arranja(const char* step, const std::function<bool(TProjeto&, const Selection&)>& fn);
@@ -219,6 +220,7 @@ private:
     History historico_;
     EditSession sessao_{projeto_, estado_, historico_};
     Listener ouvinte_;
+    std::function<GridBounds()> limites_;
     int lote_ = 0;
     DocumentNotice pendente_;
 };

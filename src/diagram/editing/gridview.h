@@ -20,12 +20,6 @@ struct GridView {
     double height = 0;
 };
 
-// The view the editor state lays the current page out in, with that page's
-// grid step.
-inline GridView stateView(const TEstadoEditor& e, std::int16_t grid) {
-    return {e.sZoom, e.sMargemHorizontal, e.sMargemVertical, grid, e.sWidth, e.sHeight};
-}
-
 struct GridPoint {
     std::int16_t x = 0;
     std::int16_t y = 0;

@@ -23,8 +23,8 @@ public:
         doc.newProject(45000.25, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
         vista.zoom = 4.0;
         vista.grid = 10;
-        vista.width = doc.state().sWidth;
-        vista.height = doc.state().sHeight;
+        vista.width = 210;
+        vista.height = 297;
         simbolo(40, 60);  // A
         simbolo(60, 60);  // B, east of it
     }
