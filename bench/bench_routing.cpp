@@ -9,6 +9,11 @@
 //   move ratio  = moving a symbol that 8 right-angled links join to symbols
 //                 round it, finding the links and routing each again, one
 //                 grid step and back in turn / the walk; target <= 20 ms
+//   drop ratio  = the same move as the editor makes it: the pointer lifts the
+//                 symbol and puts it down through the project document, which
+//                 routes the links and records the step / the walk;
+//                 target <= 20 ms
+#include "document.h"
 #include "routing.h"
 #include "tempos.h"
 
@@ -45,7 +50,7 @@ TDadoLink ligacao(GridPoint de, GridPoint para, bool reta) {
     l.Visivel = true;
     l.Objeto = OLINK;
     l.Sequencia = -1;
-    l.Funcao = reta ? 0 : 1;  // which chains are laid at right angles, for this bench
+    l.Funcao = static_cast<std::int16_t>(reta ? Routing::Straight : Routing::RightAngles);
     l.PosX = de.x;
     l.PosY = de.y;
     l.PosX2 = para.x;
@@ -53,9 +58,6 @@ TDadoLink ligacao(GridPoint de, GridPoint para, bool reta) {
     return l;
 }
 
-const RightAngled kRetos = [](const TProjeto& p, const std::vector<std::size_t>& c) {
-    return p.DadoLink[c.back()].Funcao == 1;
-};
 
 struct Cena {
     TProjeto projeto;
@@ -132,7 +134,7 @@ void BM_MoveWithEightLinks(benchmark::State& state) {
     int sentido = 1;
     std::size_t rotas = 0;
     for (auto _ : state) {
-        std::vector<GluedChain> cadeias = chainsGluedTo(c.projeto, c.hub, kRetos);
+        std::vector<GluedChain> cadeias = chainsGluedTo(c.projeto, c.hub, isRightAngled);
         rotas = cadeias.size();
         TDadoObjeto& o = c.projeto.DadoObjeto[c.hub];
         const std::vector<SegmentEnd> seguem = endsTouching(c.projeto, o);
@@ -145,9 +147,35 @@ void BM_MoveWithEightLinks(benchmark::State& state) {
     state.counters["links"] = static_cast<double>(rotas);
 }
 
+// The editor's own path: a press lifts the hub, the next puts it down a grid
+// step away (and back, in turn), on a view of 10 pixels a quarter step.
+void BM_DropWithEightLinks(benchmark::State& state) {
+    static ProjectDocument doc;
+    doc.replace(cena().projeto);
+    GridView vista;
+    vista.zoom = 10;
+    vista.grid = 4;
+    vista.width = 1189;
+    vista.height = 841;
+    const EditStyle estilo;
+    const std::size_t hub = cena().hub;
+    const GridPoint lugares[] = {{608, 404}, {612, 408}};
+    int k = 0;
+    for (auto _ : state) {
+        const TDadoObjeto& o = doc.project().DadoObjeto[hub];
+        doc.press(vista, o.PosX * 10, o.PosY * 10, estilo, 0);
+        doc.press(vista, lugares[k].x * 10, lugares[k].y * 10, estilo, 0);
+        k = 1 - k;
+    }
+    const GluedChain c = gluedChain(doc.project(), doc.project().DadoLink.size() - 1);
+    state.counters["bends"] = static_cast<double>(c.segments.size()) - 1;
+    if (doc.project().DadoObjeto[hub].PosX != lugares[1 - k].x) state.SkipWithError("the hub did not move");
+}
+
 BENCHMARK(BM_OutlineWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RouteOneLink)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveWithEightLinks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DropWithEightLinks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -157,11 +185,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&relator);
     const double walk = relator.tempos["BM_OutlineWalk"];
     const double route = relator.tempos["BM_RouteOneLink"], move = relator.tempos["BM_MoveWithEightLinks"];
+    const double drop = relator.tempos["BM_DropWithEightLinks"];
     std::printf("%zu symbols on an A0 page: outline walk %.1f us\n", cena().projeto.DadoObjeto.size(), walk);
     std::printf("route one link: %.1f us, ratio %.2f to the walk; %.3f of the 5 ms target\n", route,
                 walk > 0 ? route / walk : 0.0, route / 5000.0);
     std::printf("move with 8 links: %.1f us, ratio %.2f to the walk; %.3f of the 20 ms target\n", move,
                 walk > 0 ? move / walk : 0.0, move / 20000.0);
+    std::printf("lift and drop with 8 links through the document: %.1f us, ratio %.2f to the walk; %.3f of the 20 ms target\n",
+                drop, walk > 0 ? drop / walk : 0.0, drop / 20000.0);
     benchmark::Shutdown();
     return 0;
 }

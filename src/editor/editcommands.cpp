@@ -64,6 +64,7 @@ void TFormDiagrama::criaAcoesEdicao() {
     pmEdit->insertSeparator(AcDelete);
     pmEdit->insertSeparator(AcSelectAll);
     criaAcoesArranjo();
+    criaAcoesRota();
     // The menu's position serves only a Paste chosen from it.
     connect(pmEdit, &QMenu::aboutToHide, this, [this] {
         QMetaObject::invokeMethod(this, [this] { ponteiro_.reset(); }, Qt::QueuedConnection);
@@ -102,7 +103,10 @@ void TFormDiagrama::evDocumento(const DocumentNotice& aviso) {
     if (aviso.history || aviso.replaced) FnAtualizaModificado();
     if (aviso.records || aviso.pages) FnEscrevePagina(true, false);
     if (aviso.records || aviso.pages || aviso.selection) FnAtualizaSobreposicao();
-    if (aviso.records || aviso.selection || aviso.replaced) FnAtualizaArranjo();
+    if (aviso.records || aviso.selection || aviso.replaced) {
+        FnAtualizaArranjo();
+        FnAtualizaRota();
+    }
 }
 
 void TFormDiagrama::FnAtualizaModificado() {

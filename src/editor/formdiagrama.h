@@ -267,6 +267,15 @@ public:
     void FnAtualizaArranjo();
     void FnAjustaIdiomaArranjo();
 
+    // --- How links are laid (right angles or straight) ----------------------
+    void criaAcoesRota();
+    // The selected segments' chains take the style, or, with none selected,
+    // the chains drawn next.
+    void FnEscolheRota(Routing Estilo);
+    // The two commands are checked by the style they would set.
+    void FnAtualizaRota();
+    void FnAjustaIdiomaRota();
+
     // --- Toolbars, menus and property controls ---------------------------
     void FnCreateToolbarMain(QToolBar* Toolbar);
     void FnCreateToolbarFlowchart(QToolBar* Toolbar);

@@ -483,6 +483,7 @@ void TFormDiagrama::FnAjustaIdioma() {
     FnAjustaDicas();
     FnSincronizaFerramenta();  // a kept tool says so in the new language
     FnAjustaIdiomaArranjo();
+    FnAjustaIdiomaRota();
     FnAtualizaRecentes();
     if (tbPropriedades_) FnAjustaLarguraBotoes(tbPropriedades_);
     FnAtualizaModificado();  // Undo and Redo name their steps in the new language

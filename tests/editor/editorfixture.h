@@ -37,6 +37,17 @@ protected:
     void move(double qx, double qy) {
         QTest::mouseMove(janela->canvas_Diagrama, pixel(qx, qy));
     }
+    // A process box of size 1 centred at (x, y), as a file would hold it.
+    static TDadoObjeto caixa(int x, int y) {
+        TDadoObjeto o;
+        o.Ativo = true;
+        o.Objeto = OSIMPLE;
+        o.Tamanho = 1;
+        o.PosX = static_cast<std::int16_t>(x);
+        o.PosY = static_cast<std::int16_t>(y);
+        o.FillColor = FnRGB(255, 255, 255);
+        return o;
+    }
     void ferramenta(const char* nome) { form->FnAcao(QString::fromLatin1(nome))->trigger(); }
     void tecla(Qt::Key k, QWidget* alvo = nullptr) {
         QTest::keyClick(alvo ? alvo : janela->canvas_Diagrama, k);

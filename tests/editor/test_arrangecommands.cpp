@@ -13,16 +13,7 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         // Three boxes at different heights.
-        for (auto [x, y] : {P{8, 16}, P{24, 24}, P{40, 12}}) {
-            TDadoObjeto o;
-            o.Ativo = true;
-            o.Objeto = OSIMPLE;
-            o.Tamanho = 1;
-            o.PosX = static_cast<std::int16_t>(x);
-            o.PosY = static_cast<std::int16_t>(y);
-            o.FillColor = FnRGB(255, 255, 255);
-            muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
-        }
+        for (auto [x, y] : {P{8, 16}, P{24, 24}, P{40, 12}}) muda([&](TProjeto& p) { p.DadoObjeto.push_back(caixa(x, y)); });
         form->FnEscrevePagina(true, false);
         QApplication::processEvents();
     }

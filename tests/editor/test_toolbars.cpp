@@ -101,7 +101,7 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     QStringList edicao;
     for (QAction* a : janela->Menu_Edit->actions()) edicao << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
     EXPECT_EQ(edicao.join(QLatin1Char(' ')),
-              QStringLiteral("AcUndo AcRedo | AcCut AcCopy AcPaste AcDuplicate | AcDelete | AcSelectAll | mnArrange"));
+              QStringLiteral("AcUndo AcRedo | AcCut AcCopy AcPaste AcDuplicate | AcDelete | AcSelectAll | mnArrange | AcRightAngles AcStraight"));
     // The pop-up menu offers the same, then the zoom of the View menu.
     QList<QAction*> popup = janela->Menu_Edit->actions();
     popup << form->pmEdit->actions().mid(popup.size(), 1) << janela->Menu_View->actions();

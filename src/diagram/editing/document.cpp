@@ -2,6 +2,7 @@
 
 #include "clipboard.h"
 #include "limites.h"
+#include "routing.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -277,7 +278,15 @@ bool ProjectDocument::setSymbolSize(std::int16_t size) {
     // The symbol carried next and the one the object editor shows take it too.
     estado_.ObjetoMovel.Tamanho = size;
     if (estado_.ObjetoEdicao.Ativo) estado_.ObjetoEdicao.Tamanho = size;
-    return editaSelecionado(*this, "ChangeSymbolSize", [&](TDadoObjeto& o) { o.Tamanho = size; });
+    const TDadoObjeto* o = selectedSymbol();
+    if (!o) return false;
+    const auto i = static_cast<std::size_t>(o - projeto_.DadoObjeto.data());
+    const GridBounds limite = limites();
+    return edit("ChangeSymbolSize", [&](TProjeto& p) {
+        std::vector<GluedChain> cadeias = rightAngledChainsOf(p, {i});
+        p.DadoObjeto[i].Tamanho = size;
+        rerouteAll(p, cadeias, limite);
+    });
 }
 
 bool ProjectDocument::setFillColor(TColor color) {
@@ -324,12 +333,85 @@ bool ProjectDocument::paste(const ItemSet& items, std::optional<GridPoint> at, c
 
 // --- Arrange ---------------------------------------------------------------------
 
+GridBounds ProjectDocument::limites() const { return limites_ ? limites_() : gridBounds(GridView{}); }
+
+bool ProjectDocument::setRouting(Routing r) {
+    if (!hasPage()) return false;
+    Batch lote(*this);
+    settle();
+    Selection s = selection();
+    if (s.links.empty()) return false;
+    const GridBounds limite = limites();
+    std::vector<std::size_t> cadeias;
+    const bool mudou = edit("ChangeRouting", [&](TProjeto& p) {
+        for (std::size_t l : s.links) {
+            // A segment of a chain laid already comes again among its new ones.
+            if (std::find(cadeias.begin(), cadeias.end(), l) != cadeias.end() || l >= p.DadoLink.size()) continue;
+            GluedChain c;
+            setChainRouting(p, l, r, limite, &c);
+            cadeias.insert(cadeias.end(), c.segments.begin(), c.segments.end());
+        }
+    });
+    // The chains stay selected, with the segments routing gave them.
+    s.links.clear();
+    for (std::size_t l : cadeias)
+        if (l < projeto_.DadoLink.size() && projeto_.DadoLink[l].Ativo) s.links.push_back(l);
+    std::sort(s.links.begin(), s.links.end());
+    s.links.erase(std::unique(s.links.begin(), s.links.end()), s.links.end());
+    sessao_.select(std::move(s));
+    avisa({.selection = true});
+    return mudou;
+}
+
+std::optional<Routing> ProjectDocument::selectedRouting() const {
+    // Each chain's last segment, found by walking its joins forward; a walk
+    // stops where an earlier one has been, so a long selection costs one
+    // look at each segment.
+    const auto& links = projeto_.DadoLink;
+    std::vector<std::int8_t> estilo(links.size(), -1);
+    std::optional<Routing> r;
+    std::vector<std::size_t> caminho;
+    for (std::size_t l : selection().links) {
+        caminho.clear();
+        std::size_t k = l;
+        std::int8_t achado = -1;
+        for (;;) {
+            if (estilo[k] >= 0) {
+                achado = estilo[k];
+                break;
+            }
+            estilo[k] = 2;  // on the way: a loop ends here
+            caminho.push_back(k);
+            const TDadoLink& a = links[k];
+            const int n = a.Sequencia;
+            if (n < 0 || static_cast<std::size_t>(n) >= links.size() || static_cast<std::size_t>(n) == k ||
+                !links[static_cast<std::size_t>(n)].Ativo || links[static_cast<std::size_t>(n)].PosX != a.PosX2 ||
+                links[static_cast<std::size_t>(n)].PosY != a.PosY2) {
+                achado = isRightAngled(projeto_, {k}) ? 1 : 0;
+                break;
+            }
+            k = static_cast<std::size_t>(n);
+        }
+        if (achado == 2) achado = 0;
+        for (std::size_t c : caminho) estilo[c] = achado;
+        const Routing esta = achado == 1 ? Routing::RightAngles : Routing::Straight;
+        if (r && *r != esta) return std::nullopt;
+        r = esta;
+    }
+    return r;
+}
+
 bool ProjectDocument::arranja(const char* step, const std::function<bool(TProjeto&, const Selection&)>& fn) {
     if (!hasPage()) return false;
     Batch lote(*this);
     settle();
     const Selection s = selection();
-    const bool mudou = edit(step, [&](TProjeto& p) { fn(p, s); });
+    const GridBounds limite = limites();
+    const bool mudou = edit(step, [&](TProjeto& p) {
+        std::vector<GluedChain> cadeias = rightAngledChainsOf(p, s.objetos);
+        fn(p, s);
+        rerouteAll(p, cadeias, limite);
+    });
     // The copy the object editor keeps follows the moved record.
     TDadoObjeto& e = estado_.ObjetoEdicao;
     if (mudou && e.Ativo && e.Sequencia >= 0 && static_cast<std::size_t>(e.Sequencia) < projeto_.DadoObjeto.size()) {

@@ -10,6 +10,7 @@
 #include "history.h"
 #include "model.h"
 #include "projeto.h"
+#include "routing.h"
 #include "selection.h"
 #include "session.h"
 
@@ -62,6 +63,9 @@ public:
     // The one listener (the editor form); notices made inside a `Batch` come
     // as one when it ends.
     void setListener(Listener l) { ouvinte_ = std::move(l); }
+    // Where the current page's grid ends, as the view lays it out: routing
+    // keeps new bends within it. Without it, the widest the positions allow.
+    void setPageBounds(std::function<GridBounds()> f) { limites_ = std::move(f); }
 
     // Holds back notices until the last batch open ends, then gives them as one.
     class Batch {
@@ -137,6 +141,8 @@ public:
     // The selected symbol (the one the object editor and the property bar
     // act on); null when none.
     const TDadoObjeto* selectedSymbol() const;
+    // The selected symbol's size; right-angled chains glued to it are laid
+    // again to its new outline in the same step.
     bool setSymbolSize(std::int16_t size);
     bool setFillColor(TColor color);
     bool setLineColor(TColor color);
@@ -151,8 +157,18 @@ public:
     // selection. See pasteItems for `at` and `bounds`.
     bool paste(const ItemSet& items, std::optional<GridPoint> at, const GridBounds& bounds, const char* step);
 
+    // --- Routing of chains -------------------------------------------------------
+    // The chains of the selected segments take the style as one step; right
+    // angles lay them at once. The chains stay selected. False when nothing
+    // changed.
+    bool setRouting(Routing r);
+    // The style of the selected segments' chains: none when no segment is
+    // selected or they differ.
+    std::optional<Routing> selectedRouting() const;
+
     // --- Arrange -------------------------------------------------------------
-    // On the selected symbols, each one step; false when nothing changed.
+    // On the selected symbols, each one step; false when nothing changed;
+    // right-angled chains glued to a moved symbol are laid again.
     // Lines up two or more on an edge or a middle.
     bool align(Alignment a);
     // Equal gaps between three or more along the axis.
@@ -195,6 +211,7 @@ private:
     auto pelaSessao(F&& f);
     void avisa(const DocumentNotice& n);
     bool editPage(const char* step, const std::function<bool(TDadoPagina&)>& fn);
+    GridBounds limites() const;
     std::vector<std::pair<std::size_t, TDadoObjeto>> passo(bool desfazer);
     bool arranja(const char* step, const std::function<bool(TProjeto&, const Selection&)>& fn);
     bool reordena(const char* step, bool frente);
@@ -208,6 +225,7 @@ private:
     History historico_;
     EditSession sessao_{projeto_, estado_, historico_};
     Listener ouvinte_;
+    std::function<GridBounds()> limites_;
     int lote_ = 0;
     DocumentNotice pendente_;
 };

@@ -65,6 +65,7 @@ PressResult PointerTool::press(SessionCore& s, const ToolPress& p) const {
             om = o;
             om.Sequencia = static_cast<std::int16_t>(i);
             s.followers_ = endsTouching(s.projeto_, o);
+            s.findRouted({static_cast<std::size_t>(i)});
             o.Ativo = false;
             s.objectLifted_ = true;
             resultado.emptySpace = false;
@@ -85,6 +86,10 @@ PressResult PointerTool::press(SessionCore& s, const ToolPress& p) const {
             o.PosY = p.g.y;
             o.Ativo = true;
             if (mesmaPagina) moveEnds(links, s.followers_, dx, dy);
+            // Right-angled chains are laid again around the symbol where it
+            // now lies; off its page they stay as they were.
+            if (mesmaPagina) s.reroute(gridBounds(p.view));
+            s.routed_.clear();
             for (const SegmentEnd& f : s.followers_) s.refreshLink(f.link);
             s.followers_.clear();
             s.refreshObject(static_cast<std::size_t>(k));
@@ -119,6 +124,7 @@ void PointerTool::putBack(SessionCore& s) const {
     s.objectLifted_ = false;
     s.groupLifted_ = false;
     s.followers_.clear();
+    s.routed_.clear();
 }
 
 // A carried segment leaves its chain, which stays joined; a lifted symbol is
@@ -157,10 +163,12 @@ void PointerTool::liftGroup(SessionCore& s, GridPoint g, const GridView& view) {
     s.groupOffset_ = {};
     s.groupBounds_ = gridBounds(view);
     s.followers_ = followersOf(s.projeto_, s.selection_);
+    s.findRouted(s.selection_.objetos);
 }
 
 void PointerTool::dropGroup(SessionCore& s) {
     moveItems(s.projeto_, s.selection_, s.groupOffset_);
+    s.reroute(s.groupBounds_);
     s.indexReady_ = false;
     s.groupLifted_ = false;
     s.groupOffset_ = {};

@@ -420,6 +420,7 @@ void layChain(TProjeto& projeto, GluedChain& c, const std::vector<GridPoint>& co
         TDadoLink novo = modelo;
         novo.ID = 0;
         novo.Objeto = OLINE;
+        novo.Funcao = 0;  // the chain's style lives on its last segment alone
         novo.Ativo = true;
         links.push_back(novo);
         registros.push_back(links.size() - 1);
@@ -484,6 +485,38 @@ bool rerouteAll(TProjeto& projeto, std::vector<GluedChain>& chains, const GridBo
     bool mudou = false;
     for (GluedChain& c : chains) mudou |= reroute(projeto, c, bounds);
     return mudou;
+}
+
+bool isRightAngled(const TProjeto& projeto, const std::vector<std::size_t>& chain) {
+    return !chain.empty() && chain.back() < projeto.DadoLink.size() &&
+           projeto.DadoLink[chain.back()].Funcao == static_cast<std::int16_t>(Routing::RightAngles);
+}
+
+bool setChainRouting(TProjeto& projeto, std::size_t s, Routing r, const GridBounds& bounds, GluedChain* c) {
+    GluedChain cadeia = gluedChain(projeto, s);
+    if (cadeia.segments.empty()) return false;
+    std::int16_t& funcao = projeto.DadoLink[cadeia.segments.back()].Funcao;
+    bool mudou = false;
+    if (r == Routing::RightAngles) {
+        mudou = funcao != static_cast<std::int16_t>(Routing::RightAngles);
+        funcao = static_cast<std::int16_t>(Routing::RightAngles);
+        mudou |= reroute(projeto, cadeia, bounds);
+    } else if (funcao == static_cast<std::int16_t>(Routing::RightAngles)) {
+        // Straight keeps the corners where they are; it only stops routing.
+        funcao = static_cast<std::int16_t>(Routing::Straight);
+        mudou = true;
+    }
+    if (c) *c = std::move(cadeia);
+    return mudou;
+}
+
+std::vector<GluedChain> rightAngledChainsOf(const TProjeto& projeto, const std::vector<std::size_t>& simbolos) {
+    std::vector<GluedChain> r;
+    for (std::size_t k : simbolos)
+        for (GluedChain& c : chainsGluedTo(projeto, k, isRightAngled))
+            if (std::none_of(r.begin(), r.end(), [&](const GluedChain& g) { return g.segments == c.segments; }))
+                r.push_back(std::move(c));
+    return r;
 }
 
 }  // namespace korvanta

@@ -65,4 +65,17 @@ std::vector<GluedChain> chainsGluedTo(const TProjeto& projeto, std::size_t simbo
 // Routes each again; true when any changed.
 bool rerouteAll(TProjeto& projeto, std::vector<GluedChain>& chains, const GridBounds& bounds);
 
+// How a chain is laid, kept in `Funcao` of its last segment (the one that
+// carries the chain's kind). Straight is 0, what every chain held before
+// there was a choice, so a file that uses no right angles is written as it
+// always was; any value but 1 reads as straight and is kept as it is.
+enum class Routing : std::int16_t { Straight = 0, RightAngles = 1 };
+bool isRightAngled(const TProjeto& projeto, const std::vector<std::size_t>& chain);
+// Sets the style of the chain through segment `s`, routing it at once when
+// it becomes right-angled; `c` receives the chain. True when anything changed.
+bool setChainRouting(TProjeto& projeto, std::size_t s, Routing r, const GridBounds& bounds, GluedChain* c = nullptr);
+// The right-angled chains glued to any of the symbols, each once: taken
+// before they move or change size, routed with `rerouteAll` after.
+std::vector<GluedChain> rightAngledChainsOf(const TProjeto& projeto, const std::vector<std::size_t>& simbolos);
+
 }  // namespace korvanta

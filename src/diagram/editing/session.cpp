@@ -30,7 +30,9 @@ void EditSession::endTool() {
 }
 
 void EditSession::chooseTool(TObjeto tool, const EditStyle& style) {
+    const int desenhado = drawnSegment();
     putBack();
+    chainFinished(desenhado);
     estado_.ObjetoMovel.Ativo = false;
     estado_.LinkMovel.PosicaoTop = true;
     estado_.LinkMovel.Ativo = false;
@@ -45,8 +47,11 @@ EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, 
     const ToolPress p{view, quarterPoint(view, X, Y), gridPoint(view, X, Y), currentPage(projeto_), style, now};
     reconcile();
     const int erguido = objectLifted_ ? estado_.ObjetoMovel.Sequencia : -1;
+    bounds_ = gridBounds(view);
+    const int desenhado = drawnSegment();
     const PressResult resultado = toolFor(tool_).press(*this, p);
     if (erguido >= 0 && !objectLifted_) lastPut_ = erguido;
+    if (desenhado >= 0 && drawnSegment() < 0) chainFinished(desenhado);
     reconcile();
     finish();
     return resultado;
@@ -68,14 +73,19 @@ void EditSession::escape() {
 }
 
 void EditSession::settle() {
+    const int desenhado = drawnSegment();
     putBack();
+    chainFinished(desenhado);
     endTool();
     finish();
 }
 
 void EditSession::deleteCarried() {
+    const int desenhado = drawnSegment();
     for (const Tool* t : toolUnits()) t->deleteCarried(*this);
+    chainFinished(desenhado);
     followers_.clear();
+    routed_.clear();
     endTool();
     finish();
 }
@@ -87,6 +97,7 @@ void EditSession::reset() {
     objectLifted_ = false;
     groupLifted_ = false;
     followers_.clear();
+    routed_.clear();
     selection_ = {};
     ++selectionKey_;
     tool_ = ONULO;
@@ -174,7 +185,9 @@ bool EditSession::nudge(const GridView& view, int dx, int dy) {
                                     gridBounds(view));
     if (d.x == 0 && d.y == 0) return false;
     const TProjeto antes = projeto_;
+    findRouted(selection_.objetos);
     moveItems(projeto_, selection_, d);
+    reroute(gridBounds(view));
     indexReady_ = false;
     record("MoveItem", antes, (std::uint64_t{2} << 40) | (selectionKey_ & 0xffffffffffULL));
     setPrimary();

@@ -71,6 +71,10 @@ public:
     // The symbol last placed, or put down after the pointer lifted it; -1
     // when none (or its record is gone).
     int lastPut() const;
+    // How the chains drawn from now on are laid (they are routed when
+    // finished); no change to the project.
+    Routing newChainRouting() const { return chainRouting_; }
+    void setNewChainRouting(Routing r) { chainRouting_ = r; }
     // A change made beside the session (a property, a page) while an item
     // is carried: the step the session will record starts from it too.
     void rebase(const ProjectChange& change);

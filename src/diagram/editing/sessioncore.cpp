@@ -3,6 +3,8 @@
 #include "chain.h"
 #include "toolsupport.h"
 
+#include <algorithm>
+
 namespace korvanta {
 
 using toolsupport::valido;
@@ -60,6 +62,53 @@ void SessionCore::refreshChain(int s, int proximo) {
     if (valido(s, links.size()) && valido(links[static_cast<std::size_t>(s)].Sequencia, links.size()))
         index_.refreshLink(projeto_, static_cast<std::size_t>(links[static_cast<std::size_t>(s)].Sequencia));
     for (std::size_t i : segmentsBefore(links, s)) index_.refreshLink(projeto_, i);
+}
+
+void SessionCore::findRouted(const std::vector<std::size_t>& simbolos) {
+    routed_ = rightAngledChainsOf(projeto_, simbolos);
+}
+
+void SessionCore::reroute(const GridBounds& bounds) {
+    if (routed_.empty()) return;
+    std::vector<std::size_t> tocados;
+    // An edit beside the session while the symbol was carried may have laid
+    // a chain anew: each is taken again from its last segment, which stays.
+    const auto& links = projeto_.DadoLink;
+    std::erase_if(routed_, [&](GluedChain& c) {
+        const std::size_t ultimo = c.segments.back();
+        if (ultimo >= links.size() || !links[ultimo].Ativo) return true;
+        c.segments = chainThrough(links, ultimo);
+        return c.segments.empty() || c.segments.back() != ultimo;
+    });
+    for (const GluedChain& c : routed_) tocados.insert(tocados.end(), c.segments.begin(), c.segments.end());
+    rerouteAll(projeto_, routed_, bounds);
+    for (const GluedChain& c : routed_) tocados.insert(tocados.end(), c.segments.begin(), c.segments.end());
+    routed_.clear();
+    refreshLinks(std::move(tocados));
+}
+
+void SessionCore::refreshLinks(std::vector<std::size_t> i) {
+    // Added segments come after the last record, in order, as the index takes them.
+    std::sort(i.begin(), i.end());
+    i.erase(std::unique(i.begin(), i.end()), i.end());
+    for (std::size_t k : i) refreshLink(k);
+}
+
+int SessionCore::drawnSegment() const {
+    const auto& links = projeto_.DadoLink;
+    return estado_.LinkMovel.Ativo && isDrawingChain(links, estado_.LinkMovel) ? static_cast<int>(links.size()) - 1 : -1;
+}
+
+void SessionCore::chainFinished(int ultimo) {
+    auto& links = projeto_.DadoLink;
+    if (!valido(ultimo, links.size()) || links[static_cast<std::size_t>(ultimo)].Sequencia != -1 ||
+        chainRouting_ != Routing::RightAngles)
+        return;
+    std::vector<std::size_t> tocados = chainThrough(links, static_cast<std::size_t>(ultimo));
+    GluedChain c;
+    setChainRouting(projeto_, static_cast<std::size_t>(ultimo), chainRouting_, bounds_, &c);
+    tocados.insert(tocados.end(), c.segments.begin(), c.segments.end());
+    refreshLinks(std::move(tocados));
 }
 
 void SessionCore::reconcile() {

@@ -8,6 +8,7 @@
 #include "history.h"
 #include "hitindex.h"
 #include "model.h"
+#include "routing.h"
 #include "selection.h"
 
 #include <cstdint>
@@ -59,6 +60,17 @@ struct SessionCore {
     // is in use.
     void refreshLink(std::size_t i);
     void refreshObject(std::size_t i);
+    void refreshLinks(std::vector<std::size_t> i);
+
+    // The right-angled chains glued to the symbols, taken before they move:
+    // `reroute` lays them again once they are put down, in the same step.
+    void findRouted(const std::vector<std::size_t>& simbolos);
+    void reroute(const GridBounds& bounds);
+    // The chain whose last segment is `ultimo` was just finished: it takes
+    // the style chosen for new chains, and is routed when that is right angles.
+    void chainFinished(int ultimo);
+    // The newest segment of the chain being drawn, -1 when none is.
+    int drawnSegment() const;
 
     // Brings the selection in line with `ObjetoEdicao` after it was changed
     // beside the session, and `ObjetoEdicao` with the selection.
@@ -90,6 +102,11 @@ struct SessionCore {
     // Ends of segments that touch the lifted symbol or group, found when it
     // was lifted; they go where it goes.
     std::vector<SegmentEnd> followers_;
+    std::vector<GluedChain> routed_;
+    // How new chains are laid, and the bounds of the page the last press
+    // was on (a chain is finished by a press or by a key after one).
+    Routing chainRouting_ = Routing::Straight;
+    GridBounds bounds_;
     bool groupLifted_ = false;
     GridPoint groupFrom_;
     GridPoint groupOffset_;

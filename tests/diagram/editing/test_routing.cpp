@@ -292,6 +292,7 @@ TEST_F(RouteTest, RecordsAreReusedTheHeadStaysAndStraightChainsAreLeftAsTheyAre)
         TDadoLink esperado = antes.DadoLink[0];  // the style of the chain, no row yet
         esperado.ID = 0;
         esperado.Objeto = OLINE;
+        esperado.Funcao = 0;
         esperado.PosX = l[k].PosX;
         esperado.PosY = l[k].PosY;
         esperado.PosX2 = l[k].PosX2;
