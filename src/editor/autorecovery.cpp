@@ -135,6 +135,8 @@ bool TFormDiagrama::FnRestauraCopia(CopiaOrfa& Orfa) {
     if (existe && !travaParaAbrir(original, trava)) return false;
     std::shared_ptr<TBancoDados> bd;
     if (existe) bd = FnAbreArquivo(origem.arquivo);
+    // The new project and the one read take the page's place once, as one notice.
+    const ProjectDocument::Batch lote(Documento);
     AcMenuNewExecute();
     Documento.replace(std::move(lido));
     const bool somenteLeitura = existe && !trava;

@@ -142,6 +142,8 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     }
     std::shared_ptr<TravaProjeto> trava;
     if (!travaParaAbrir(Arquivo, trava)) return false;
+    // The new project and the one read take the page's place once, as one notice.
+    const ProjectDocument::Batch lote(Documento);
     AcMenuNewExecute();
     Documento.replace(std::move(lido));
     // Without the lock (another editor has the file, or it cannot be

@@ -40,12 +40,11 @@ bool ProjectDocument::edit(const char* step, const std::function<void(TProjeto&)
     Batch lote(*this);
     const TProjeto antes = projeto_;
     fn(projeto_);
-    const ProjectChange mudanca = ProjectChange::between(antes, projeto_);
-    if (mudanca.empty()) return false;
+    // The history finds what changed once; nothing changed, nothing recorded.
+    if (!historico_.record(step, antes, projeto_)) return false;
     // What the pointer carries is put down over this change, not over the
     // project as it was when it was lifted.
-    if (sessao_.busy()) sessao_.rebase(mudanca);
-    historico_.record(step, antes, projeto_);
+    if (sessao_.busy()) sessao_.rebase(*historico_.undoChange());
     const bool paginas = antes.DadoPagina != projeto_.DadoPagina || korvanta::currentPage(antes) != korvanta::currentPage(projeto_) ||
                          antes.DadoDocumento != projeto_.DadoDocumento;
     avisa({.records = true, .pages = paginas});
