@@ -71,6 +71,14 @@ public:
     explicit TFormDiagrama(QWidget* parent = nullptr);
     ~TFormDiagrama() override;
 
+    // The document the form shows and edits (its operations are the edits;
+    // the form follows its notices), the page as it is on view, and the
+    // open project's file.
+    ProjectDocument& document() { return Documento; }
+    const ProjectDocument& document() const { return Documento; }
+    const PageView& pageView() const { return *Vista; }
+    const ProjectFile& projectFile() const { return Arquivo; }
+
     // --- Project and editing state -------------------------------------
     // The open project, its history (whose clean point is the project as
     // last saved) and what the pointer and the editing keys do to it. Every

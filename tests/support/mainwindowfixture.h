@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPushButton>
 #include <QTest>
 
@@ -49,6 +50,19 @@ protected:
         EXPECT_TRUE(form->Vista->viewArea().contains(p)) << p.x() << "," << p.y();
         return form->Vista->viewImage().pixel(p - form->Vista->viewArea().topLeft());
     }
+
+    // An action or a control of the editor by its object name: the form's
+    // own (actions, settings pages, object editor) or the main window's
+    // (toolbars, property bar, paint box). Fails the test when none is found.
+    template <class T = QAction>
+    T* filho(const char* nome) const {
+        const QString n = QString::fromLatin1(nome);
+        T* r = form->findChild<T*>(n);
+        if (!r) r = janela->findChild<T*>(n);
+        EXPECT_NE(r, nullptr) << nome;
+        return r;
+    }
+    QAction* acao(const char* nome) const { return filho<QAction>(nome); }
 
     std::unique_ptr<TFormPrincipal> janela;
     TFormDiagrama* form = nullptr;
