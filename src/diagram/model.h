@@ -293,13 +293,13 @@ struct TProjeto {
     friend bool operator==(const TProjeto&, const TProjeto&) = default;
 };
 
-// What the pointer carries and the symbol the editor acts on, and the size a
-// new symbol takes.
+// What the pointer carries (a symbol or the template of the next one placed,
+// a segment end or the chain being drawn) and a copy of the symbol the
+// editor acts on, whose index is in its `Sequencia`. The edit session owns it.
 struct TEstadoEditor {
     TDadoObjeto ObjetoMovel;
     TDadoObjeto ObjetoEdicao;
     TDadoLink LinkMovel;
-    std::int16_t iSymbolSize = LimiteSimbolo.Padrao;
 };
 
 // The page view's geometry: the sheet in millimetres, the zoom, the margins,

@@ -143,8 +143,8 @@ void TFormDiagrama::passoHistorico(bool desfazer) {
     for (const auto& [i, a] : antes) {
         const TDadoObjeto& o = Projeto.DadoObjeto[i];
         if (o.Tamanho != a.Tamanho) {
-            Estado.iSymbolSize = o.Tamanho;
-            Estado.ObjetoMovel.Tamanho = o.Tamanho;
+            iSymbolSize = o.Tamanho;
+            Documento.setTemplateSize(o.Tamanho);
             FnAtualizaStSymbolSize();
         }
         const std::tuple<TColorButton*, TColor, TColor> cores[] = {{cbFillColor, a.FillColor, o.FillColor},

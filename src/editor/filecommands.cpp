@@ -63,7 +63,7 @@ void TFormDiagrama::AcMenuNewExecute() {
     Documento.newProject(FnNow(), FnFormatoDataEscolhido(), FnTamanhoPapelEscolhido(), fdTitulo, FontDialog1);
     Vista->geometry().iZoom = LimiteZoom.Padrao;
     Vista->geometry().sZoom = PixelsPorMilimetro;
-    Estado.iSymbolSize = LimiteSimbolo.Padrao;
+    iSymbolSize = LimiteSimbolo.Padrao;
     AcPointer->setChecked(true);
     FnAtualizaStZoom();
     FnAtualizaStSymbolSize();

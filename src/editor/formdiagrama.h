@@ -85,9 +85,11 @@ public:
     // change goes through the document, whose notices the form follows.
     ProjectDocument Documento;
     const TProjeto& Projeto = Documento.project();
-    TEstadoEditor& Estado = Documento.state();
+    const TEstadoEditor& Estado = Documento.state();
     const History& Historico = Documento.history();
     const EditSession& Sessao = Documento.session();
+    // The size the property bar gives a new symbol.
+    std::int16_t iSymbolSize = LimiteSimbolo.Padrao;
     // Current fonts of the text font dialog and of the title font dialog.
     TFonte FontDialog1;
     TFonte fdTitulo{"Arial", 22, 0, fsBold | fsItalic};  // 29 pixels at 96 dpi

@@ -444,7 +444,7 @@ void TFormDiagrama::FnAtualizaStLineSize() {
 
 void TFormDiagrama::FnAtualizaStSymbolSize() {
     mostraTexto(stSymbolSize, FnReadLanguage(QStringLiteral("SymbolSize"), 9) + CRLF + QLatin1Char('[') +
-                                  QString::number(Estado.iSymbolSize) + QLatin1Char(']'));
+                                  QString::number(iSymbolSize) + QLatin1Char(']'));
 }
 
 void TFormDiagrama::FnAjustaIdioma() {
@@ -549,10 +549,10 @@ void TFormDiagrama::evLineSizeClick(int State) {
 
 // The size is the next symbol's, and the selected symbol's when there is one.
 void TFormDiagrama::evSymbolSizeClick(int State) {
-    std::int16_t tamanho = Estado.iSymbolSize;
+    std::int16_t tamanho = iSymbolSize;
     if (State == ssUpBtn && tamanho < LimiteSimbolo.Maximo) ++tamanho;
     else if (State == ssDownBtn && tamanho > LimiteSimbolo.Minimo) --tamanho;
-    Estado.iSymbolSize = tamanho;
+    iSymbolSize = tamanho;
     FnAtualizaStSymbolSize();
     Documento.setSymbolSize(tamanho);
 }

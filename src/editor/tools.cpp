@@ -115,7 +115,7 @@ EditStyle TFormDiagrama::FnEstilo() const {
     s.lineColor = FnCorLinha();
     s.fontColor = FontDialog1.Cor;
     s.fontStyles = FontDialog1.Estilos;
-    s.symbolSize = Estado.iSymbolSize;
+    s.symbolSize = iSymbolSize;
     return s;
 }
 

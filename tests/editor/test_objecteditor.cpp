@@ -235,9 +235,9 @@ TEST_F(ObjectEditorTest, CancelCloseBoxOrEscapeKeepTheRecord) {
         form->txtEntrada1->setText(QStringLiteral("kept"));
         QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
         const TDadoObjeto confirmado = objetos().back();
-        form->Estado.ObjetoEdicao = confirmado;
-        form->Estado.ObjetoEdicao.Ativo = true;
-        form->Estado.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(objetos().size() - 1);
+        Selection s;
+        s.objetos = {objetos().size() - 1};
+        form->document().select(s);
         form->FnEditorObjeto();
         ASSERT_TRUE(editorAberto()) << nome;
         ASSERT_TRUE(form->btCancelEditorObjeto->isVisible()) << nome;

@@ -333,9 +333,9 @@ TEST_F(SettingsPagesTest, ConfirmingAPageAsShownIsNoChange) {
          }},
         {"object editor",
          [&] {
-             form->Estado.ObjetoEdicao = objetos()[0];
-             form->Estado.ObjetoEdicao.Ativo = true;
-             form->Estado.ObjetoEdicao.Sequencia = 0;
+             Selection s;
+             s.objetos = {0};
+             form->document().select(s);
              form->FnEditorObjeto();
          },
          clique(form->btOKEditorObjeto)},

@@ -325,10 +325,10 @@ TEST_F(EditorTest, SpinButtonsKeepTheirValuesInRange) {
     for (int i = 0; i < 9; ++i) form->evLineSizeClick(ssDownBtn);
     EXPECT_EQ(pagina().TamanhoLinha, 1);
     for (int i = 0; i < 9; ++i) form->evSymbolSizeClick(ssUpBtn);
-    EXPECT_EQ(form->Estado.iSymbolSize, 5);
+    EXPECT_EQ(form->iSymbolSize, 5);
     EXPECT_EQ(form->stSymbolSize->text(), QStringLiteral("Symbol\nsize\n[5]"));
     for (int i = 0; i < 9; ++i) form->evSymbolSizeClick(ssDownBtn);
-    EXPECT_EQ(form->Estado.iSymbolSize, 1);
+    EXPECT_EQ(form->iSymbolSize, 1);
     form->evStarBorderClick(ssRightBtn);
     form->evStarBorderClick(ssUpBtn);
     form->evStarBorderClick(ssCenterBtn);
@@ -347,9 +347,9 @@ TEST_F(EditorTest, EveryChangeOfTheProjectEnablesSave) {
     o.FillColor = FnRGB(255, 255, 255);
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
     const auto seleciona = [this] {
-        form->Estado.ObjetoEdicao = objetos()[0];
-        form->Estado.ObjetoEdicao.Sequencia = 0;
-        form->Estado.ObjetoEdicao.Ativo = true;
+        Selection s;
+        s.objetos = {0};
+        form->document().select(s);
     };
     const std::pair<const char*, std::function<void()>> mudancas[] = {
         {"border", [&] { form->evStarBorderClick(ssUpBtn); }},
@@ -377,7 +377,7 @@ TEST_F(EditorTest, EveryChangeOfTheProjectEnablesSave) {
     EXPECT_EQ(objetos()[0].LineColor, FnRGB(0, 0, 255));
 
     form->AcSaveFile->setEnabled(false);
-    form->Estado.ObjetoEdicao.Ativo = false;
+    form->document().select({});
     tecla(Qt::Key_PageUp);
     tecla(Qt::Key_Escape);
     form->evSymbolSizeClick(ssUpBtn);
@@ -421,7 +421,7 @@ TEST_F(EditorTest, NewStartsAnEmptyProjectAtOneHundredPercent) {
     EXPECT_TRUE(links().empty());
     EXPECT_EQ(documento().Paginas, 1);
     EXPECT_EQ(form->Vista->geometry().iZoom, 100);
-    EXPECT_EQ(form->Estado.iSymbolSize, 1);
+    EXPECT_EQ(form->iSymbolSize, 1);
     EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
     EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[1/1]"));
     EXPECT_EQ(form->FnTamanhoPagina(), QSize(819, 1158));

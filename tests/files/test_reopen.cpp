@@ -54,10 +54,9 @@ TEST_P(RandomReopen, SaveAndReopenGiveTheProjectBack) {
     const std::string arquivo = dir.filePath(QStringLiteral("random.kvt")).toStdString();
     TProjeto projeto;
     FnNovoProjeto(projeto, 45000.25, "DD/MM/YYYY", 2, TFonte{}, TFonte{});
-    TEstadoEditor estado;
     History historico;
-    EditSession sessao(projeto, estado, historico);
-    RandomEdits edicoes(projeto, estado, historico, sessao, GetParam());
+    EditSession sessao(projeto, historico);
+    RandomEdits edicoes(projeto, historico, sessao, GetParam());
     std::unique_ptr<TBancoDados> bd;
     for (int rodada = 0; rodada < 4; ++rodada) {
         for (int i = 0; i < 60; ++i) edicoes.passo();

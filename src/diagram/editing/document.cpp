@@ -45,6 +45,7 @@ bool ProjectDocument::edit(const char* step, const std::function<void(TProjeto&)
     // What the pointer carries is put down over this change, not over the
     // project as it was when it was lifted.
     if (sessao_.busy()) sessao_.rebase(*historico_.undoChange());
+    sessao_.keepInLine();
     const bool paginas = antes.DadoPagina != projeto_.DadoPagina || korvanta::currentPage(antes) != korvanta::currentPage(projeto_) ||
                          antes.DadoDocumento != projeto_.DadoDocumento;
     avisa({.records = true, .pages = paginas});
@@ -64,10 +65,6 @@ void ProjectDocument::replace(TProjeto projeto) {
     Batch lote(*this);
     projeto_ = std::move(projeto);
     // Nothing that followed the mouse or was selected belongs to this project.
-    estado_.ObjetoMovel = TDadoObjeto{};
-    estado_.ObjetoEdicao = TDadoObjeto{};
-    estado_.LinkMovel = TDadoLink{};
-    estado_.LinkMovel.PosicaoTop = true;
     sessao_.reset();
     historico_.clear();
     avisa({.records = true, .pages = true, .tool = true, .selection = true, .replaced = true});
@@ -258,7 +255,7 @@ bool ProjectDocument::setTitleFont(const TFonte& font) {
 // --- Symbols -------------------------------------------------------------------
 
 const TDadoObjeto* ProjectDocument::selectedSymbol() const {
-    return FnObjetoSelecionado(const_cast<TProjeto&>(projeto_), estado_);
+    return FnObjetoSelecionado(const_cast<TProjeto&>(projeto_), sessao_.state());
 }
 
 namespace {
@@ -274,9 +271,8 @@ bool editaSelecionado(ProjectDocument& d, const char* step, F&& f) {
 }  // namespace
 
 bool ProjectDocument::setSymbolSize(std::int16_t size) {
-    // The symbol carried next and the one the object editor shows take it too.
-    estado_.ObjetoMovel.Tamanho = size;
-    if (estado_.ObjetoEdicao.Ativo) estado_.ObjetoEdicao.Tamanho = size;
+    // The symbol placed next takes it too.
+    sessao_.setTemplateSize(size);
     const TDadoObjeto* o = selectedSymbol();
     if (!o) return false;
     const auto i = static_cast<std::size_t>(o - projeto_.DadoObjeto.data());
@@ -300,7 +296,7 @@ bool ProjectDocument::editSymbol(std::size_t index, const TDadoObjeto& after) {
     if (index >= projeto_.DadoObjeto.size()) return false;
     Batch lote(*this);
     const bool mudou = edit("EditSymbol", [&](TProjeto& p) { p.DadoObjeto[index] = after; });
-    estado_.ObjetoEdicao.Ativo = false;
+    sessao_.releasePrimary();
     avisa({.records = true, .selection = true});
     return mudou;
 }
@@ -308,11 +304,7 @@ bool ProjectDocument::editSymbol(std::size_t index, const TDadoObjeto& after) {
 bool ProjectDocument::editCaption(std::size_t index, const std::string& text) {
     if (index >= projeto_.DadoObjeto.size()) return false;
     Batch lote(*this);
-    const bool mudou = edit("EditCaption", [&](TProjeto& p) { p.DadoObjeto[index].Texto1 = text; });
-    // The selected symbol's copy shows what the record now holds.
-    if (estado_.ObjetoEdicao.Ativo && estado_.ObjetoEdicao.Sequencia == static_cast<std::int16_t>(index))
-        estado_.ObjetoEdicao.Texto1 = text;
-    return mudou;
+    return edit("EditCaption", [&](TProjeto& p) { p.DadoObjeto[index].Texto1 = text; });
 }
 
 // --- Clipboard -------------------------------------------------------------------
@@ -406,20 +398,11 @@ bool ProjectDocument::arranja(const char* step, const std::function<bool(TProjet
     settle();
     const Selection s = selection();
     const GridBounds limite = limites();
-    const bool mudou = edit(step, [&](TProjeto& p) {
+    return edit(step, [&](TProjeto& p) {
         std::vector<GluedChain> cadeias = rightAngledChainsOf(p, s.objetos);
         fn(p, s);
         rerouteAll(p, cadeias, limite);
     });
-    // The copy the object editor keeps follows the moved record.
-    TDadoObjeto& e = estado_.ObjetoEdicao;
-    if (mudou && e.Ativo && e.Sequencia >= 0 && static_cast<std::size_t>(e.Sequencia) < projeto_.DadoObjeto.size()) {
-        const std::int16_t k = e.Sequencia;
-        e = projeto_.DadoObjeto[static_cast<std::size_t>(k)];
-        e.Sequencia = k;
-        e.Ativo = true;
-    }
-    return mudou;
 }
 
 bool ProjectDocument::align(Alignment a) {
@@ -439,31 +422,14 @@ bool ProjectDocument::reordena(const char* step, bool frente) {
     Batch lote(*this);
     settle();
     Selection s = selection();
-    const Selection era = s;
-    const int primeiro = estado_.ObjetoEdicao.Ativo ? estado_.ObjetoEdicao.Sequencia : -1;
     const TProjeto antes = projeto_;
     std::vector<std::size_t> lugares;
     if (!(frente ? korvanta::bringToFront(projeto_, s, &lugares) : korvanta::sendToBack(projeto_, s, &lugares)))
         return false;
     historico_.record(step, antes, projeto_, lugares);
-    seguemLugares(lugares, era, primeiro);
+    sessao_.followPlaces(lugares);
     avisa({.records = true, .selection = true});
     return true;
-}
-
-void ProjectDocument::seguemLugares(const std::vector<std::size_t>& lugares, Selection s, int primeiro) {
-    for (std::size_t& i : s.objetos)
-        if (i < lugares.size()) i = lugares[i];
-    std::sort(s.objetos.begin(), s.objetos.end());
-    sessao_.select(std::move(s));
-    if (primeiro >= 0 && static_cast<std::size_t>(primeiro) < lugares.size()) {
-        const std::size_t k = lugares[static_cast<std::size_t>(primeiro)];
-        if (sessao_.selection().hasObject(k)) {
-            estado_.ObjetoEdicao = projeto_.DadoObjeto[k];
-            estado_.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
-            estado_.ObjetoEdicao.Ativo = true;
-        }
-    }
 }
 
 // --- History -------------------------------------------------------------------
@@ -478,8 +444,6 @@ std::vector<std::pair<std::size_t, TDadoObjeto>> ProjectDocument::passo(bool des
     sessao_.settle();
     std::vector<std::pair<std::size_t, TDadoObjeto>> antes;
     std::vector<std::size_t> lugares;  // where the symbols go, by their index now
-    const Selection era = sessao_.selection();
-    const int primeiro = estado_.ObjetoEdicao.Ativo ? estado_.ObjetoEdicao.Sequencia : -1;
     if (const ProjectChange* c = desfazer ? historico_.undoChange() : historico_.redoChange()) {
         for (std::size_t i : c->symbolsChanged())
             if (i < projeto_.DadoObjeto.size()) antes.emplace_back(i, projeto_.DadoObjeto[i]);
@@ -493,8 +457,8 @@ std::vector<std::pair<std::size_t, TDadoObjeto>> ProjectDocument::passo(bool des
     }
     const bool feito = desfazer ? historico_.undo(projeto_) : historico_.redo(projeto_);
     if (!feito) return {};
-    if (!lugares.empty() && lugares.size() == projeto_.DadoObjeto.size()) seguemLugares(lugares, era, primeiro);
-    sessao_.checkSelection();
+    if (!lugares.empty() && lugares.size() == projeto_.DadoObjeto.size()) sessao_.followPlaces(lugares);
+    sessao_.keepInLine();
     avisa({.records = true, .pages = true, .tool = true, .selection = true});
     return antes;
 }

@@ -55,10 +55,8 @@ public:
     const History& history() const { return historico_; }
     EditSession& session() { return sessao_; }
     const EditSession& session() const { return sessao_; }
-    // What the pointer carries and the view's geometry, until they move to
-    // their owners.
-    TEstadoEditor& state() { return estado_; }
-    const TEstadoEditor& state() const { return estado_; }
+    // What the pointer carries and the symbol the editor acts on.
+    const TEstadoEditor& state() const { return sessao_.state(); }
 
     // The one listener (the editor form); notices made inside a `Batch` come
     // as one when it ends.
@@ -136,14 +134,15 @@ public:
 
     // --- Symbols -----------------------------------------------------------
     // The symbols and segments that move, go and are copied together.
-    // It follows `ObjetoEdicao` when that was set beside the session.
-    const Selection& selection() const { return const_cast<EditSession&>(sessao_).selection(); }
+    const Selection& selection() const { return sessao_.selection(); }
     // The selected symbol (the one the object editor and the property bar
     // act on); null when none.
     const TDadoObjeto* selectedSymbol() const;
     // The selected symbol's size; right-angled chains glued to it are laid
     // again to its new outline in the same step.
     bool setSymbolSize(std::int16_t size);
+    // The size of the symbol placed next; no change to the project.
+    void setTemplateSize(std::int16_t size) { sessao_.setTemplateSize(size); }
     bool setFillColor(TColor color);
     bool setLineColor(TColor color);
     // The object editor's captions and dates of the symbol at `index`.
@@ -215,15 +214,10 @@ private:
     std::vector<std::pair<std::size_t, TDadoObjeto>> passo(bool desfazer);
     bool arranja(const char* step, const std::function<bool(TProjeto&, const Selection&)>& fn);
     bool reordena(const char* step, bool frente);
-    // The selection `s` and the selected symbol `primeiro` (-1: none) as
-    // they were before the symbols changed places follow them: `lugares`
-    // gives each old index its new one.
-    void seguemLugares(const std::vector<std::size_t>& lugares, Selection s, int primeiro);
 
     TProjeto projeto_;
-    TEstadoEditor estado_;
     History historico_;
-    EditSession sessao_{projeto_, estado_, historico_};
+    EditSession sessao_{projeto_, historico_};
     Listener ouvinte_;
     std::function<GridBounds()> limites_;
     int lote_ = 0;

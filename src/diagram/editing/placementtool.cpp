@@ -35,9 +35,7 @@ PressResult PlacementTool::press(SessionCore& s, const ToolPress& p) const {
         s.tool_ = ONULO;
         e.ObjetoMovel.Ativo = false;
     }
-    e.ObjetoEdicao = novo;
-    e.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(objetos.size() - 1);
-    e.ObjetoEdicao.Ativo = true;
+    s.selectOnly(objetos.size() - 1);
     PressResult r;
     r.placed = true;
     return r;

@@ -93,9 +93,7 @@ PressResult PointerTool::press(SessionCore& s, const ToolPress& p) const {
             for (const SegmentEnd& f : s.followers_) s.refreshLink(f.link);
             s.followers_.clear();
             s.refreshObject(static_cast<std::size_t>(k));
-            e.ObjetoEdicao = o;
-            e.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
-            e.ObjetoEdicao.Ativo = true;
+            s.selectOnly(static_cast<std::size_t>(k));
             s.openKey_ = SessionCore::moveKey(false, k);
         }
     }
@@ -173,14 +171,8 @@ void PointerTool::dropGroup(SessionCore& s) {
     s.groupLifted_ = false;
     s.groupOffset_ = {};
     s.followers_.clear();
-    s.setPrimary();
-    if (s.estado_.ObjetoEdicao.Ativo) {
-        // The copy the editor keeps follows the moved record.
-        const auto k = static_cast<std::size_t>(s.estado_.ObjetoEdicao.Sequencia);
-        s.estado_.ObjetoEdicao = s.projeto_.DadoObjeto[k];
-        s.estado_.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
-        s.estado_.ObjetoEdicao.Ativo = true;
-    }
+    // The copy the editor keeps follows the moved record.
+    s.keepInLine();
 }
 
 }  // namespace korvanta

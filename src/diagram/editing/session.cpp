@@ -9,8 +9,7 @@ namespace korvanta {
 
 using toolsupport::valido;
 
-EditSession::EditSession(TProjeto& projeto, TEstadoEditor& estado, History& history)
-    : SessionCore(projeto, estado, history) {}
+EditSession::EditSession(TProjeto& projeto, History& history) : SessionCore(projeto, history) {}
 
 void EditSession::rebase(const ProjectChange& change) {
     if (open_) change.redo(*open_);
@@ -45,14 +44,12 @@ void EditSession::chooseTool(TObjeto tool, const EditStyle& style) {
 EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, const EditStyle& style,
                                             TDateTime now) {
     const ToolPress p{view, quarterPoint(view, X, Y), gridPoint(view, X, Y), currentPage(projeto_), style, now};
-    reconcile();
     const int erguido = objectLifted_ ? estado_.ObjetoMovel.Sequencia : -1;
     bounds_ = gridBounds(view);
     const int desenhado = drawnSegment();
     const PressResult resultado = toolFor(tool_).press(*this, p);
     if (erguido >= 0 && !objectLifted_) lastPut_ = erguido;
     if (desenhado >= 0 && drawnSegment() < 0) chainFinished(desenhado);
-    reconcile();
     finish();
     return resultado;
 }
@@ -91,6 +88,8 @@ void EditSession::deleteCarried() {
 }
 
 void EditSession::reset() {
+    estado_ = TEstadoEditor{};
+    estado_.LinkMovel.PosicaoTop = true;
     indexReady_ = false;
     open_.reset();
     openKey_ = 0;
@@ -105,29 +104,32 @@ void EditSession::reset() {
     lastPut_ = -1;
 }
 
-void EditSession::checkSelection() {
-    TDadoObjeto& sel = estado_.ObjetoEdicao;
-    prune(selection_, projeto_);
-    if (!sel.Ativo) {
-        reconcile();
-        return;
-    }
-    const int k = sel.Sequencia;
-    if (!valido(k, projeto_.DadoObjeto.size()) || !projeto_.DadoObjeto[static_cast<std::size_t>(k)].Ativo) {
-        sel.Ativo = false;
-        setPrimary();
-        return;
-    }
-    sel.Objeto = projeto_.DadoObjeto[static_cast<std::size_t>(k)].Objeto;
-}
-
 // --- Selection ---------------------------------------------------------------
 
-const Selection& EditSession::selection() {
-    prune(selection_, projeto_);
-    reconcile();
-    return selection_;
+void EditSession::releasePrimary() {
+    TDadoObjeto& p = estado_.ObjetoEdicao;
+    if (p.Ativo && selection_.links.empty() && selection_.objetos.size() == 1 &&
+        selection_.hasObject(static_cast<std::size_t>(p.Sequencia))) {
+        selection_ = {};
+        ++selectionKey_;
+    }
+    p.Ativo = false;
 }
+
+void EditSession::followPlaces(const std::vector<std::size_t>& lugares) {
+    for (std::size_t& i : selection_.objetos)
+        if (i < lugares.size()) i = lugares[i];
+    std::sort(selection_.objetos.begin(), selection_.objetos.end());
+    ++selectionKey_;
+    TDadoObjeto& p = estado_.ObjetoEdicao;
+    if (p.Ativo && valido(p.Sequencia, lugares.size()))
+        p.Sequencia = static_cast<std::int16_t>(lugares[static_cast<std::size_t>(p.Sequencia)]);
+    else
+        p.Ativo = false;
+    keepInLine();
+}
+
+void EditSession::setTemplateSize(std::int16_t size) { estado_.ObjetoMovel.Tamanho = size; }
 
 void EditSession::select(Selection s) {
     prune(s, projeto_);
@@ -138,19 +140,14 @@ void EditSession::select(Selection s) {
 }
 
 bool EditSession::toggleAt(const GridView& view, int X, int Y) {
-    reconcile();
     const std::int16_t atual = currentPage(projeto_);
     const GridPoint q = quarterPoint(view, X, Y);
     const int o = hitIndex().objectAt(projeto_, atual, gridPoint(view, X, Y), q);
     if (o >= 0) {
         const auto k = static_cast<std::size_t>(o);
         selection_.toggleObject(k);
-        if (selection_.hasObject(k)) {
-            // The symbol just added is the one the editor and the bar act on.
-            estado_.ObjetoEdicao = projeto_.DadoObjeto[k];
-            estado_.ObjetoEdicao.Sequencia = static_cast<std::int16_t>(k);
-            estado_.ObjetoEdicao.Ativo = true;
-        }
+        // The symbol just added is the one the editor and the bar act on.
+        if (selection_.hasObject(k)) primaryIs(k);
     } else {
         const int l = hitIndex().linkAt(projeto_, atual, q);
         if (l < 0) return false;
@@ -166,10 +163,7 @@ void EditSession::selectInside(const GridView& view, int X1, int Y1, int X2, int
     const QuarterBox faixa{quarto(std::min(X1, X2), view.marginX), quarto(std::min(Y1, Y2), view.marginY),
                            quarto(std::max(X1, X2), view.marginX), quarto(std::max(Y1, Y2), view.marginY)};
     Selection s = itemsInside(projeto_, currentPage(projeto_), faixa);
-    if (add) {
-        reconcile();
-        s.merge(selection_);
-    }
+    if (add) s.merge(selection_);
     select(std::move(s));
 }
 
@@ -179,7 +173,6 @@ void EditSession::selectAll() {
 }
 
 bool EditSession::nudge(const GridView& view, int dx, int dy) {
-    reconcile();
     if (busy() || selection_.empty()) return false;
     const GridPoint d = limitOffset(projeto_, selection_, {static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy)},
                                     gridBounds(view));
@@ -195,8 +188,6 @@ bool EditSession::nudge(const GridView& view, int dx, int dy) {
 }
 
 bool EditSession::deleteSelection(const char* passo) {
-    reconcile();
-    prune(selection_, projeto_);
     if (busy() || selection_.empty()) return false;
     const TProjeto antes = projeto_;
     removeItems(projeto_, selection_);

@@ -25,7 +25,10 @@ namespace korvanta {
 
 class EditSession : private SessionCore {
 public:
-    EditSession(TProjeto& projeto, TEstadoEditor& estado, History& history);
+    EditSession(TProjeto& projeto, History& history);
+
+    // What the pointer carries and the symbol the editor acts on.
+    const TEstadoEditor& state() const { return estado_; }
 
     TObjeto tool() const { return tool_; }
     static bool isChainTool(TObjeto tool) { return tool == OLINE || tool == OLINK || tool == OKorvLink; }
@@ -78,11 +81,17 @@ public:
     // A change made beside the session (a property, a page) while an item
     // is carried: the step the session will record starts from it too.
     void rebase(const ProjectChange& change);
-    // Forgets what was carried and the tool (a new or reopened project).
+    // Forgets what was carried, the selection and the tool (a new or
+    // reopened project).
     void reset();
-    // The selected symbol after the project changed under it (undo, redo):
-    // dropped when its record is gone or inactive.
-    void checkSelection();
+    // The selection after the project changed under it (an edit beside the
+    // session, undo, redo): what is gone leaves it.
+    using SessionCore::keepInLine;
+    // The object editor is done with the selected symbol: it is let go of,
+    // and so is the selection when it was that symbol alone.
+    void releasePrimary();
+    // The symbol placed next takes this size.
+    void setTemplateSize(std::int16_t size);
 
     // The index the pointer's presses look things up in, brought in line
     // with the project first.
@@ -93,8 +102,11 @@ public:
 
     // The selection: the symbols and segments that move, go and are copied
     // together. `ObjetoEdicao` is the symbol of it that the object editor and
-    // the property bar act on; a selection changed through it follows it.
-    const Selection& selection();
+    // the property bar act on.
+    const Selection& selection() const { return selection_; }
+    // Symbols that changed places (`lugares` gives each old index its new
+    // one) keep their selection, and the one the editor acts on stays it.
+    void followPlaces(const std::vector<std::size_t>& lugares);
     // Makes `s` the selection (without what is not an active record).
     void select(Selection s);
     void clearSelection() { select({}); }

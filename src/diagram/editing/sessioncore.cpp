@@ -111,22 +111,6 @@ void SessionCore::chainFinished(int ultimo) {
     refreshLinks(std::move(tocados));
 }
 
-void SessionCore::reconcile() {
-    const TDadoObjeto& p = estado_.ObjetoEdicao;
-    if (p.Ativo && valido(p.Sequencia, projeto_.DadoObjeto.size())) {
-        const auto k = static_cast<std::size_t>(p.Sequencia);
-        if (!selection_.hasObject(k)) {
-            selection_ = {};
-            selection_.objetos.push_back(k);
-            ++selectionKey_;
-        }
-    } else if (selection_.links.empty() && selection_.objetos.size() == 1) {
-        // The one selected symbol was let go of beside the session.
-        selection_ = {};
-        ++selectionKey_;
-    }
-}
-
 void SessionCore::setPrimary() {
     TDadoObjeto& p = estado_.ObjetoEdicao;
     if (p.Ativo && valido(p.Sequencia, projeto_.DadoObjeto.size()) &&
@@ -140,6 +124,31 @@ void SessionCore::setPrimary() {
     p = projeto_.DadoObjeto[k];
     p.Sequencia = static_cast<std::int16_t>(k);
     p.Ativo = true;
+}
+
+void SessionCore::selectOnly(std::size_t k) {
+    selection_ = {};
+    selection_.objetos.push_back(k);
+    ++selectionKey_;
+    primaryIs(k);
+}
+
+void SessionCore::primaryIs(std::size_t k) {
+    TDadoObjeto& p = estado_.ObjetoEdicao;
+    p = projeto_.DadoObjeto[k];
+    p.Sequencia = static_cast<std::int16_t>(k);
+    p.Ativo = true;
+}
+
+void SessionCore::keepInLine() {
+    prune(selection_, projeto_);
+    TDadoObjeto& p = estado_.ObjetoEdicao;
+    if (p.Ativo && valido(p.Sequencia, projeto_.DadoObjeto.size()) &&
+        selection_.hasObject(static_cast<std::size_t>(p.Sequencia)))
+        primaryIs(static_cast<std::size_t>(p.Sequencia));
+    else
+        p.Ativo = false;
+    setPrimary();
 }
 
 void SessionCore::deselect() {

@@ -1,5 +1,5 @@
-// What the edit session shares with its tools: the project, the editor state
-// and the history it works on, the step under way, the selection, what the
+// What the edit session shares with its tools: the project and the history it
+// works on, what the pointer carries (the editor state, the session's own), the step under way, the selection, what the
 // pointer carries and the hit index, with the few rules every tool follows
 // (open a step, record it, keep the index and the selection in line).
 #pragma once
@@ -33,8 +33,9 @@ struct PressResult {
 };
 
 struct SessionCore {
-    SessionCore(TProjeto& projeto, TEstadoEditor& estado, History& history)
-        : projeto_(projeto), estado_(estado), history_(history) {}
+    SessionCore(TProjeto& projeto, History& history) : projeto_(projeto), history_(history) {
+        estado_.LinkMovel.PosicaoTop = true;
+    }
 
     // Whether the pointer carries something or a chain is being drawn.
     bool busy() const;
@@ -72,10 +73,18 @@ struct SessionCore {
     // The newest segment of the chain being drawn, -1 when none is.
     int drawnSegment() const;
 
-    // Brings the selection in line with `ObjetoEdicao` after it was changed
-    // beside the session, and `ObjetoEdicao` with the selection.
-    void reconcile();
+    // `ObjetoEdicao` names one of the selected symbols whenever any is
+    // selected: it is kept when it is one of them, else it becomes the last.
     void setPrimary();
+    // Symbol `k` alone is selected, and is the one the editor acts on.
+    void selectOnly(std::size_t k);
+    // Symbol `k`, which is selected, is the one the editor acts on; its copy
+    // is taken afresh.
+    void primaryIs(std::size_t k);
+    // After the project changed under the selection (an edit, undo, redo):
+    // what is no longer an active record leaves it, and the copy of the
+    // selected symbol is taken afresh.
+    void keepInLine();
     // A press lets go of the selection before its tool acts.
     void deselect();
     // The template a drawing tool starts from takes the bar's size and
@@ -83,7 +92,7 @@ struct SessionCore {
     void prepareTemplate(const EditStyle& style);
 
     TProjeto& projeto_;
-    TEstadoEditor& estado_;
+    TEstadoEditor estado_;
     History& history_;
     TObjeto tool_ = ONULO;
     // The tool stays after a placement or a finished chain, until Escape,

@@ -20,9 +20,9 @@ namespace korvanta {
 
 class RandomEdits {
 public:
-    RandomEdits(TProjeto& projeto, TEstadoEditor& estado, History& historico, EditSession& sessao,
+    RandomEdits(TProjeto& projeto, History& historico, EditSession& sessao,
                 std::uint32_t semente)
-        : projeto_(projeto), estado_(estado), historico_(historico), sessao_(sessao), rng_(semente) {
+        : projeto_(projeto), historico_(historico), sessao_(sessao), rng_(semente) {
         vista_.zoom = 4.0;
         vista_.grid = 10;
     }
@@ -70,7 +70,7 @@ public:
                 return "settle";
             }
             historico_.undo(projeto_);
-            sessao_.checkSelection();
+            sessao_.keepInLine();
             return "undo";
         case 10:
             if (sessao_.busy()) {
@@ -79,7 +79,7 @@ public:
                 return "settle";
             }
             historico_.redo(projeto_);
-            sessao_.checkSelection();
+            sessao_.keepInLine();
             return "redo";
         case 11:
             muda("AddPage", [&] { FnNovaPagina(projeto_, TFonte{}); });
@@ -188,7 +188,6 @@ private:
     }
 
     TProjeto& projeto_;
-    TEstadoEditor& estado_;
     History& historico_;
     EditSession& sessao_;
     std::mt19937 rng_;

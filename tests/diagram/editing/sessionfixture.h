@@ -35,9 +35,9 @@ protected:
     }
 
     TProjeto projeto;
-    TEstadoEditor estado;
     History historico;
-    EditSession sessao{projeto, estado, historico};
+    EditSession sessao{projeto, historico};
+    const TEstadoEditor& estado = sessao.state();
     GridView vista;
     EditStyle estilo;
 };

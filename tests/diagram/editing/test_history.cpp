@@ -44,7 +44,7 @@ class RandomHistory : public SessionTest, public ::testing::WithParamInterface<s
 
 TEST_P(RandomHistory, UndoAndRedoRetraceEveryEdit) {
     const TProjeto inicial = projeto;
-    RandomEdits edicoes(projeto, estado, historico, sessao, GetParam());
+    RandomEdits edicoes(projeto, historico, sessao, GetParam());
     std::map<std::size_t, TProjeto> porIndice{{0, inicial}};
     edicoes.aposCada = [&] { porIndice[historico.index()] = sessao.recorded(); };
     for (int i = 0; i < 300; ++i) {

@@ -114,7 +114,7 @@ class HitIndexSession : public SessionTest, public ::testing::WithParamInterface
 // The session keeps its index in line through its own presses, chain rules
 // and deletes, the forms' recorded edits, undo and redo.
 TEST_P(HitIndexSession, FollowsEveryEdit) {
-    RandomEdits edicoes(projeto, estado, historico, sessao, GetParam());
+    RandomEdits edicoes(projeto, historico, sessao, GetParam());
     std::mt19937 rng(GetParam());
     for (int i = 0; i < 250; ++i) {
         const std::string nome = edicoes.passo();

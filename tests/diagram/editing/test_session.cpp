@@ -138,7 +138,7 @@ TEST_F(SessionTest, UndoOfAPlacingDropsTheSelection) {
     EXPECT_TRUE(estado.ObjetoEdicao.Ativo);
     EXPECT_EQ(historico.undoText(), "PlaceSymbol");
     historico.undo(projeto);
-    sessao.checkSelection();
+    sessao.keepInLine();
     EXPECT_FALSE(estado.ObjetoEdicao.Ativo);
     EXPECT_TRUE(projeto.DadoObjeto.empty());
 }
