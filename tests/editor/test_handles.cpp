@@ -2,6 +2,7 @@
 // through real mouse events on the paint box and drops sent to it.
 #include "editorfixture.h"
 #include "handles.h"
+#include "segmentos.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -42,16 +43,7 @@ protected:
     void caixaComSeta() {
         muda([&](TProjeto& p) {
             p.DadoObjeto.push_back(caixa(24, 16));
-            TDadoLink l;
-            l.Ativo = true;
-            l.Visivel = true;
-            l.Objeto = OLINK;
-            l.Sequencia = -1;
-            l.PosX = 4;
-            l.PosY = 16;
-            l.PosX2 = 20;
-            l.PosY2 = 16;
-            p.DadoLink.push_back(l);
+            p.DadoLink.push_back(FnSegmento(4, 16, 20, 16, -1));
         });
         QTest::mouseClick(caixaPintura(), Qt::LeftButton, Qt::NoModifier, pixel(24, 16));
         QTest::mouseClick(caixaPintura(), Qt::LeftButton, Qt::NoModifier, pixel(24, 16));

@@ -2,6 +2,7 @@
 // ends of lines touching the symbol go, and the drag as one document step.
 #include "document.h"
 #include "handles.h"
+#include "segmentos.h"
 
 #include <gtest/gtest.h>
 
@@ -116,22 +117,9 @@ TEST(Handles, EndsOfStraightLinesTouchingTheSymbolScaleWithItOntoTheNewOutline) 
     };
     for (const Caso& c : casos) {
         TProjeto p = umaCaixa(c.tipo, c.de);
-        TDadoLink l;
-        l.Ativo = true;
-        l.Objeto = OLINK;
-        l.Sequencia = -1;
-        l.PosX = 0;
-        l.PosY = 0;
-        l.PosX2 = c.ponta.x;
-        l.PosY2 = c.ponta.y;
-        p.DadoLink.push_back(l);
+        p.DadoLink.push_back(FnSegmento(0, 0, c.ponta.x, c.ponta.y, -1));
         // The other end of a second line shares the point: the two stay joined.
-        TDadoLink m = l;
-        m.PosX = c.ponta.x;
-        m.PosY = c.ponta.y;
-        m.PosX2 = 80;
-        m.PosY2 = 0;
-        p.DadoLink.push_back(m);
+        p.DadoLink.push_back(FnSegmento(c.ponta.x, c.ponta.y, 80, 0, -1));
         ASSERT_TRUE(resizeSymbol(p, 0, c.para, gridBounds(GridView{}))) << c.nome;
         EXPECT_EQ(p.DadoObjeto[0].Tamanho, c.para) << c.nome;
         EXPECT_EQ((GridPoint{p.DadoLink[0].PosX2, p.DadoLink[0].PosY2}), c.depois) << c.nome;
