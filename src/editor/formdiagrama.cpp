@@ -80,6 +80,8 @@ TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar) {
         };
         Canvas->OnPaint = [form](QPainter& p, const QRect& r) { form->Vista->paint(p, r); };
         Canvas->OnMouseWheel = [form](QWheelEvent* e) { form->Vista->wheel(e); };
+        Canvas->OnDragAccept = [form](const QMimeData* d) { return form->evPaintBoxDragAccept(d); };
+        Canvas->OnDrop = [form](const QMimeData* d, int x, int y) { form->evPaintBoxDrop(d, x, y); };
         Canvas->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(Canvas, &QWidget::customContextMenuRequested, form,
                          [form](const QPoint& p) { form->evPaintBoxContextMenu(p); });

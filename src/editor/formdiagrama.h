@@ -43,6 +43,7 @@ class QGroupBox;
 class QHideEvent;
 class QKeyEvent;
 class QLineEdit;
+class QMimeData;
 class QPrinter;
 class QPushButton;
 
@@ -226,6 +227,24 @@ public:
     void AcToolDblClick(QAction* Sender);
     // Lets double clicks on the tool buttons of `Toolbar` lock their tools.
     void FnVigiaDuploClique(QToolBar* Toolbar);
+
+    // --- Resize handles and tools dragged onto the page --------------------
+    // A press on a handle of a selected symbol (the pointer carrying nothing)
+    // starts resizing it; the moves show each size, the release keeps it as
+    // one step and Escape gives the old size back. Each is true when it was
+    // the handle's.
+    bool FnPressionaAlca(int X, int Y);
+    bool FnArrastaAlca(int X, int Y);
+    bool FnSoltaAlca();
+    bool FnCancelaAlca();
+    // Over a handle, the pointer shows the resize cursor of its direction.
+    void FnCursorAlca(int X, int Y);
+    // Lets the symbol tools of `Toolbar` be dragged from their buttons.
+    void FnVigiaArrasto(QToolBar* Toolbar);
+    // The paint box takes a symbol tool dragged from a palette; dropped, it
+    // places the symbol there as a click with that tool would.
+    bool evPaintBoxDragAccept(const QMimeData* Dados) const;
+    void evPaintBoxDrop(const QMimeData* Dados, int X, int Y);
 
     // --- Caption typed on the page ---------------------------------------
     // F2 (the whole caption, selected) or a printable key (which replaces
@@ -478,6 +497,9 @@ public:
     ProjectFile Arquivo;
 
 private:
+    // The handle being dragged, and whether the paint box shows its cursor.
+    Handle alca_ = Handle::TopLeft;
+    bool cursorAlca_ = false;
     QString tituloPrograma_;
     bool gravaComo(const QString& N);
     // Takes the lock of `Arquivo` for opening it; when another editor holds it,

@@ -592,7 +592,8 @@ Sobreposicao montaSobreposicao(const ProjectDocument& d, const TGeometriaVista& 
     };
     const auto caixa = [&](const TDadoObjeto& o, int dx, int dy) {
         const QuarterBox b = symbolBox(o);
-        return QRect(ponto(b.left + dx, b.top + dy), ponto(b.right + dx, b.bottom + dy)).adjusted(-3, -3, 3, 3);
+        const int a = HandleOffset;  // the marks run through the handles
+        return QRect(ponto(b.left + dx, b.top + dy), ponto(b.right + dx, b.bottom + dy)).adjusted(-a, -a, a, a);
     };
     const Selection& sel = d.selection();
     const GridPoint g = d.session().groupLifted() ? d.session().groupOffset() : GridPoint{};
@@ -646,9 +647,14 @@ void PageView::desenhaSobreposicao(QPainter& painter, const QRect& area) {
     for (const QRect& m : s.marcas) painter.drawRect(m);
     painter.setPen(QPen(CorSelecao, 1));
     painter.setBrush(Qt::white);
-    for (const QRect& m : s.marcas)
-        for (const QPoint& c : {m.topLeft(), m.topRight(), m.bottomLeft(), m.bottomRight()})
+    // The resize handles: the corners and the middles of the sides, where
+    // the editor's handle hit test finds them.
+    for (const QRect& m : s.marcas) {
+        const int mx = m.left() + (m.right() - m.left()) / 2, my = m.top() + (m.bottom() - m.top()) / 2;
+        for (const QPoint& c : {m.topLeft(), QPoint(mx, m.top()), m.topRight(), QPoint(m.right(), my), m.bottomRight(),
+                                QPoint(mx, m.bottom()), m.bottomLeft(), QPoint(m.left(), my)})
             painter.drawRect(QRect(c - QPoint(2, 2), QSize(5, 5)));
+    }
     painter.setBrush(CorSelecao);
     for (const QPoint& p : s.alcas) painter.drawRect(QRect(p - QPoint(3, 3), QSize(7, 7)));
     painter.setBrush(Qt::NoBrush);

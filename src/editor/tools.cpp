@@ -147,6 +147,7 @@ void TFormDiagrama::FnVigiaDuploClique(QToolBar* Toolbar) {
             botao->setProperty("duploClique", true);
             botao->installEventFilter(new DuploCliqueFerramenta(*this, f.Acao, botao));
         }
+    FnVigiaArrasto(Toolbar);
 }
 
 void TFormDiagrama::AcToolClick(QAction* Sender) {
@@ -160,6 +161,7 @@ void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModi
     FnFechaLegendaNaPagina(true);
     Vista->endBand();
     if (Button == Qt::LeftButton && FnPaginaValida()) {
+        if (!(Shift & Qt::ShiftModifier) && FnPressionaAlca(X, Y)) return;
         // Shift with the pointer adds to the selection or takes out of it;
         // on empty page space it starts a band that adds.
         if ((Shift & Qt::ShiftModifier) && Sessao.tool() == ONULO && !Sessao.busy()) {
@@ -184,7 +186,7 @@ void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModi
 }
 
 void TFormDiagrama::evPaintBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
-    if (!FnPaginaValida()) return;
+    if (!FnPaginaValida() || FnArrastaAlca(X, Y)) return;
     if (Vista->banding()) {
         Vista->moveBand(QPoint(X, Y));
         return;
@@ -196,6 +198,7 @@ void TFormDiagrama::evPaintBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
 }
 
 void TFormDiagrama::evPaintBoxMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
+    if (Button == Qt::LeftButton && FnSoltaAlca()) return;
     if (Button != Qt::LeftButton || !Vista->banding()) return;
     const bool soma = Vista->bandAdds();
     const QPoint inicio = Vista->endBand()->first;
@@ -235,6 +238,7 @@ bool TFormDiagrama::evFormKeyDown(int Key, Qt::KeyboardModifiers Shift, const QS
         evZoomClick(ssDownBtn);
         return true;
     case Qt::Key_Escape:
+        if (FnCancelaAlca()) return true;
         Vista->endBand();  // a band being drawn is dropped too
         Documento.escape();
         FnEscrevePagina(false, true);

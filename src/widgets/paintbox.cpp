@@ -1,5 +1,6 @@
 #include "paintbox.h"
 
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
     // Every paint copies a finished bitmap over the whole exposed area.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    setAcceptDrops(true);
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {
@@ -47,6 +49,26 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event) {
 void TPaintBox::wheelEvent(QWheelEvent* event) {
     event->ignore();
     if (OnMouseWheel) OnMouseWheel(event);
+}
+
+void TPaintBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (OnDragAccept && OnDragAccept(event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TPaintBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (OnDragAccept && OnDragAccept(event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TPaintBox::dropEvent(QDropEvent* event) {
+    if (!OnDragAccept || !OnDragAccept(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QPoint pos = event->position().toPoint();
+    if (OnDrop) OnDrop(event->mimeData(), pos.x(), pos.y());
 }
 
 }  // namespace korvanta

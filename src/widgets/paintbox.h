@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QMimeData;
 class QWheelEvent;
 
 namespace korvanta {
@@ -20,6 +21,10 @@ public:
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int, int)> OnMouseUp;
     std::function<void()> OnDblClick;
     std::function<void(QWheelEvent*)> OnMouseWheel;
+    // Something dragged over the box: whether it takes it, and its drop at
+    // a pixel. Without the first, nothing is taken.
+    std::function<bool(const QMimeData*)> OnDragAccept;
+    std::function<void(const QMimeData*, int, int)> OnDrop;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,6 +33,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 }  // namespace korvanta

@@ -63,6 +63,7 @@ void ProjectDocument::newProject(double now, const std::string& dateFormat, std:
 
 void ProjectDocument::replace(TProjeto projeto) {
     Batch lote(*this);
+    redimensiona_.reset();
     projeto_ = std::move(projeto);
     // Nothing that followed the mouse or was selected belongs to this project.
     sessao_.reset();
@@ -277,11 +278,7 @@ bool ProjectDocument::setSymbolSize(std::int16_t size) {
     if (!o) return false;
     const auto i = static_cast<std::size_t>(o - projeto_.DadoObjeto.data());
     const GridBounds limite = limites();
-    return edit("ChangeSymbolSize", [&](TProjeto& p) {
-        std::vector<GluedChain> cadeias = rightAngledChainsOf(p, {i});
-        p.DadoObjeto[i].Tamanho = size;
-        rerouteAll(p, cadeias, limite);
-    });
+    return edit("ChangeSymbolSize", [&](TProjeto& p) { resizeSymbol(p, i, size, limite); });
 }
 
 bool ProjectDocument::setFillColor(TColor color) {
@@ -305,6 +302,55 @@ bool ProjectDocument::editCaption(std::size_t index, const std::string& text) {
     if (index >= projeto_.DadoObjeto.size()) return false;
     Batch lote(*this);
     return edit("EditCaption", [&](TProjeto& p) { p.DadoObjeto[index].Texto1 = text; });
+}
+
+// --- Resizing by a handle -----------------------------------------------------------
+
+bool ProjectDocument::beginResize(std::size_t index) {
+    if (sessao_.busy() || index >= projeto_.DadoObjeto.size() || !projeto_.DadoObjeto[index].Ativo) return false;
+    // Each drag has a key of its own, apart from the keys of moves.
+    redimensiona_ = Redimensionamento{index, projeto_, (std::uint64_t{1} << 48) | ++gestos_, historico_.revision()};
+    return true;
+}
+
+bool ProjectDocument::redimensionando() {
+    // Any other change since the last size shown ends the drag, so that
+    // going back to the start never drops it.
+    if (redimensiona_ && (historico_.revision() != redimensiona_->revisao || sessao_.busy())) redimensiona_.reset();
+    return redimensiona_.has_value();
+}
+
+bool ProjectDocument::resizeTo(std::int16_t size) {
+    if (!redimensionando()) return false;
+    TProjeto alvo = redimensiona_->inicio;
+    resizeSymbol(alvo, redimensiona_->indice, LimiteSimbolo.limita(size), limites());
+    if (alvo == projeto_) return false;
+    aplicaTamanho(std::move(alvo));
+    return true;
+}
+
+void ProjectDocument::cancelResize() {
+    if (!redimensionando()) return;
+    // Recorded under the same key, the way back merges with the sizes shown
+    // into no change, and the step is gone.
+    if (projeto_ != redimensiona_->inicio) aplicaTamanho(redimensiona_->inicio);
+    redimensiona_.reset();
+}
+
+void ProjectDocument::aplicaTamanho(TProjeto alvo) {
+    Batch lote(*this);
+    const TProjeto antes = std::exchange(projeto_, std::move(alvo));
+    historico_.record("ResizeSymbol", antes, projeto_, redimensiona_->chave);
+    redimensiona_->revisao = historico_.revision();
+    // The copy of the selected symbol that the object editor keeps follows it.
+    const std::size_t i = redimensiona_->indice;
+    if (estado_.ObjetoEdicao.Ativo && estado_.ObjetoEdicao.Sequencia == static_cast<std::int16_t>(i))
+        estado_.ObjetoEdicao.Tamanho = projeto_.DadoObjeto[i].Tamanho;
+    avisa({.records = true});
+}
+
+std::optional<std::size_t> ProjectDocument::resizing() const {
+    return redimensiona_ ? std::optional(redimensiona_->indice) : std::nullopt;
 }
 
 // --- Clipboard -------------------------------------------------------------------
@@ -442,6 +488,7 @@ std::vector<std::pair<std::size_t, TDadoObjeto>> ProjectDocument::passo(bool des
     Batch lote(*this);
     // What is carried or drawn is finished first, so it is the step undone.
     sessao_.settle();
+    endResize();
     std::vector<std::pair<std::size_t, TDadoObjeto>> antes;
     std::vector<std::size_t> lugares;  // where the symbols go, by their index now
     if (const ProjectChange* c = desfazer ? historico_.undoChange() : historico_.redoChange()) {

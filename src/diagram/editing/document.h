@@ -7,6 +7,7 @@
 
 #include "arrange.h"
 #include "gridview.h"
+#include "handles.h"
 #include "history.h"
 #include "model.h"
 #include "projeto.h"
@@ -151,6 +152,19 @@ public:
     // the page, as one step; the selection stays.
     bool editCaption(std::size_t index, const std::string& text);
 
+    // --- Resizing by a handle ------------------------------------------------
+    // A drag on a handle of the symbol at `index` (nothing carried): each
+    // `resizeTo` shows its size at once (see resizeSymbol), and together they
+    // are one step; `endResize` keeps it, `cancelResize` gives the old size
+    // back and leaves no step. Undo, redo, save or another project end it as
+    // `endResize` does.
+    bool beginResize(std::size_t index);
+    bool resizeTo(std::int16_t size);
+    void endResize() { redimensiona_.reset(); }
+    void cancelResize();
+    // The symbol being resized, if any.
+    std::optional<std::size_t> resizing() const;
+
     // --- Clipboard ---------------------------------------------------------
     // Copies of `items` on the current page as one step; they become the
     // selection. See pasteItems for `at` and `bounds`.
@@ -222,6 +236,18 @@ private:
     std::function<GridBounds()> limites_;
     int lote_ = 0;
     DocumentNotice pendente_;
+    // The handle drag under way: its symbol, the project before it and the
+    // key that makes its sizes one step.
+    struct Redimensionamento {
+        std::size_t indice = 0;
+        TProjeto inicio;
+        std::uint64_t chave = 0;
+        std::uint64_t revisao = 0;  // of the history when it last showed a size
+    };
+    std::optional<Redimensionamento> redimensiona_;
+    std::uint64_t gestos_ = 0;
+    void aplicaTamanho(TProjeto alvo);
+    bool redimensionando();
 };
 
 }  // namespace korvanta

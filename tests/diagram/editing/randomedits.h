@@ -1,12 +1,13 @@
 // Random edits from the whole command set, seeded and bounded, so a failing
 // run can be replayed: presses with every tool, kept or not, Escape and Delete, paste,
 // page, grid, border, line width, orientation, title, colour and settings
-// changes, align, distribute, front and back, and undo and redo in between. Changes beside the session are
+// changes, align, distribute, front and back, symbols resized by a handle, and undo and redo in between. Changes beside the session are
 // recorded the way the editor's forms record them.
 #pragma once
 
 #include "arrange.h"
 #include "clipboard.h"
+#include "handles.h"
 #include "history.h"
 #include "projeto.h"
 #include "session.h"
@@ -15,6 +16,8 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korvanta {
 
@@ -32,7 +35,7 @@ public:
 
     // One random edit; returns its name, for messages.
     std::string passo() {
-        switch (numero(18)) {
+        switch (numero(19)) {
         case 0: case 1: case 2: {
             ferramenta(ONULO);
             for (int i = numero(3); i >= 0; --i) pressiona();
@@ -116,6 +119,8 @@ public:
             return "title and settings";
         case 16:
             return arranja();
+        case 17:
+            return redimensiona();
         default: {
             // Colour, size or captions of a symbol, or a copy of it pasted.
             if (projeto_.DadoObjeto.empty()) return "nothing to change";
@@ -164,6 +169,28 @@ private:
         feito();
         return "arrange";
     }
+    // A symbol of the page dragged by a handle through a few sizes, each
+    // shown at once and all recorded as one step, as the document records them.
+    std::string redimensiona() {
+        if (sessao_.busy()) {
+            sessao_.settle();
+            feito();
+            return "settle";
+        }
+        const std::vector<std::size_t> simbolos = allItems(projeto_, currentPage(projeto_)).objetos;
+        if (simbolos.empty()) return "nothing to resize";
+        const std::size_t k = simbolos[static_cast<std::size_t>(numero(static_cast<int>(simbolos.size())))];
+        const TProjeto inicio = projeto_;
+        const std::uint64_t chave = (std::uint64_t{1} << 48) | ++gestos_;
+        for (int i = numero(3); i >= 0; --i) {
+            TProjeto alvo = inicio;
+            resizeSymbol(alvo, k, static_cast<std::int16_t>(1 + numero(5)), gridBounds(vista_));
+            const TProjeto antes = std::exchange(projeto_, std::move(alvo));
+            historico_.record("ResizeSymbol", antes, projeto_, chave);
+        }
+        feito();
+        return "resize";
+    }
     int numero(int n) { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
     TDadoPagina& pagina() { return projeto_.DadoPagina[static_cast<std::size_t>(currentPage(projeto_))]; }
     void pressiona() {
@@ -193,6 +220,7 @@ private:
     std::mt19937 rng_;
     GridView vista_;
     EditStyle estilo_;
+    std::uint64_t gestos_ = 0;
 };
 
 }  // namespace korvanta

@@ -126,6 +126,14 @@ TEST_F(RoutedDocumentTest, EveryWayOfMovingOrSizingRoutesTheChainInTheSameStep) 
         {"B grows", {{1}, {}},
          [](RoutedDocumentTest& t) { t.doc.setSymbolSize(3); },
          [](const TProjeto& p) { return p.DadoObjeto[1].Tamanho == 3; }},
+        {"B dragged to size 3 by a handle", {{1}, {}},
+         [](RoutedDocumentTest& t) {
+             t.doc.beginResize(1);
+             t.doc.resizeTo(2);
+             t.doc.resizeTo(3);
+             t.doc.endResize();
+         },
+         [](const TProjeto& p) { return p.DadoObjeto[1].Tamanho == 3; }},
         {"align B's bottom on C's", {{1, 2}, {}},
          [](RoutedDocumentTest& t) { t.doc.align(Alignment::Bottom); },
          [](const TProjeto& p) { return p.DadoObjeto[1].PosY == 100; }},
