@@ -343,9 +343,7 @@ void ProjectDocument::aplicaTamanho(TProjeto alvo) {
     historico_.record("ResizeSymbol", antes, projeto_, redimensiona_->chave);
     redimensiona_->revisao = historico_.revision();
     // The copy of the selected symbol that the object editor keeps follows it.
-    const std::size_t i = redimensiona_->indice;
-    if (estado_.ObjetoEdicao.Ativo && estado_.ObjetoEdicao.Sequencia == static_cast<std::int16_t>(i))
-        estado_.ObjetoEdicao.Tamanho = projeto_.DadoObjeto[i].Tamanho;
+    sessao_.keepInLine();
     avisa({.records = true});
 }
 
