@@ -24,7 +24,7 @@
 namespace korvanta {
 
 // A click on one part of a spin button.
-inline void gira(TSpinButton* spin, TSpinState parte) {
+inline void clicaParte(TSpinButton* spin, TSpinState parte) {
     ASSERT_NE(spin, nullptr);
     QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, spin->centroDe(parte));
 }
@@ -41,7 +41,7 @@ inline PageView& vistaDe(TFormDiagrama* form) {
 // false when it stopped short (a limit, or redraws held back).
 inline bool zoomPara(TSpinButton* spZoom, const TFormDiagrama* form, int zoom) {
     for (int i = 0; i < 40 && form->pageView().geometry().iZoom != zoom; ++i)
-        gira(spZoom, form->pageView().geometry().iZoom < zoom ? ssUpBtn : ssDownBtn);
+        clicaParte(spZoom, form->pageView().geometry().iZoom < zoom ? ssUpBtn : ssDownBtn);
     return form->pageView().geometry().iZoom == zoom;
 }
 

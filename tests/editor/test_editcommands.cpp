@@ -66,7 +66,7 @@ protected:
         QTest::keyClick(form, Qt::Key_Escape);
     }
     // A click on a part of one of the property bar's spin buttons.
-    void parte(const char* spin, TSpinState p) { gira(filho<TSpinButton>(spin), p); }
+    void parte(const char* spin, TSpinState p) { clicaParte(filho<TSpinButton>(spin), p); }
     // The mark the window shows in its title.
     bool modificado() const { return janela->windowHandle()->title().contains(QLatin1Char('*')); }
 };

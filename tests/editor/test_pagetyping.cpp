@@ -139,7 +139,7 @@ TEST_F(PageTypingTest, ZoomAndPressesEndTheFieldKeepingTheText) {
     processo();
     tecla(Qt::Key_F2);
     QTest::keyClicks(campo(), QStringLiteral("Tank"));
-    gira(filho<TSpinButton>("spZoom"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spZoom"), ssUpBtn);
     EXPECT_FALSE(campoAberto());
     EXPECT_EQ(objetos()[0].Texto1, "Tank");
     // Opened again, it lies over the symbol at the new zoom.

@@ -139,8 +139,8 @@ TEST_F(EditorTest, CtrlWheelZoomStopsAtTheLimitsWithNothingPending) {
 TEST_F(EditorTest, ZoomRequestsDuringARedrawAreAppliedByTheTimer) {
     PageView& vista = vistaDe(form);
     vista.geometry().bAtualizando = true;  // a redraw is under way
-    gira(filho<TSpinButton>("spZoom"), ssUpBtn);
-    gira(filho<TSpinButton>("spZoom"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spZoom"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spZoom"), ssUpBtn);
     EXPECT_EQ(form->pageView().geometry().iZoom, 100);
     EXPECT_EQ(form->pageView().geometry().iMouseWheelZoom, 2);
     vista.geometry().bAtualizando = false;  // its paint has completed
@@ -264,10 +264,10 @@ TEST_F(EditorTest, SmallSheetWithWideBordersAndCoarseGridDrawsNoGrid) {
     acao("AcOrientation")->trigger();
     EXPECT_FALSE(pagina().PagOrientacao);
     auto* borda = filho<TSpinButton>("spBorder");
-    gira(borda, ssRightBtn);
+    clicaParte(borda, ssRightBtn);
     for (int i = 0; i < 7; ++i) {
-        gira(borda, ssUpBtn);
-        gira(borda, ssRightBtn);
+        clicaParte(borda, ssUpBtn);
+        clicaParte(borda, ssRightBtn);
     }
     EXPECT_EQ(pagina().PagBordaHorizontal, 5);
     EXPECT_EQ(pagina().PagBordaVertical, 5);
@@ -401,7 +401,7 @@ protected:
 TEST_F(ScratchTest, EverySymbolToolFollowsTheMouseExactly) {
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(simbolo(OSIMPLE, 16, 16, 2, FnRGB(200, 230, 200))); });
     auto* tamanho = filho<TSpinButton>("spSymbolSize");
-    gira(tamanho, ssUpBtn);
+    clicaParte(tamanho, ssUpBtn);
     filho<TColorButton>("cbFillColor")->SetButtonColor(QColor(250, 240, 200));
     // Every tool of the tool table; those that place a symbol are followed.
     const QList<QAction*> ferramentas = acao("AcPointer")->actionGroup()->actions();
@@ -416,7 +416,7 @@ TEST_F(ScratchTest, EverySymbolToolFollowsTheMouseExactly) {
     // A change of size shows at once on the symbol that follows the mouse.
     ferramenta("AcDecision");
     confere(QPoint(8, 8), "size 2");
-    gira(tamanho, ssUpBtn);
+    clicaParte(tamanho, ssUpBtn);
     confere(QPoint(12, 12), "size 3");
 }
 

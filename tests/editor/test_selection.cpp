@@ -140,8 +140,8 @@ TEST_F(SelectionTest, APressOnASelectedItemCarriesTheGroupAndItsLines) {
 
 TEST_F(EditorTest, RemovingAPageWithDrawingsAsksAndUndoBringsItBack) {
     auto* spin = filho<TSpinButton>("spPage");
-    const auto esquerda = [&] { gira(spin, ssLeftBtn); };
-    gira(spin, ssRightBtn);
+    const auto esquerda = [&] { clicaParte(spin, ssLeftBtn); };
+    clicaParte(spin, ssRightBtn);
     ASSERT_EQ(documento().Paginas, 2);
     {
         RespondePergunta vazia("Yes");
@@ -150,7 +150,7 @@ TEST_F(EditorTest, RemovingAPageWithDrawingsAsksAndUndoBringsItBack) {
         EXPECT_FALSE(vazia.veio) << "an empty page goes without a question";
     }
     ASSERT_EQ(documento().Paginas, 1);
-    gira(spin, ssRightBtn);
+    clicaParte(spin, ssRightBtn);
     cadeia("AcLine", {QPoint(4, 4), QPoint(12, 4)});
     const TProjeto comDesenho = form->document().project();
     {

@@ -272,7 +272,7 @@ TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
     muda([&](TProjeto& p) { paginaAtual(p).PagBordaVertical = 2; });
     muda([&](TProjeto& p) { paginaAtual(p).Titulo = "First"; });
     muda([&](TProjeto& p) { paginaAtual(p).TamanhoLinha = 4; });
-    gira(spin, ssRightBtn);
+    clicaParte(spin, ssRightBtn);
     ASSERT_EQ(documento().Paginas, 2);
     EXPECT_EQ(documento().Pagina, 1);
     EXPECT_EQ(pagina().PagGrade, 15);
@@ -300,7 +300,7 @@ TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
     EXPECT_TRUE(vermelhoNoCentro());
     {
         RespondePergunta sim("Yes");
-        gira(spin, ssLeftBtn);
+        clicaParte(spin, ssLeftBtn);
         EXPECT_TRUE(sim.veio) << "the page held a drawing";
     }
     EXPECT_EQ(documento().Paginas, 1);
@@ -308,21 +308,21 @@ TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
     EXPECT_EQ(form->document().project().DadoPagina.size(), 1u);
     EXPECT_EQ(filho<QLabel>("stPage")->text(), QStringLiteral("Page\n[1/1]"));
     EXPECT_FALSE(vermelhoNoCentro());
-    gira(spin, ssLeftBtn);
+    clicaParte(spin, ssLeftBtn);
     EXPECT_EQ(documento().Paginas, 1);
-    gira(spin, ssRightBtn);
+    clicaParte(spin, ssRightBtn);
     EXPECT_TRUE(vermelhoNoCentro());
-    gira(spin, ssUpBtn);
+    clicaParte(spin, ssUpBtn);
     EXPECT_EQ(documento().Pagina, 0);
-    gira(spin, ssUpBtn);
+    clicaParte(spin, ssUpBtn);
     EXPECT_EQ(documento().Pagina, 0);
-    gira(spin, ssDownBtn);
+    clicaParte(spin, ssDownBtn);
     EXPECT_EQ(documento().Pagina, 1);
 }
 
 TEST_F(EditorTest, SpinButtonsKeepTheirValuesInRange) {
     const auto vezes = [&](int n, const char* spin, TSpinState parte) {
-        for (int i = 0; i < n; ++i) gira(filho<TSpinButton>(spin), parte);
+        for (int i = 0; i < n; ++i) clicaParte(filho<TSpinButton>(spin), parte);
     };
     vezes(40, "spGrid", ssUpBtn);
     EXPECT_EQ(pagina().PagGrade, 36);
@@ -336,9 +336,9 @@ TEST_F(EditorTest, SpinButtonsKeepTheirValuesInRange) {
     EXPECT_EQ(filho<QLabel>("stSymbolSize")->text(), QStringLiteral("Symbol\nsize\n[5]"));
     vezes(9, "spSymbolSize", ssDownBtn);
     EXPECT_EQ(filho<QLabel>("stSymbolSize")->text(), QStringLiteral("Symbol\nsize\n[1]"));
-    gira(filho<TSpinButton>("spBorder"), ssRightBtn);
-    gira(filho<TSpinButton>("spBorder"), ssUpBtn);
-    gira(filho<TSpinButton>("spBorder"), ssCenterBtn);
+    clicaParte(filho<TSpinButton>("spBorder"), ssRightBtn);
+    clicaParte(filho<TSpinButton>("spBorder"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spBorder"), ssCenterBtn);
     EXPECT_EQ(pagina().PagBordaHorizontal, 0);
     EXPECT_EQ(pagina().PagBordaVertical, 0);
 }
@@ -354,7 +354,7 @@ TEST_F(EditorTest, EveryChangeOfTheProjectEnablesSave) {
     o.FillColor = FnRGB(255, 255, 255);
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
     const auto seleciona = [this] { form->document().select(Selection{{0}, {}}); };
-    const auto parte = [this](const char* spin, TSpinState p) { gira(filho<TSpinButton>(spin), p); };
+    const auto parte = [this](const char* spin, TSpinState p) { clicaParte(filho<TSpinButton>(spin), p); };
     QAction* salvar = acao("AcSaveFile");
     // The symbol's own changes come while its page is the current one.
     const std::pair<const char*, std::function<void()>> mudancas[] = {
@@ -402,7 +402,7 @@ TEST_F(EditorTest, CurrentPageBeyondThePagesFailsNowhere) {
         auto* spin = filho<TSpinButton>(nome);
         for (TSpinState parte : {ssUpBtn, ssDownBtn, ssLeftBtn, ssRightBtn, ssCenterBtn})
             if (spin->estilo() != TSpinStyle::stNormalVertical || parte == ssUpBtn || parte == ssDownBtn)
-                gira(spin, parte);
+                clicaParte(spin, parte);
     }
     acao("AcOrientation")->trigger();
     acao("AcBorder")->trigger();
@@ -413,15 +413,15 @@ TEST_F(EditorTest, CurrentPageBeyondThePagesFailsNowhere) {
     tecla(Qt::Key_Escape);
     EXPECT_TRUE(objetos().empty());
     // Going up from beyond the pages lands on a page that exists.
-    gira(filho<TSpinButton>("spPage"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spPage"), ssUpBtn);
     EXPECT_EQ(documento().Pagina, 0);
 }
 
 TEST_F(EditorTest, NewStartsAnEmptyProjectAtOneHundredPercent) {
     cadeia("AcLine", {QPoint(4, 4), QPoint(8, 4)});
-    gira(filho<TSpinButton>("spPage"), ssRightBtn);
-    gira(filho<TSpinButton>("spZoom"), ssUpBtn);
-    gira(filho<TSpinButton>("spSymbolSize"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spPage"), ssRightBtn);
+    clicaParte(filho<TSpinButton>("spZoom"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spSymbolSize"), ssUpBtn);
     {
         RespondePergunta descarta("Discard");
         acao("AcMenuNew")->trigger();

@@ -168,7 +168,7 @@ TEST_F(EditorTest, LowerIndexIsLiftedAndOtherPagesAreNeverHit) {
 }
 
 TEST_F(EditorTest, PlacingASymbolSelectsItAndReturnsToThePointer) {
-    gira(filho<TSpinButton>("spSymbolSize"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spSymbolSize"), ssUpBtn);
     ferramenta("AcDecision");
     move(10, 10);
     EXPECT_TRUE(form->document().state().ObjetoMovel.Ativo);
