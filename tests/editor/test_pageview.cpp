@@ -145,7 +145,9 @@ TEST_F(EditorTest, ZoomRequestsDuringARedrawAreAppliedByTheTimer) {
     EXPECT_EQ(form->pageView().geometry().iMouseWheelZoom, 2);
     vista.geometry().bAtualizando = false;  // its paint has completed
     vista.zoomSteps(0);
-    QTRY_COMPARE(form->pageView().geometry().iZoom, std::int16_t(120));
+    // Waited for, then checked here: QtTest's QTRY macros tell only QtTest of a failure.
+    QTest::qWaitFor([&] { return form->pageView().geometry().iZoom == 120; });
+    EXPECT_EQ(form->pageView().geometry().iZoom, 120);
     EXPECT_EQ(form->pageView().geometry().iMouseWheelZoom, 0);
 }
 
@@ -181,7 +183,8 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     for (int i = 0; i < 15; ++i) roda(120);
     paginaVista.geometry().bAtualizando = false;
     paginaVista.zoomSteps(0);
-    QTRY_COMPARE(form->pageView().geometry().iZoom, std::int16_t(200));
+    QTest::qWaitFor([&] { return form->pageView().geometry().iZoom == 200; });
+    ASSERT_EQ(form->pageView().geometry().iZoom, 200);
     EXPECT_EQ(caixa->size(), form->pageView().pageSize());
     // Half a pixel: the scroll position is a whole pixel.
     const double meioPixel = 0.5 / form->pageView().geometry().sZoom + 1e-9;
@@ -360,7 +363,8 @@ TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
             ASSERT_EQ(tela, inteira.copy(area)) << zoom << " scrolled to " << area.x() << "," << area.y();
         }
         // Once the margin is drawn, all the view holds is right too.
-        QTRY_VERIFY_WITH_TIMEOUT(form->pageView().viewImage() == inteira.copy(form->pageView().viewArea()), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->pageView().viewImage() == inteira.copy(form->pageView().viewArea()); }))
+            << zoom;
         if (caso.zoom >= 160) {
             EXPECT_LT(form->pageView().viewImage().sizeInBytes(), inteira.sizeInBytes() / 2) << zoom;
         }
