@@ -2,6 +2,7 @@
 // presses, lined up and put in front from the Edit menu and the keys, and
 // taken back with one undo each.
 #include "editorfixture.h"
+#include "formseam.h"
 
 #include <QMenu>
 
@@ -14,7 +15,6 @@ protected:
         EditorTest::SetUp();
         // Three boxes at different heights.
         for (auto [x, y] : {P{8, 16}, P{24, 24}, P{40, 12}}) muda([&](TProjeto& p) { p.DadoObjeto.push_back(caixa(x, y)); });
-        form->FnEscrevePagina(true, false);
         QApplication::processEvents();
     }
     void comShift(int qx, int qy) {
@@ -40,34 +40,34 @@ TEST_F(ArrangeCommandsTest, ShiftPickedSymbolsAlignFromTheEditMenuAndGoToTheFron
     QAction* distribui = doMenu("AcDistributeHorizontally");
     QAction* frente = doMenu("AcBringToFront");
     ASSERT_TRUE(topo && distribui && frente);
-    EXPECT_TRUE(form->pmEdit->actions().contains(form->mnArrange->menuAction())) << "in the pop-up menu too";
+    EXPECT_TRUE(menuDaPagina(janela->canvas_Diagrama)->actions().contains(acao("mnArrange"))) << "in the pop-up menu too";
     EXPECT_EQ(frente->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight));
     EXPECT_FALSE(topo->isEnabled());
     EXPECT_FALSE(frente->isEnabled());
 
-    const TProjeto inicial = form->Projeto;
+    const TProjeto inicial = form->document().project();
     comShift(8, 16);
     EXPECT_TRUE(frente->isEnabled());
     EXPECT_FALSE(topo->isEnabled()) << "one symbol has nothing to line up with";
     comShift(24, 24);
     EXPECT_TRUE(topo->isEnabled());
     EXPECT_FALSE(distribui->isEnabled()) << "spacing needs three";
-    ASSERT_EQ(form->Documento.selection().objetos, (std::vector<std::size_t>{0, 1}));
+    ASSERT_EQ(form->document().selection().objetos, (std::vector<std::size_t>{0, 1}));
 
     topo->trigger();
     EXPECT_EQ(lugares(), (std::vector<P>{{8, 16}, {24, 16}, {40, 12}}));
-    EXPECT_EQ(form->Historico.count(), 1u);
-    EXPECT_EQ(form->AcUndo->text(), FnReadLanguage(QStringLiteral("Undo")) + ' ' + FnReadLanguage(QStringLiteral("AlignItems")));
-    form->AcUndo->trigger();
-    EXPECT_EQ(form->Projeto, inicial);
+    EXPECT_EQ(form->document().history().count(), 1u);
+    EXPECT_EQ(acao("AcUndo")->text(), FnReadLanguage(QStringLiteral("Undo")) + ' ' + FnReadLanguage(QStringLiteral("AlignItems")));
+    acao("AcUndo")->trigger();
+    EXPECT_EQ(form->document().project(), inicial);
 
     // The two picked go over the third; the selection goes with them.
     QTest::keyClick(janela.get(), Qt::Key_BracketRight, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(lugares(), (std::vector<P>{{40, 12}, {8, 16}, {24, 24}}));
-    EXPECT_EQ(form->Documento.selection().objetos, (std::vector<std::size_t>{1, 2}));
-    form->AcUndo->trigger();
-    EXPECT_EQ(form->Projeto, inicial);
-    EXPECT_EQ(form->Documento.selection().objetos, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(form->document().selection().objetos, (std::vector<std::size_t>{1, 2}));
+    acao("AcUndo")->trigger();
+    EXPECT_EQ(form->document().project(), inicial);
+    EXPECT_EQ(form->document().selection().objetos, (std::vector<std::size_t>{0, 1}));
 }
 
 }  // namespace

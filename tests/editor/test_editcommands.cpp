@@ -2,6 +2,7 @@
 // undo and redo of each kind of edit, the clean point, and the clipboard
 // between pages and between two editors of one process.
 #include "editorfixture.h"
+#include "formseam.h"
 
 #include "clipboard.h"
 #include "colorbutton.h"
@@ -62,8 +63,10 @@ protected:
     void coloca(const char* nomeFerramenta, int gx, int gy) {
         ferramenta(nomeFerramenta);
         clica(gx, gy);
-        form->close();
+        QTest::keyClick(form, Qt::Key_Escape);
     }
+    // A click on a part of one of the property bar's spin buttons.
+    void parte(const char* spin, TSpinState p) { clicaParte(filho<TSpinButton>(spin), p); }
     // The mark the window shows in its title.
     bool modificado() const { return janela->windowHandle()->title().contains(QLatin1Char('*')); }
 };
@@ -78,55 +81,55 @@ TEST_F(EditCommandsTest, UndoAndRedoRetraceEachKindOfEdit) {
         {"MoveItem", [&] { clica(8, 8); clica(16, 8); }},
         {"DrawLines", [&] { cadeia("AcLink", {QPoint(4, 20), QPoint(12, 20), QPoint(12, 28)}); }},
         {"MoveItem", [&] { clica(12, 20); clica(14, 22); }},
-        {"ChangeSymbolSize", [&] { clica(16, 8); clica(16, 8); form->evSymbolSizeClick(ssUpBtn); }},
-        {"ChangeGrid", [&] { form->evGridClick(ssUpBtn); }},
-        {"ChangeBorder", [&] { form->evStarBorderClick(ssRightBtn); }},
-        {"ChangeLineWidth", [&] { form->evLineSizeClick(ssUpBtn); }},
-        {"ChangeOrientation", [&] { form->AcOrientation->trigger(); }},
-        {"AddPage", [&] { form->evStarPageClick(ssRightBtn); }},
-        {"ChangeGrid", [&] { form->AcGrid->trigger(); }},
-        {"RemovePage", [&] { form->evStarPageClick(ssLeftBtn); }},
+        {"ChangeSymbolSize", [&] { clica(16, 8); clica(16, 8); parte("spSymbolSize", ssUpBtn); }},
+        {"ChangeGrid", [&] { parte("spGrid", ssUpBtn); }},
+        {"ChangeBorder", [&] { parte("spBorder", ssRightBtn); }},
+        {"ChangeLineWidth", [&] { parte("spLineSize", ssUpBtn); }},
+        {"ChangeOrientation", [&] { acao("AcOrientation")->trigger(); }},
+        {"AddPage", [&] { parte("spPage", ssRightBtn); }},
+        {"ChangeGrid", [&] { acao("AcGrid")->trigger(); }},
+        {"RemovePage", [&] { parte("spPage", ssLeftBtn); }},
     };
-    std::vector<TProjeto> estados{form->Projeto};
-    std::vector<QSize> folhas{form->FnTamanhoPagina()};
+    std::vector<TProjeto> estados{form->document().project()};
+    std::vector<QSize> folhas{form->pageView().pageSize()};
     for (const Edicao& e : edicoes) {
         e.faz();
-        EXPECT_EQ(form->AcUndo->text(), comando("Undo", e.passo));
-        ASSERT_NE(form->Projeto, estados.back()) << e.passo;
-        estados.push_back(form->Projeto);
-        folhas.push_back(form->FnTamanhoPagina());
+        EXPECT_EQ(acao("AcUndo")->text(), comando("Undo", e.passo));
+        ASSERT_NE(form->document().project(), estados.back()) << e.passo;
+        estados.push_back(form->document().project());
+        folhas.push_back(form->pageView().pageSize());
     }
-    EXPECT_EQ(form->Historico.count(), edicoes.size());
+    EXPECT_EQ(form->document().history().count(), edicoes.size());
     for (std::size_t i = edicoes.size(); i-- > 0;) {
-        form->AcUndo->trigger();
-        EXPECT_EQ(form->Projeto, estados[i]) << "undo " << edicoes[i].passo;
-        EXPECT_EQ(form->FnTamanhoPagina(), folhas[i]) << "the page shows the sheet it had";
-        EXPECT_EQ(form->AcRedo->text(), comando("Redo", edicoes[i].passo));
+        acao("AcUndo")->trigger();
+        EXPECT_EQ(form->document().project(), estados[i]) << "undo " << edicoes[i].passo;
+        EXPECT_EQ(form->pageView().pageSize(), folhas[i]) << "the page shows the sheet it had";
+        EXPECT_EQ(acao("AcRedo")->text(), comando("Redo", edicoes[i].passo));
     }
-    EXPECT_FALSE(form->AcUndo->isEnabled());
-    EXPECT_EQ(form->AcUndo->text(), FnReadLanguage(QStringLiteral("Undo")));
-    for (std::size_t i = 0; i < edicoes.size(); ++i) form->AcRedo->trigger();
-    EXPECT_EQ(form->Projeto, estados.back());
-    EXPECT_FALSE(form->AcRedo->isEnabled());
+    EXPECT_FALSE(acao("AcUndo")->isEnabled());
+    EXPECT_EQ(acao("AcUndo")->text(), FnReadLanguage(QStringLiteral("Undo")));
+    for (std::size_t i = 0; i < edicoes.size(); ++i) acao("AcRedo")->trigger();
+    EXPECT_EQ(form->document().project(), estados.back());
+    EXPECT_FALSE(acao("AcRedo")->isEnabled());
 }
 
 TEST_F(EditCommandsTest, TheCleanPointFollowsSaveUndoAndRedo) {
     QTemporaryDir dir;
     coloca("AcCircle", 8, 8);
-    ASSERT_TRUE(form->FnSalvaComoArquivo(dir.filePath(QStringLiteral("clean.kvt")), QString()));
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+    ASSERT_TRUE(salvaComo(form, acao("AcMenuSaveAs"), dir.filePath(QStringLiteral("clean.kvt"))));
+    EXPECT_FALSE(acao("AcSaveFile")->isEnabled());
     EXPECT_FALSE(modificado());
 
     clica(8, 8);
     clica(8, 8);  // lifted and put down where it was
-    EXPECT_FALSE(form->FnAlterado()) << "a lift and drop on the same spot is no change";
+    EXPECT_FALSE(form->document().modified()) << "a lift and drop on the same spot is no change";
 
     clica(8, 8);
     clica(16, 16);
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
     EXPECT_TRUE(modificado());
-    form->AcUndo->trigger();
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+    acao("AcUndo")->trigger();
+    EXPECT_FALSE(acao("AcSaveFile")->isEnabled());
     EXPECT_FALSE(modificado());
     {
         FechaPergunta pergunta;
@@ -134,19 +137,19 @@ TEST_F(EditCommandsTest, TheCleanPointFollowsSaveUndoAndRedo) {
         QTest::qWait(50);
         EXPECT_FALSE(pergunta.veio) << "back at the saved project: nothing to ask";
     }
-    form->AcRedo->trigger();
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    acao("AcRedo")->trigger();
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
     EXPECT_TRUE(modificado());
     {
         FechaPergunta pergunta;
         EXPECT_FALSE(form->FnConfirmaDescarte());
         EXPECT_TRUE(pergunta.veio);
     }
-    form->AcMenuSave->trigger();
+    acao("AcMenuSave")->trigger();
     EXPECT_FALSE(modificado());
-    form->AcUndo->trigger();
+    acao("AcUndo")->trigger();
     EXPECT_TRUE(modificado()) << "undoing past the save is a change";
-    form->AcRedo->trigger();
+    acao("AcRedo")->trigger();
     EXPECT_FALSE(modificado()) << "redoing back to the save is no change";
 }
 
@@ -155,11 +158,11 @@ TEST_F(EditCommandsTest, SavingPutsBackWhatThePointerCarries) {
     coloca("AcCircle", 8, 8);
     clica(8, 8);  // lifted: off the page until it is put down
     move(20, 20);
-    ASSERT_TRUE(form->FnSalvaComoArquivo(dir.filePath(QStringLiteral("carried.kvt")), QString()));
+    ASSERT_TRUE(salvaComo(form, acao("AcMenuSaveAs"), dir.filePath(QStringLiteral("carried.kvt"))));
     EXPECT_TRUE(objetos()[0].Ativo);
     EXPECT_EQ(objetos()[0].PosX, 8);
-    EXPECT_FALSE(form->Estado.ObjetoMovel.Ativo);
-    EXPECT_FALSE(form->FnAlterado());
+    EXPECT_FALSE(form->document().state().ObjetoMovel.Ativo);
+    EXPECT_FALSE(form->document().modified());
     EXPECT_GT(objetos()[0].ID, 0) << "the symbol has its row in the file";
 }
 
@@ -182,7 +185,7 @@ TEST_F(EditCommandsTest, TheStandardKeysReachTheEditCommands) {
     tecla(Qt::Key_Delete);  // the pasted copy is selected
     EXPECT_FALSE(objetos()[1].Ativo);
     EXPECT_TRUE(objetos()[0].Ativo);
-    EXPECT_EQ(form->AcUndo->text(), comando("Undo", "DeleteItems"));
+    EXPECT_EQ(acao("AcUndo")->text(), comando("Undo", "DeleteItems"));
     QTest::keySequence(janela.get(), QKeySequence::Undo);
     EXPECT_TRUE(objetos()[1].Ativo);
 }
@@ -191,7 +194,7 @@ TEST_F(EditCommandsTest, TheStandardKeysReachTheEditCommands) {
 TEST_F(EditCommandsTest, UndoAndRedoNameTheStepInTheLanguagesOwnOrder) {
     coloca("AcCircle", 8, 8);
     coloca("AcCircle", 16, 8);
-    form->AcUndo->trigger();  // one placing to undo, one to redo
+    acao("AcUndo")->trigger();  // one placing to undo, one to redo
     const struct {
         const char* idioma;
         const char* desfaz;
@@ -204,8 +207,8 @@ TEST_F(EditCommandsTest, UndoAndRedoNameTheStepInTheLanguagesOwnOrder) {
     };
     for (const auto& c : casos) {
         FormIdioma->FnAcao(QString::fromLatin1(c.idioma))->trigger();
-        EXPECT_EQ(form->AcUndo->text(), QString::fromUtf8(c.desfaz)) << c.idioma;
-        EXPECT_EQ(form->AcRedo->text(), QString::fromUtf8(c.refaz)) << c.idioma;
+        EXPECT_EQ(acao("AcUndo")->text(), QString::fromUtf8(c.desfaz)) << c.idioma;
+        EXPECT_EQ(acao("AcRedo")->text(), QString::fromUtf8(c.refaz)) << c.idioma;
     }
 }
 
@@ -216,20 +219,20 @@ TEST_F(EditCommandsTest, ThePropertyBarFollowsUndoAndRedo) {
     coloca("AcCircle", 8, 8);
     clica(8, 8);
     clica(8, 8);  // selected
-    ASSERT_TRUE(form->Estado.ObjetoEdicao.Ativo);
-    form->evSymbolSizeClick(ssUpBtn);
-    form->cbFillColor->SetButtonColor(Qt::red);
-    form->close();
-    form->evLineSizeClick(ssUpBtn);
-    form->evStarPageClick(ssRightBtn);
-    ASSERT_TRUE(form->stSymbolSize->text().endsWith(QStringLiteral("[2]")));
+    ASSERT_NE(form->document().selectedSymbol(), nullptr);
+    parte("spSymbolSize", ssUpBtn);
+    filho<TColorButton>("cbFillColor")->SetButtonColor(Qt::red);
+    QTest::keyClick(form, Qt::Key_Escape);  // the object editor
+    parte("spLineSize", ssUpBtn);
+    parte("spPage", ssRightBtn);
+    ASSERT_TRUE(filho<QLabel>("stSymbolSize")->text().endsWith(QStringLiteral("[2]")));
     const auto barra = [&] {
-        return std::tuple(form->stSymbolSize->text(), form->cbFillColor->ButtonColor(), form->stLineSize->text(),
-                          form->stPage->text());
+        return std::tuple(filho<QLabel>("stSymbolSize")->text(), filho<TColorButton>("cbFillColor")->ButtonColor(), filho<QLabel>("stLineSize")->text(),
+                          filho<QLabel>("stPage")->text());
     };
     std::vector<decltype(barra())> estados{barra()};
     for (int i = 0; i < 4; ++i) {
-        form->AcUndo->trigger();
+        acao("AcUndo")->trigger();
         estados.push_back(barra());
     }
     const auto [tamanho, cor, linha, pagina] = estados.back();
@@ -238,9 +241,9 @@ TEST_F(EditCommandsTest, ThePropertyBarFollowsUndoAndRedo) {
     EXPECT_TRUE(linha.endsWith(QStringLiteral("[2]"))) << linha.toStdString();  // a new page's width
     EXPECT_TRUE(pagina.endsWith(QStringLiteral("[1/1]"))) << pagina.toStdString();
     EXPECT_EQ(objetos()[0].Tamanho, 1);
-    EXPECT_EQ(form->Historico.count(), 5u) << "showing a colour is no new step";
+    EXPECT_EQ(form->document().history().count(), 5u) << "showing a colour is no new step";
     for (int i = 3; i >= 0; --i) {
-        form->AcRedo->trigger();
+        acao("AcRedo")->trigger();
         EXPECT_EQ(barra(), estados[static_cast<std::size_t>(i)]) << "redo " << 4 - i;
     }
 }
@@ -249,38 +252,39 @@ TEST_F(EditCommandsTest, CopyAndPasteBetweenTwoEditorsAndAcrossPages) {
     coloca("AcDecision", 8, 8);
     clica(8, 8);
     clica(8, 8);
-    form->Documento.edit("EditSymbol", [](TProjeto& p) {
+    form->document().edit("EditSymbol", [](TProjeto& p) {
         p.DadoObjeto[0].Texto1 = "pump\nline two";
         p.DadoObjeto[0].Texto3 = "a=b\\c";
     });
-    form->AcCopy->trigger();
+    acao("AcCopy")->trigger();
     const QMimeData* dados = QApplication::clipboard()->mimeData();
     ASSERT_TRUE(dados->hasFormat(QString::fromLatin1(SymbolsMimeType)));
     EXPECT_TRUE(dados->hasImage()) << "other programs get a picture";
 
     TFormDiagrama outro;
-    outro.AcMenuNewExecute();
-    outro.AcPasteExecute();
-    ASSERT_EQ(outro.Projeto.DadoObjeto.size(), 1u);
+    const auto deOutro = [&](const char* nome) { return outro.findChild<QAction*>(QString::fromLatin1(nome)); };
+    deOutro("AcMenuNew")->trigger();
+    deOutro("AcPaste")->trigger();
+    ASSERT_EQ(outro.document().project().DadoObjeto.size(), 1u);
     TDadoObjeto esperado = objetos()[0];
     esperado.PosX = esperado.PosY = 12;  // one grid step away
-    EXPECT_EQ(outro.Projeto.DadoObjeto[0], esperado);
-    EXPECT_TRUE(outro.FnAlterado());
-    EXPECT_EQ(outro.AcUndo->text(), comando("Undo", "PasteItems"));
+    EXPECT_EQ(outro.document().project().DadoObjeto[0], esperado);
+    EXPECT_TRUE(outro.document().modified());
+    EXPECT_EQ(deOutro("AcUndo")->text(), comando("Undo", "PasteItems"));
 
-    form->evStarPageClick(ssRightBtn);  // a second page, now current
-    form->AcPasteExecute();
+    parte("spPage", ssRightBtn);  // a second page, now current
+    acao("AcPaste")->trigger();
     ASSERT_EQ(objetos().size(), 2u);
     EXPECT_EQ(objetos()[1].Pagina, 1);
     EXPECT_EQ(objetos()[1].Texto1, "pump\nline two");
 
-    form->AcDuplicateExecute();  // the pasted copy is selected
+    acao("AcDuplicate")->trigger();  // the pasted copy is selected
     ASSERT_EQ(objetos().size(), 3u);
     EXPECT_EQ(objetos()[2].PosX, objetos()[1].PosX + 4);
-    form->AcCutExecute();
+    acao("AcCut")->trigger();
     EXPECT_FALSE(objetos()[2].Ativo);
-    EXPECT_EQ(form->AcUndo->text(), comando("Undo", "CutItems"));
-    form->AcUndo->trigger();
+    EXPECT_EQ(acao("AcUndo")->text(), comando("Undo", "CutItems"));
+    acao("AcUndo")->trigger();
     EXPECT_TRUE(objetos()[2].Ativo);
 }
 
@@ -288,13 +292,14 @@ TEST_F(EditCommandsTest, ThePopUpMenuPastesWhereItOpened) {
     coloca("AcCircle", 8, 8);
     clica(8, 8);
     clica(8, 8);
-    form->AcCopy->trigger();
+    acao("AcCopy")->trigger();
     const QPoint ponto = pixel(24, 16);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, ponto, janela->canvas_Diagrama->mapToGlobal(ponto));
     QApplication::sendEvent(janela->canvas_Diagrama, &menu);
-    ASSERT_TRUE(form->pmEdit->isVisible());
-    form->AcPaste->trigger();
-    form->pmEdit->hide();
+    auto* aberto = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(aberto, nullptr);
+    acao("AcPaste")->trigger();
+    aberto->hide();
     ASSERT_EQ(objetos().size(), 2u);
     EXPECT_EQ(objetos()[1].PosX, 24);
     EXPECT_EQ(objetos()[1].PosY, 16);

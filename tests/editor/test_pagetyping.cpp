@@ -1,6 +1,7 @@
 // Keeping a tool (a double click on its button, Shift while placing) and
 // typing a caption on the page, through real mouse and key events.
 #include "editorfixture.h"
+#include "formseam.h"
 #include "renderer.h"
 #include "spinbutton.h"
 
@@ -24,7 +25,8 @@ protected:
         QTest::mouseDClick(w, Qt::LeftButton);
         QTest::mouseRelease(w, Qt::LeftButton);
     }
-    QLineEdit* campo() const { return form->leLegendaPagina; }
+    // The caption field over the page, while it is open.
+    QLineEdit* campo() const { return janela->canvas_Diagrama->findChild<QLineEdit*>(QStringLiteral("leLegendaPagina")); }
     bool campoAberto() const { return campo() && campo()->isVisible(); }
     // A process symbol placed at quarter point (8, 8), selected, its object
     // editor closed again.
@@ -32,7 +34,8 @@ protected:
         ferramenta("AcSimpleProcess");
         clica(8, 8);
         ASSERT_EQ(objetos().size(), 1u);
-        form->close();
+        QTest::keyClick(form, Qt::Key_Escape);
+        ASSERT_FALSE(naTela(form));
     }
 };
 
@@ -42,8 +45,8 @@ TEST_F(PageTypingTest, ADoubleClickedToolPlacesUntilEscapeAndItsButtonShowsIt) {
     const QString dicaLivre = circulo->toolTip();
     const qint64 iconeLivre = circulo->icon().cacheKey();
     duploClique(circulo);
-    EXPECT_TRUE(form->Sessao.locked());
-    EXPECT_EQ(form->Sessao.tool(), OCIRCLE);
+    EXPECT_TRUE(form->document().session().locked());
+    EXPECT_EQ(form->document().session().tool(), OCIRCLE);
     EXPECT_TRUE(circulo->isChecked());
     EXPECT_NE(circulo->icon().cacheKey(), iconeLivre) << "the locked button wears a padlock";
     EXPECT_TRUE(circulo->toolTip().contains(FnReadLanguage(QStringLiteral("ToolLockedHint"))));
@@ -58,11 +61,11 @@ TEST_F(PageTypingTest, ADoubleClickedToolPlacesUntilEscapeAndItsButtonShowsIt) {
     EXPECT_EQ(objetos()[1].Objeto, OCIRCLE);
     EXPECT_EQ(objetos()[1].PosX, 20);
     EXPECT_TRUE(circulo->isChecked());
-    EXPECT_FALSE(form->isVisible()) << "no object editor between placements of a kept tool";
+    EXPECT_FALSE(naTela(form)) << "no object editor between placements of a kept tool";
 
     tecla(Qt::Key_Escape);
-    EXPECT_FALSE(form->Sessao.locked());
-    EXPECT_TRUE(form->AcPointer->isChecked());
+    EXPECT_FALSE(form->document().session().locked());
+    EXPECT_TRUE(acao("AcPointer")->isChecked());
     EXPECT_EQ(circulo->icon().cacheKey(), iconeLivre);
     EXPECT_EQ(circulo->toolTip(), dicaLivre);
     clica(32, 8);
@@ -70,28 +73,28 @@ TEST_F(PageTypingTest, ADoubleClickedToolPlacesUntilEscapeAndItsButtonShowsIt) {
 
     // A single click on a tool keeps today's one placement and its editor.
     QTest::mouseClick(circulo, Qt::LeftButton);
-    EXPECT_FALSE(form->Sessao.locked());
+    EXPECT_FALSE(form->document().session().locked());
     clica(32, 8);
     EXPECT_EQ(objetos().size(), 3u);
-    EXPECT_TRUE(form->AcPointer->isChecked());
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(acao("AcPointer")->isChecked());
+    EXPECT_TRUE(naTela(form));
 }
 
 TEST_F(PageTypingTest, ShiftWhilePlacingKeepsTheToolAndThePointerEndsIt) {
     ferramenta("AcDecision");
     QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, Qt::ShiftModifier, pixel(8, 8));
-    EXPECT_TRUE(form->Sessao.locked());
+    EXPECT_TRUE(form->document().session().locked());
     clica(20, 8);
     ASSERT_EQ(objetos().size(), 2u);
     QTest::mouseClick(botao("AcPointer"), Qt::LeftButton);
-    EXPECT_FALSE(form->Sessao.locked());
+    EXPECT_FALSE(form->document().session().locked());
     clica(32, 20);
     EXPECT_EQ(objetos().size(), 2u);
 }
 
 TEST_F(PageTypingTest, F2EditsTheCaptionOnThePageAsOneStep) {
     processo();
-    const std::size_t passos = form->Historico.index();
+    const std::size_t passos = form->document().history().index();
     tecla(Qt::Key_F2);
     ASSERT_TRUE(campoAberto());
     EXPECT_TRUE(campo()->geometry().contains(pixel(8, 8))) << "laid over the symbol";
@@ -99,9 +102,9 @@ TEST_F(PageTypingTest, F2EditsTheCaptionOnThePageAsOneStep) {
     QTest::keyClick(campo(), Qt::Key_Return);
     EXPECT_FALSE(campoAberto());
     EXPECT_EQ(objetos()[0].Texto1, "Open valve");
-    EXPECT_EQ(form->Historico.index(), passos + 1);
-    EXPECT_EQ(form->Historico.undoText(), "EditCaption");
-    EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo) << "the symbol stays selected";
+    EXPECT_EQ(form->document().history().index(), passos + 1);
+    EXPECT_EQ(form->document().history().undoText(), "EditCaption");
+    EXPECT_EQ(form->document().selectedSymbol(), &objetos()[0]) << "the symbol stays selected";
 
     // F2 offers the caption selected; Escape drops what was typed.
     tecla(Qt::Key_F2);
@@ -112,11 +115,11 @@ TEST_F(PageTypingTest, F2EditsTheCaptionOnThePageAsOneStep) {
     QTest::keyClick(campo(), Qt::Key_Escape);
     EXPECT_FALSE(campoAberto());
     EXPECT_EQ(objetos()[0].Texto1, "Open valve");
-    EXPECT_EQ(form->Historico.index(), passos + 1);
+    EXPECT_EQ(form->document().history().index(), passos + 1);
 
     // Escape on the page now lets go of the selection, as before.
     tecla(Qt::Key_Escape);
-    EXPECT_FALSE(form->Estado.ObjetoEdicao.Ativo);
+    EXPECT_EQ(form->document().selectedSymbol(), nullptr);
 
     // With nothing selected, a typed letter edits the symbol last placed,
     // and replaces its caption.
@@ -126,9 +129,9 @@ TEST_F(PageTypingTest, F2EditsTheCaptionOnThePageAsOneStep) {
     QTest::keyClicks(campo(), QStringLiteral("ump"));
     QTest::keyClick(campo(), Qt::Key_Enter);
     EXPECT_EQ(objetos()[0].Texto1, "Pump");
-    EXPECT_EQ(form->Historico.index(), passos + 2);
+    EXPECT_EQ(form->document().history().index(), passos + 2);
 
-    form->AcUndoExecute();
+    acao("AcUndo")->trigger();
     EXPECT_EQ(objetos()[0].Texto1, "Open valve");
 }
 
@@ -136,7 +139,7 @@ TEST_F(PageTypingTest, ZoomAndPressesEndTheFieldKeepingTheText) {
     processo();
     tecla(Qt::Key_F2);
     QTest::keyClicks(campo(), QStringLiteral("Tank"));
-    form->evZoomClick(ssUpBtn);
+    clicaParte(filho<TSpinButton>("spZoom"), ssUpBtn);
     EXPECT_FALSE(campoAberto());
     EXPECT_EQ(objetos()[0].Texto1, "Tank");
     // Opened again, it lies over the symbol at the new zoom.
@@ -162,7 +165,7 @@ TEST_F(PageTypingTest, KindsThatDrawNoCaptionAndKeysWithCommandsOpenNothing) {
             if (!FnLegendasDesenhadas(TObjeto(k))[0]) mudo = TObjeto(k);
     ASSERT_NE(mudo, ONULO) << "some kind draws no first caption";
     muda([&](TProjeto& p) { p.DadoObjeto[0].Objeto = mudo; });
-    form->Documento.select(Selection{{0}, {}});
+    form->document().select(Selection{{0}, {}});
     tecla(Qt::Key_F2);
     QTest::keyClick(janela->canvas_Diagrama, Qt::Key_X);
     EXPECT_FALSE(campoAberto());

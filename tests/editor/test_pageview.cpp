@@ -1,6 +1,7 @@
 // The page view under the real main window: sheet, margins, grid, title,
 // zoom and its coalescing, and the scratch bitmap that follows the mouse.
 #include "editorfixture.h"
+#include "formseam.h"
 #include "pagina.h"
 
 #include "colorbutton.h"
@@ -10,6 +11,7 @@
 #include "selection.h"
 #include "tesmira.h"
 
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -75,35 +77,36 @@ TEST_F(EditorTest, NewProjectShowsA4SheetWithTwentyByTwentyNineGrid) {
     EXPECT_GT(RevisaoAtual, 0);
     EXPECT_EQ(janela->windowHandle()->title(), QStringLiteral("Korvanta V1.%1").arg(RevisaoAtual));
     EXPECT_TRUE(janela->isEnabled());
-    const QImage img = form->FnPaginaInteira();
+    const QImage img = form->pageView().wholePage();
     EXPECT_EQ(img.size(), QSize(819, 1158));
-    EXPECT_EQ(form->FnTamanhoPagina(), QSize(819, 1158));
+    EXPECT_EQ(form->pageView().pageSize(), QSize(819, 1158));
     EXPECT_EQ(janela->canvas_Diagrama->size(), QSize(819, 1158));
-    EXPECT_DOUBLE_EQ(form->Vista->geometry().sMargemHorizontal, 5.0);
-    EXPECT_DOUBLE_EQ(form->Vista->geometry().sMargemVertical, 3.5);
+    EXPECT_DOUBLE_EQ(form->pageView().geometry().sMargemHorizontal, 5.0);
+    EXPECT_DOUBLE_EQ(form->pageView().geometry().sMargemVertical, 3.5);
     // 21 vertical and 30 horizontal lines bound 20 × 29 cells; each is
     // counted across the inside of one cell, where no line of the other
     // direction runs.
     EXPECT_EQ(colunasDaGrade(img, 212, 246), 21);
     EXPECT_EQ(linhasDaGrade(img, 218, 250), 30);
-    EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
-    EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[1/1]"));
+    EXPECT_EQ(filho<QLabel>("stZoom")->text(), QStringLiteral("Zoom\n[100%]"));
+    EXPECT_EQ(filho<QLabel>("stPage")->text(), QStringLiteral("Page\n[1/1]"));
 }
 
 // A project started or opened is shown from the top-left of its page.
 TEST_F(EditorTest, NewAndOpenShowTheTopLeftOfThePage) {
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("top.kvt"));
-    ASSERT_TRUE(form->FnSalvaComoArquivo(arquivo, QString()));
-    form->FnZoomPara(200);
+    ASSERT_TRUE(salvaComo(form, acao("AcMenuSaveAs"), arquivo));
+    auto* spZoom = filho<TSpinButton>("spZoom");
+    ASSERT_TRUE(zoomPara(spZoom, form, 200));
     auto* h = janela->ScrollBox1->horizontalScrollBar();
     auto* v = janela->ScrollBox1->verticalScrollBar();
     const std::pair<const char*, std::function<void()>> casos[] = {
-        {"new", [&] { form->AcMenuNewExecute(); }},
+        {"new", [&] { acao("AcMenuNew")->trigger(); }},
         {"open", [&] { ASSERT_TRUE(form->FnOpenFile(arquivo)); }},
     };
     for (const auto& [nome, abre] : casos) {
-        form->FnZoomPara(150);
+        ASSERT_TRUE(zoomPara(spZoom, form, 150)) << nome;
         h->setValue(h->maximum());
         v->setValue(v->maximum());
         ASSERT_GT(v->value(), 0) << nome;
@@ -115,34 +118,37 @@ TEST_F(EditorTest, NewAndOpenShowTheTopLeftOfThePage) {
 
 TEST_F(EditorTest, CtrlWheelZoomStopsAtTheLimitsWithNothingPending) {
     rodaRoda(janela->canvas_Diagrama, 120, 15);
-    EXPECT_EQ(form->Vista->geometry().iZoom, 200);
-    EXPECT_EQ(form->Vista->geometry().iMouseWheelZoom, 0);
-    EXPECT_FALSE(form->Vista->geometry().bAtualizando);
-    EXPECT_DOUBLE_EQ(form->Vista->geometry().sZoom, 7.8);
-    EXPECT_EQ(form->FnTamanhoPagina(), QSize(1638, 2317));
-    EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[200%]"));
+    EXPECT_EQ(form->pageView().geometry().iZoom, 200);
+    EXPECT_EQ(form->pageView().geometry().iMouseWheelZoom, 0);
+    EXPECT_FALSE(form->pageView().geometry().bAtualizando);
+    EXPECT_DOUBLE_EQ(form->pageView().geometry().sZoom, 7.8);
+    EXPECT_EQ(form->pageView().pageSize(), QSize(1638, 2317));
+    EXPECT_EQ(filho<QLabel>("stZoom")->text(), QStringLiteral("Zoom\n[200%]"));
 
     rodaRoda(janela->canvas_Diagrama, -120, 20);
-    EXPECT_EQ(form->Vista->geometry().iZoom, 50);
-    EXPECT_EQ(form->Vista->geometry().iMouseWheelZoom, 0);
+    EXPECT_EQ(form->pageView().geometry().iZoom, 50);
+    EXPECT_EQ(form->pageView().geometry().iMouseWheelZoom, 0);
 
     // Without Ctrl the wheel only scrolls.
     QWheelEvent ev(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(janela->canvas_Diagrama, &ev);
-    EXPECT_EQ(form->Vista->geometry().iZoom, 50);
+    EXPECT_EQ(form->pageView().geometry().iZoom, 50);
 }
 
 TEST_F(EditorTest, ZoomRequestsDuringARedrawAreAppliedByTheTimer) {
-    form->Vista->geometry().bAtualizando = true;  // a redraw is under way
-    form->evZoomClick(2);
-    form->evZoomClick(2);
-    EXPECT_EQ(form->Vista->geometry().iZoom, 100);
-    EXPECT_EQ(form->Vista->geometry().iMouseWheelZoom, 2);
-    form->Vista->geometry().bAtualizando = false;  // its paint has completed
-    form->Vista->zoomSteps(0);
-    QTRY_COMPARE(form->Vista->geometry().iZoom, std::int16_t(120));
-    EXPECT_EQ(form->Vista->geometry().iMouseWheelZoom, 0);
+    PageView& vista = vistaDe(form);
+    vista.geometry().bAtualizando = true;  // a redraw is under way
+    clicaParte(filho<TSpinButton>("spZoom"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spZoom"), ssUpBtn);
+    EXPECT_EQ(form->pageView().geometry().iZoom, 100);
+    EXPECT_EQ(form->pageView().geometry().iMouseWheelZoom, 2);
+    vista.geometry().bAtualizando = false;  // its paint has completed
+    vista.zoomSteps(0);
+    // Waited for, then checked here: QtTest's QTRY macros tell only QtTest of a failure.
+    QTest::qWaitFor([&] { return form->pageView().geometry().iZoom == 120; });
+    EXPECT_EQ(form->pageView().geometry().iZoom, 120);
+    EXPECT_EQ(form->pageView().geometry().iMouseWheelZoom, 0);
 }
 
 // Ctrl+wheel zooms around the pointer: the millimetre of the page under it
@@ -153,7 +159,7 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     muda([&](TProjeto& p) { p.DadoDocumento[0].FolhaMaior = TamanhosPapel[4].FolhaMaior; });
     muda([&](TProjeto& p) { p.DadoDocumento[0].FolhaMenor = TamanhosPapel[4].FolhaMenor; });
     muda([&](TProjeto& p) { paginaAtual(p).PagOrientacao = false; });
-    form->FnZoomPara(50);
+    ASSERT_TRUE(zoomPara(filho<TSpinButton>("spZoom"), form, 50));
     auto* area = janela->ScrollBox1;
     QWidget* vista = area->viewport();
     area->horizontalScrollBar()->setValue(100);
@@ -161,7 +167,7 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     const QPoint ponteiro(vista->width() / 3, vista->height() / 2);
     QWidget* caixa = janela->canvas_Diagrama;
     // The page millimetre under the pointer.
-    const auto sobPonteiro = [&] { return QPointF(caixa->mapFrom(vista, ponteiro)) / form->Vista->geometry().sZoom; };
+    const auto sobPonteiro = [&] { return QPointF(caixa->mapFrom(vista, ponteiro)) / form->pageView().geometry().sZoom; };
     const auto roda = [&](int delta) {
         const QPointF p = caixa->mapFrom(vista, ponteiro);
         QWheelEvent ev(p, caixa->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
@@ -172,14 +178,16 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     ASSERT_EQ(caixa->mapFrom(vista, ponteiro), QPoint(100, 100) + ponteiro);
 
     // 50 → 200 % in one redraw.
-    form->Vista->geometry().bAtualizando = true;
+    PageView& paginaVista = vistaDe(form);
+    paginaVista.geometry().bAtualizando = true;
     for (int i = 0; i < 15; ++i) roda(120);
-    form->Vista->geometry().bAtualizando = false;
-    form->Vista->zoomSteps(0);
-    QTRY_COMPARE(form->Vista->geometry().iZoom, std::int16_t(200));
-    EXPECT_EQ(caixa->size(), form->FnTamanhoPagina());
+    paginaVista.geometry().bAtualizando = false;
+    paginaVista.zoomSteps(0);
+    QTest::qWaitFor([&] { return form->pageView().geometry().iZoom == 200; });
+    ASSERT_EQ(form->pageView().geometry().iZoom, 200);
+    EXPECT_EQ(caixa->size(), form->pageView().pageSize());
     // Half a pixel: the scroll position is a whole pixel.
-    const double meioPixel = 0.5 / form->Vista->geometry().sZoom + 1e-9;
+    const double meioPixel = 0.5 / form->pageView().geometry().sZoom + 1e-9;
     EXPECT_NEAR(sobPonteiro().x(), antes.x(), meioPixel);
     EXPECT_NEAR(sobPonteiro().y(), antes.y(), meioPixel);
 
@@ -187,54 +195,53 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     for (int zoom = 190; zoom >= 50; zoom -= 10) {
         const QPointF passo = sobPonteiro();
         roda(-120);
-        ASSERT_EQ(form->Vista->geometry().iZoom, zoom);
-        EXPECT_NEAR(sobPonteiro().x(), passo.x(), 0.5 / form->Vista->geometry().sZoom + 1e-9) << zoom;
-        EXPECT_NEAR(sobPonteiro().y(), passo.y(), 0.5 / form->Vista->geometry().sZoom + 1e-9) << zoom;
+        ASSERT_EQ(form->pageView().geometry().iZoom, zoom);
+        EXPECT_NEAR(sobPonteiro().x(), passo.x(), 0.5 / form->pageView().geometry().sZoom + 1e-9) << zoom;
+        EXPECT_NEAR(sobPonteiro().y(), passo.y(), 0.5 / form->pageView().geometry().sZoom + 1e-9) << zoom;
     }
 }
 
 // Ctrl+0 picks the largest zoom step that shows the whole sheet, Ctrl+1 goes
 // back to 100 %; both are in the View menu and the page's pop-up menu.
 TEST_F(EditorTest, WholePageAndActualSizeZoom) {
-    for (QMenu* menu : {janela->Menu_View, form->pmEdit}) {
-        EXPECT_TRUE(menu->actions().contains(form->AcZoomWholePage));
-        EXPECT_TRUE(menu->actions().contains(form->AcZoomActualSize));
+    for (QMenu* menu : {janela->Menu_View, menuDaPagina(janela->canvas_Diagrama)}) {
+        EXPECT_TRUE(menu->actions().contains(acao("AcZoomWholePage")));
+        EXPECT_TRUE(menu->actions().contains(acao("AcZoomActualSize")));
     }
     EXPECT_EQ(janela->Menu_View->title(), QStringLiteral("View"));
     auto* area = janela->ScrollBox1;
     for (bool retrato : {true, false}) {
-        if (pagina().PagOrientacao != retrato) form->AcOrientation->trigger();
-        form->FnZoomPara(200);
+        if (pagina().PagOrientacao != retrato) acao("AcOrientation")->trigger();
+        ASSERT_TRUE(zoomPara(filho<TSpinButton>("spZoom"), form, 200));
         area->verticalScrollBar()->setValue(500);
         QTest::keyClick(janela.get(), Qt::Key_0, Qt::ControlModifier);
-        const int zoom = form->Vista->geometry().iZoom;
+        const int zoom = form->pageView().geometry().iZoom;
         const QSize vista = area->maximumViewportSize();
         const auto cabe = [&](int z) {
-            const QSize s = FnTamanhoBitmap(FnLayoutPagina(form->Projeto, form->FnPaginaAtual()),
+            const QSize s = FnTamanhoBitmap(FnLayoutPagina(form->document().project(), form->document().currentPageIndex()),
                                             z / 100.0 * PixelsPorMilimetro);
             return s.width() <= vista.width() && s.height() <= vista.height();
         };
         EXPECT_TRUE(cabe(zoom) || zoom == 50) << zoom;
         EXPECT_TRUE(zoom == 200 || !cabe(zoom + 10)) << zoom;
-        EXPECT_EQ(form->FnTamanhoPagina(), janela->canvas_Diagrama->size());
+        EXPECT_EQ(form->pageView().pageSize(), janela->canvas_Diagrama->size());
         if (cabe(zoom)) {
             // The whole sheet is in view: nothing is left to scroll to.
             EXPECT_EQ(area->verticalScrollBar()->value(), 0);
             EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
         }
         QTest::keyClick(janela.get(), Qt::Key_1, Qt::ControlModifier);
-        EXPECT_EQ(form->Vista->geometry().iZoom, 100);
-        EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
-        EXPECT_EQ(form->FnTamanhoPagina(),
-                  FnTamanhoBitmap(FnLayoutPagina(form->Projeto, form->FnPaginaAtual()), PixelsPorMilimetro));
+        EXPECT_EQ(form->pageView().geometry().iZoom, 100);
+        EXPECT_EQ(filho<QLabel>("stZoom")->text(), QStringLiteral("Zoom\n[100%]"));
+        EXPECT_EQ(form->pageView().pageSize(),
+                  FnTamanhoBitmap(FnLayoutPagina(form->document().project(), form->document().currentPageIndex()), PixelsPorMilimetro));
     }
 }
 
 TEST_F(EditorTest, TitleTakesTheFirstGridRow) {
-    const QImage sem = form->FnPaginaInteira();
+    const QImage sem = form->pageView().wholePage();
     muda([&](TProjeto& p) { paginaAtual(p).Titulo = "Plant overview"; });
-    form->FnEscrevePagina(true, false);
-    const QImage com = form->FnPaginaInteira();
+    const QImage com = form->pageView().wholePage();
     // Without a title the first row line lies at round(3.5 × 3.9) = 14; with
     // one the grid starts a step lower, at round(13.5 × 3.9) = 53.
     const auto linhaCinza = [](const QImage& img, int y) {
@@ -257,30 +264,31 @@ TEST_F(EditorTest, SmallSheetWithWideBordersAndCoarseGridDrawsNoGrid) {
     muda([&](TProjeto& p) { p.DadoDocumento[0].FolhaMenor = 105; });
     muda([&](TProjeto& p) { p.DadoDocumento[0].TamanhoPapel = 0; });
     muda([&](TProjeto& p) { paginaAtual(p).PagGrade = 36; });
-    form->AcOrientationExecute();
+    acao("AcOrientation")->trigger();
     EXPECT_FALSE(pagina().PagOrientacao);
-    form->evStarBorderClick(5);
+    auto* borda = filho<TSpinButton>("spBorder");
+    clicaParte(borda, ssRightBtn);
     for (int i = 0; i < 7; ++i) {
-        form->evStarBorderClick(2);
-        form->evStarBorderClick(5);
+        clicaParte(borda, ssUpBtn);
+        clicaParte(borda, ssRightBtn);
     }
     EXPECT_EQ(pagina().PagBordaHorizontal, 5);
     EXPECT_EQ(pagina().PagBordaVertical, 5);
-    const QImage img = form->FnPaginaInteira();
+    const QImage img = form->pageView().wholePage();
     EXPECT_EQ(img.size(), QSize(577, 410));
     EXPECT_EQ(colunasDaGrade(img, 5, img.height() - 5), 0);
     EXPECT_EQ(linhasDaGrade(img, 5, img.width() - 5), 0);
 }
 
 TEST_F(EditorTest, OrientationToggledTwiceRestoresSheetAndMargins) {
-    const QSize antes = form->FnTamanhoPagina();
-    const double mh = form->Vista->geometry().sMargemHorizontal, mv = form->Vista->geometry().sMargemVertical;
-    form->AcOrientation->trigger();
-    EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 819));
-    form->AcOrientation->trigger();
-    EXPECT_EQ(form->FnTamanhoPagina(), antes);
-    EXPECT_DOUBLE_EQ(form->Vista->geometry().sMargemHorizontal, mh);
-    EXPECT_DOUBLE_EQ(form->Vista->geometry().sMargemVertical, mv);
+    const QSize antes = form->pageView().pageSize();
+    const double mh = form->pageView().geometry().sMargemHorizontal, mv = form->pageView().geometry().sMargemVertical;
+    acao("AcOrientation")->trigger();
+    EXPECT_EQ(form->pageView().pageSize(), QSize(1158, 819));
+    acao("AcOrientation")->trigger();
+    EXPECT_EQ(form->pageView().pageSize(), antes);
+    EXPECT_DOUBLE_EQ(form->pageView().geometry().sMargemHorizontal, mh);
+    EXPECT_DOUBLE_EQ(form->pageView().geometry().sMargemVertical, mv);
 }
 
 // The view keeps only the part of the page around what is shown: the
@@ -289,7 +297,7 @@ TEST_F(EditorTest, OrientationToggledTwiceRestoresSheetAndMargins) {
 // of the same part of the whole page drawn at once, also for symbols cut by
 // the edge of a piece and for captions wider than their symbols.
 TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
-    TProjeto projeto = form->Projeto;
+    TProjeto projeto = form->document().project();
     projeto.DadoDocumento[0].FolhaMaior = 420;  // A3, so that even 50 % scrolls
     projeto.DadoDocumento[0].FolhaMenor = 297;
     projeto.DadoDocumento[0].TamanhoPapel = 3;
@@ -321,7 +329,7 @@ TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
             projeto.DadoLink.push_back(l);
         }
     paginaAtual(projeto).Titulo = "Overview";
-    form->Documento.replace(std::move(projeto));
+    form->document().replace(std::move(projeto));
 
     QScrollBar* h = janela->ScrollBox1->horizontalScrollBar();
     QScrollBar* v = janela->ScrollBox1->verticalScrollBar();
@@ -339,10 +347,9 @@ TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
     };
     const auto visivel = [&] { return janela->canvas_Diagrama->visibleRegion().boundingRect(); };
     for (const auto& caso : casos) {
-                form->Vista->zoomSteps((caso.zoom - form->Vista->geometry().iZoom) / 10);
-        ASSERT_EQ(form->Vista->geometry().iZoom, caso.zoom);
-        const QImage inteira = form->FnPaginaInteira();
-        ASSERT_EQ(inteira.size(), form->FnTamanhoPagina());
+        ASSERT_TRUE(zoomPara(filho<TSpinButton>("spZoom"), form, caso.zoom));
+        const QImage inteira = form->pageView().wholePage();
+        ASSERT_EQ(inteira.size(), form->pageView().pageSize());
         const std::string zoom = std::to_string(caso.zoom) + " %";
         // Right after the rebuild, before any margin is drawn.
         QImage tela = janela->canvas_Diagrama->grab(visivel()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -356,9 +363,10 @@ TEST_F(EditorTest, ViewEqualsTheWholePageDrawingAtEveryZoomAndScrollPosition) {
             ASSERT_EQ(tela, inteira.copy(area)) << zoom << " scrolled to " << area.x() << "," << area.y();
         }
         // Once the margin is drawn, all the view holds is right too.
-        QTRY_VERIFY_WITH_TIMEOUT(form->Vista->viewImage() == inteira.copy(form->Vista->viewArea()), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->pageView().viewImage() == inteira.copy(form->pageView().viewArea()); }))
+            << zoom;
         if (caso.zoom >= 160) {
-            EXPECT_LT(form->Vista->viewImage().sizeInBytes(), inteira.sizeInBytes() / 2) << zoom;
+            EXPECT_LT(form->pageView().viewImage().sizeInBytes(), inteira.sizeInBytes() / 2) << zoom;
         }
     }
 }
@@ -371,14 +379,14 @@ class ScratchTest : public EditorTest {
 protected:
     // The whole page with what follows the mouse drawn on it directly.
     QImage comMovel() {
-        QImage ref = form->FnPaginaInteira();
+        QImage ref = form->pageView().wholePage();
         QPainter painter(&ref);
         QPainterCanvas tela(painter);
         tela.SetFont(QString::fromStdString(pagina().FontName), pagina().FontSize);
-        const auto& e = form->Vista->geometry();
-        FnDesenhaObjeto(form->Estado.ObjetoMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
+        const auto& e = form->pageView().geometry();
+        FnDesenhaObjeto(form->document().state().ObjetoMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
                         pagina().PagGrade, false, 0, pagina().TamanhoLinha);
-        FnDesenhaLink(form->Estado.LinkMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
+        FnDesenhaLink(form->document().state().LinkMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
                       pagina().PagGrade, false, 0, pagina().TamanhoLinha);
         return ref;
     }
@@ -388,27 +396,31 @@ protected:
         // What the paint box shows of the scratch bitmap.
         const QRect visivel = janela->canvas_Diagrama->visibleRegion().boundingRect();
         ASSERT_FALSE(visivel.isEmpty());
-        ASSERT_TRUE(form->Vista->viewArea().contains(visivel));
-        ASSERT_EQ(form->Vista->scratchImage().copy(visivel.translated(-form->Vista->viewArea().topLeft())), ref.copy(visivel))
+        ASSERT_TRUE(form->pageView().viewArea().contains(visivel));
+        ASSERT_EQ(form->pageView().scratchImage().copy(visivel.translated(-form->pageView().viewArea().topLeft())), ref.copy(visivel))
             << caso << " at " << p.x() << "," << p.y();
     }
 };
 
 TEST_F(ScratchTest, EverySymbolToolFollowsTheMouseExactly) {
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(simbolo(OSIMPLE, 16, 16, 2, FnRGB(200, 230, 200))); });
-    form->evSymbolSizeClick(2);
-    form->cbFillColor->SetButtonColor(QColor(250, 240, 200));
-    for (const TFerramenta& f : form->Ferramentas) {
-        if (f.Objeto < OCONNECTION) continue;
-        f.Acao->trigger();
-        for (const QPoint& p : {QPoint(8, 8), QPoint(12, 8), QPoint(16, 20), QPoint(61, 90)})
-            confere(p, f.Nome);
-        form->evFormKeyDown(Qt::Key_Escape, Qt::NoModifier);
+    auto* tamanho = filho<TSpinButton>("spSymbolSize");
+    clicaParte(tamanho, ssUpBtn);
+    filho<TColorButton>("cbFillColor")->SetButtonColor(QColor(250, 240, 200));
+    // Every tool of the tool table; those that place a symbol are followed.
+    const QList<QAction*> ferramentas = acao("AcPointer")->actionGroup()->actions();
+    ASSERT_GT(ferramentas.size(), 30);
+    for (QAction* f : ferramentas) {
+        f->trigger();
+        if (form->document().session().tool() >= OCONNECTION)
+            for (const QPoint& p : {QPoint(8, 8), QPoint(12, 8), QPoint(16, 20), QPoint(61, 90)})
+                confere(p, f->objectName().toStdString());
+        tecla(Qt::Key_Escape);
     }
     // A change of size shows at once on the symbol that follows the mouse.
     ferramenta("AcDecision");
     confere(QPoint(8, 8), "size 2");
-    form->evSymbolSizeClick(2);
+    clicaParte(tamanho, ssUpBtn);
     confere(QPoint(12, 12), "size 3");
 }
 
@@ -418,9 +430,8 @@ TEST_F(ScratchTest, CarriedObjectWithCaptionsAndRubberBandFollowExactly) {
     o.Texto2 = "P-101";
     o.Texto3 = "L";
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
-    form->FnEscrevePagina(true, false);
     clica(8, 8);
-    ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
+    ASSERT_TRUE(form->document().state().ObjetoMovel.Ativo);
     for (const QPoint& p : {QPoint(12, 8), QPoint(16, 20), QPoint(9, 9)}) confere(p, "carried decision");
     tecla(Qt::Key_Escape);
 
@@ -439,13 +450,12 @@ TEST_F(ScratchTest, ACarriedSymbolStaysOnScreenThroughLaterPaints) {
         p.DadoObjeto.push_back(o);
         p.DadoLink.push_back(FnSegmento(8, 8, 8, 40, -1));  // a line from inside it
     });
-    form->FnEscrevePagina(true, false);
     clica(8, 8);
-    ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
+    ASSERT_TRUE(form->document().state().ObjetoMovel.Ativo);
     move(40, 40);
     QApplication::processEvents();
 
-    const QImage sem = form->FnPaginaInteira();
+    const QImage sem = form->pageView().wholePage();
     const QImage com = comMovel();
     const QRect visivel = janela->canvas_Diagrama->visibleRegion().boundingRect();
     const QImage tela = janela->canvas_Diagrama->grab(visivel).toImage().convertToFormat(QImage::Format_RGB32);
@@ -484,35 +494,39 @@ TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
     ASSERT_TRUE(pasta.isValid());
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        form->AcMenuNewExecute();
+        {
+            // What the last case left is not saved.
+            RespondePergunta descarta("Discard");
+            acao("AcMenuNew")->trigger();
+        }
         const TDadoObjeto o = simbolo(OSIMPLE, 16, 16, 1, FnRGB(255, 255, 255));
         // From the right into the symbol's right edge, the head outside it.
         const auto borda = static_cast<std::int16_t>(std::floor(symbolBox(o).right));
         TDadoLink l = FnSegmento(48, 16, borda, 16, -1);
         l.Objeto = caso.tipo;
-        form->Documento.edit("PlaceSymbol", [&](TProjeto& p) {
+        form->document().edit("PlaceSymbol", [&](TProjeto& p) {
             p.DadoObjeto.push_back(o);
             p.DadoLink.push_back(l);
         });
 
         // The page as the view draws it, with the segment and the symbol or without.
         const auto desenho = [&](bool comLinha, bool comSimbolo) {
-            TProjeto p = form->Projeto;
+            TProjeto p = form->document().project();
             p.DadoLink[0].Ativo = comLinha;
             p.DadoObjeto[0].Ativo = comSimbolo;
-            const TEscala escala = TEscala::Tela(form->Vista->geometry().iZoom);
+            const TEscala escala = TEscala::Tela(form->pageView().geometry().iZoom);
             QImage imagem = FnNovaImagemPagina(FnTamanhoBitmap(FnLayoutPagina(p, 0), escala.sZoom));
             QPainter painter(&imagem);
             FnDesenhaPagina(painter, p, 0, escala);
             return imagem;
         };
-        const QImage antes = form->FnPaginaInteira();
+        const QImage antes = form->pageView().wholePage();
         ASSERT_EQ(desenho(true, true), antes);
         const QImage semLinha = desenho(false, true);
         const QImage vazia = desenho(false, false);
         // The pixels the segment draws around its tip: its head.
         const QPoint ponta = pixel(borda, 16);
-        const int raio = int(pagina().PagGrade * form->Vista->geometry().sZoom / 2) + 2;
+        const int raio = int(pagina().PagGrade * form->pageView().geometry().sZoom / 2) + 2;
         std::vector<QPoint> cabeca;
         for (int y = ponta.y() - raio; y <= ponta.y() + raio; ++y)
             for (int x = ponta.x() - raio; x <= ponta.x() + raio; ++x)
@@ -533,7 +547,7 @@ TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
         ASSERT_EQ(comoEm(antes), int(cabeca.size()));
 
         clica(16, 16);
-        ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
+        ASSERT_TRUE(form->document().state().ObjetoMovel.Ativo);
         move(16, 40);  // the pointer may still be at the last case's place
         move(16, 44);
         EXPECT_EQ(comoEm(vazia), int(cabeca.size())) << "carried";
@@ -544,13 +558,13 @@ TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
         case Grava:
             if (caso.fim == Escape) tecla(Qt::Key_Escape);
             else if (caso.fim == Ferramenta) ferramenta("AcPointer");
-            else ASSERT_TRUE(form->FnSalvaComoArquivo(pasta.filePath(QStringLiteral("carried.kvt")), QString()));
-            EXPECT_EQ(form->FnPaginaInteira(), antes) << "everything back where it was";
+            else ASSERT_TRUE(salvaComo(form, acao("AcMenuSaveAs"), pasta.filePath(QStringLiteral("carried.kvt"))));
+            EXPECT_EQ(form->pageView().wholePage(), antes) << "everything back where it was";
             EXPECT_EQ(comoEm(antes), int(cabeca.size()));
             break;
         case Desfaz:
             // The carry ends first; then the step that drew them goes back.
-            form->AcUndo->trigger();
+            acao("AcUndo")->trigger();
             EXPECT_TRUE(objetos().empty() || !objetos()[0].Ativo);
             EXPECT_EQ(comoEm(vazia), int(cabeca.size()));
             break;
@@ -567,9 +581,9 @@ TEST_F(EditorTest, LinesOfACarriedSymbolLeaveTheirOldPlace) {
             break;
         }
         // The view holds the page as the project draws it now.
-        ASSERT_TRUE(form->Vista->viewArea().contains(visivel));
-        EXPECT_EQ(form->Vista->viewImage().copy(visivel.translated(-form->Vista->viewArea().topLeft())),
-                  form->FnPaginaInteira().copy(visivel));
+        ASSERT_TRUE(form->pageView().viewArea().contains(visivel));
+        EXPECT_EQ(form->pageView().viewImage().copy(visivel.translated(-form->pageView().viewArea().topLeft())),
+                  form->pageView().wholePage().copy(visivel));
     }
 }
 

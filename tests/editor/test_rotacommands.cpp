@@ -3,6 +3,7 @@
 // right-angled and glued when the pointer carries a symbol away, and one
 // undo puts it back.
 #include "editorfixture.h"
+#include "formseam.h"
 
 #include "routing.h"
 
@@ -16,11 +17,10 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         for (auto [x, y] : {P{16, 24}, P{40, 24}}) muda([&](TProjeto& p) { p.DadoObjeto.push_back(caixa(x, y)); });
-        form->FnEscrevePagina(true, false);
         QApplication::processEvents();
     }
     QAction* doMenu(const char* nome) const {
-        for (QAction* a : form->pmEdit->actions())
+        for (QAction* a : menuDaPagina(janela->canvas_Diagrama)->actions())
             if (a->objectName() == QLatin1String(nome)) return a;
         return nullptr;
     }
@@ -36,25 +36,25 @@ TEST_F(RotaCommandsTest, ALinkSetToRightAnglesStaysRightAngledAndGluedWhenASymbo
     cadeia("AcLink", {{20, 24}, {36, 24}});  // from A's right edge to B's left edge
     ASSERT_EQ(links().size(), 1u);
     QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, Qt::ShiftModifier, pixel(20, 24));
-    ASSERT_EQ(form->Documento.selection().links, (std::vector<std::size_t>{0}));
+    ASSERT_EQ(form->document().selection().links, (std::vector<std::size_t>{0}));
     EXPECT_TRUE(reta->isChecked());
     EXPECT_FALSE(angulos->isChecked());
 
-    const std::size_t passos = form->Historico.count();
+    const std::size_t passos = form->document().history().count();
     angulos->trigger();
-    EXPECT_EQ(form->Historico.count(), passos + 1);
+    EXPECT_EQ(form->document().history().count(), passos + 1);
     EXPECT_TRUE(angulos->isChecked());
     EXPECT_FALSE(reta->isChecked());
     EXPECT_EQ(links()[0].Funcao, 1);
 
     // The pointer carries B up, away from A's level.
-    const TProjeto antes = form->Projeto;
+    const TProjeto antes = form->document().project();
     clica(40, 24);
     move(40, 8);
     clica(40, 8);
-    ASSERT_FALSE(form->Sessao.busy());
+    ASSERT_FALSE(form->document().session().busy());
     ASSERT_EQ(objetos()[1].PosY, 8);
-    const GluedChain c = gluedChain(form->Projeto, 0);
+    const GluedChain c = gluedChain(form->document().project(), 0);
     EXPECT_EQ(c.from, 0);
     EXPECT_EQ(c.to, 1);
     EXPECT_GT(c.segments.size(), 1u);
@@ -64,8 +64,8 @@ TEST_F(RotaCommandsTest, ALinkSetToRightAnglesStaysRightAngledAndGluedWhenASymbo
     }
     EXPECT_EQ(links()[c.segments.back()].Objeto, OLINK);
 
-    form->AcUndo->trigger();
-    EXPECT_EQ(form->Projeto, antes) << "one undo puts B and its link back";
+    acao("AcUndo")->trigger();
+    EXPECT_EQ(form->document().project(), antes) << "one undo puts B and its link back";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // presses, the marks on the page, the arrow keys and the Edit commands on a
 // group; and the page control asking before a page with drawings goes.
 #include "editorfixture.h"
+#include "formseam.h"
 
 #include "spinbutton.h"
 
@@ -35,7 +36,6 @@ protected:
         l.PosX2 = 20;
         l.PosY2 = 16;
         muda([&](TProjeto& p) { p.DadoLink.push_back(l); });
-        form->FnEscrevePagina(true, false);
         QApplication::processEvents();
     }
     void arrasta(QPoint de, QPoint ate, Qt::KeyboardModifiers mod = Qt::NoModifier) {
@@ -56,14 +56,14 @@ protected:
                 if (tela.pixelColor(canto + QPoint(dx, dy)) == QColor(0, 120, 215)) return true;
         return false;
     }
-    std::vector<std::size_t> selecionados() { return form->Documento.selection().objetos; }
+    std::vector<std::size_t> selecionados() { return form->document().selection().objetos; }
 };
 
 TEST_F(SelectionTest, TheBandShiftPressesAndMarksOnThePage) {
     EXPECT_FALSE(marcado(0));
     arrasta(pixel(0, 0, 0, 0.5), pixel(28, 20, 0.5, 0.5));  // from empty space around the first two
     EXPECT_EQ(selecionados(), (std::vector<std::size_t>{0, 1}));
-    EXPECT_EQ(form->Documento.selection().links, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(form->document().selection().links, (std::vector<std::size_t>{0}));
     EXPECT_TRUE(marcado(0));
     EXPECT_TRUE(marcado(1));
     EXPECT_FALSE(marcado(2));
@@ -74,56 +74,56 @@ TEST_F(SelectionTest, TheBandShiftPressesAndMarksOnThePage) {
     EXPECT_EQ(selecionados(), (std::vector<std::size_t>{1, 2}));
     EXPECT_FALSE(marcado(0));
     EXPECT_TRUE(marcado(2));
-    EXPECT_EQ(form->Historico.count(), 0u) << "selecting is no edit";
+    EXPECT_EQ(form->document().history().count(), 0u) << "selecting is no edit";
 
     clica(30, 40);  // a plain press on empty space lets go
-    EXPECT_TRUE(form->Documento.selection().empty());
+    EXPECT_TRUE(form->document().selection().empty());
     EXPECT_FALSE(marcado(1));
 }
 
 TEST_F(SelectionTest, ArrowsNudgeAndTheEditCommandsActOnTheWholeSelection) {
-    const TProjeto inicial = form->Projeto;
-    form->AcSelectAll->trigger();
+    const TProjeto inicial = form->document().project();
+    acao("AcSelectAll")->trigger();
     ASSERT_EQ(selecionados().size(), 3u);
     tecla(Qt::Key_Right);
     QTest::keyClick(janela->canvas_Diagrama, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(P(objetos()[0].PosX, objetos()[0].PosY), P(9, 20));
     EXPECT_EQ(P(objetos()[2].PosX, objetos()[2].PosY), P(41, 20));
     EXPECT_EQ(inicio(links()[0]), P(13, 20));
-    EXPECT_EQ(form->Historico.count(), 1u) << "the nudges of one selection are one step";
-    EXPECT_EQ(form->AcUndo->text(), FnReadLanguage(QStringLiteral("Undo")) + ' ' + FnReadLanguage(QStringLiteral("MoveItem")));
-    form->AcUndo->trigger();
-    EXPECT_EQ(form->Projeto, inicial);
+    EXPECT_EQ(form->document().history().count(), 1u) << "the nudges of one selection are one step";
+    EXPECT_EQ(acao("AcUndo")->text(), FnReadLanguage(QStringLiteral("Undo")) + ' ' + FnReadLanguage(QStringLiteral("MoveItem")));
+    acao("AcUndo")->trigger();
+    EXPECT_EQ(form->document().project(), inicial);
 
-    form->AcSelectAll->trigger();
-    form->AcCopy->trigger();
-    form->AcPaste->trigger();
+    acao("AcSelectAll")->trigger();
+    acao("AcCopy")->trigger();
+    acao("AcPaste")->trigger();
     EXPECT_EQ(objetos().size(), 6u);
     EXPECT_EQ(links().size(), 2u);
     EXPECT_EQ(selecionados(), (std::vector<std::size_t>{3, 4, 5})) << "the copies are selected";
-    EXPECT_EQ(form->Documento.selection().links, (std::vector<std::size_t>{1}));
+    EXPECT_EQ(form->document().selection().links, (std::vector<std::size_t>{1}));
     QTest::keyClick(janela->canvas_Diagrama, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(objetos().size(), 9u) << "Ctrl+D duplicates";
     tecla(Qt::Key_Delete);
     EXPECT_EQ(std::count_if(objetos().begin(), objetos().end(), [](const TDadoObjeto& o) { return o.Ativo; }), 6);
-    const std::size_t passos = form->Historico.count();
-    form->AcUndo->trigger();  // the delete
-    form->AcUndo->trigger();  // the duplicate
-    form->AcUndo->trigger();  // the paste
-    EXPECT_EQ(form->Projeto, inicial);
-    EXPECT_EQ(form->Historico.index(), passos - 3);
+    const std::size_t passos = form->document().history().count();
+    acao("AcUndo")->trigger();  // the delete
+    acao("AcUndo")->trigger();  // the duplicate
+    acao("AcUndo")->trigger();  // the paste
+    EXPECT_EQ(form->document().project(), inicial);
+    EXPECT_EQ(form->document().history().index(), passos - 3);
 }
 
 // A quarter-step nudge leaves symbols off the grid; a press at the centre
 // still finds them.
 TEST_F(SelectionTest, ASymbolNudgedOffTheGridIsPickedUpAtItsCentre) {
-    form->AcSelectAll->trigger();
+    acao("AcSelectAll")->trigger();
     tecla(Qt::Key_Right);
     tecla(Qt::Key_Escape);
     ASSERT_EQ(P(objetos()[1].PosX, objetos()[1].PosY), P(25, 16));
     clica(25, 16);
-    ASSERT_TRUE(form->Estado.ObjetoMovel.Ativo);
-    EXPECT_EQ(form->Estado.ObjetoMovel.Sequencia, 1);
+    ASSERT_TRUE(form->document().state().ObjetoMovel.Ativo);
+    EXPECT_EQ(form->document().state().ObjetoMovel.Sequencia, 1);
 }
 
 TEST_F(SelectionTest, APressOnASelectedItemCarriesTheGroupAndItsLines) {
@@ -135,13 +135,13 @@ TEST_F(SelectionTest, APressOnASelectedItemCarriesTheGroupAndItsLines) {
     EXPECT_EQ(P(objetos()[1].PosX, objetos()[1].PosY), P(24, 32));
     EXPECT_EQ(P(objetos()[2].PosX, objetos()[2].PosY), P(40, 16)) << "not selected";
     EXPECT_EQ(fim(links()[0]), P(20, 32));
-    EXPECT_EQ(form->Historico.count(), 1u);
+    EXPECT_EQ(form->document().history().count(), 1u);
 }
 
 TEST_F(EditorTest, RemovingAPageWithDrawingsAsksAndUndoBringsItBack) {
-    auto* spin = janela->tbDiagrama->findChild<TSpinButton*>(QStringLiteral("spPage"));
-    const auto esquerda = [&] { QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssLeftBtn)); };
-    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssRightBtn));
+    auto* spin = filho<TSpinButton>("spPage");
+    const auto esquerda = [&] { clicaParte(spin, ssLeftBtn); };
+    clicaParte(spin, ssRightBtn);
     ASSERT_EQ(documento().Paginas, 2);
     {
         RespondePergunta vazia("Yes");
@@ -150,26 +150,26 @@ TEST_F(EditorTest, RemovingAPageWithDrawingsAsksAndUndoBringsItBack) {
         EXPECT_FALSE(vazia.veio) << "an empty page goes without a question";
     }
     ASSERT_EQ(documento().Paginas, 1);
-    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssRightBtn));
+    clicaParte(spin, ssRightBtn);
     cadeia("AcLine", {QPoint(4, 4), QPoint(12, 4)});
-    const TProjeto comDesenho = form->Projeto;
+    const TProjeto comDesenho = form->document().project();
     {
         RespondePergunta nao("No");
         esquerda();
         EXPECT_TRUE(nao.veio);
         EXPECT_EQ(nao.texto, FnReadLanguage(QStringLiteral("RemoveLastPageWithDrawings?")));
     }
-    EXPECT_EQ(form->Projeto, comDesenho) << "No keeps the page";
+    EXPECT_EQ(form->document().project(), comDesenho) << "No keeps the page";
     {
         RespondePergunta sim("Yes");
         esquerda();
         EXPECT_TRUE(sim.veio);
     }
     EXPECT_EQ(documento().Paginas, 1);
-    EXPECT_EQ(form->AcUndo->text(), FnReadLanguage(QStringLiteral("Undo")) + ' ' + FnReadLanguage(QStringLiteral("RemovePage")));
-    form->AcUndo->trigger();
+    EXPECT_EQ(acao("AcUndo")->text(), FnReadLanguage(QStringLiteral("Undo")) + ' ' + FnReadLanguage(QStringLiteral("RemovePage")));
+    acao("AcUndo")->trigger();
     EXPECT_EQ(documento().Paginas, 2);
-    EXPECT_EQ(form->Projeto, comDesenho);
+    EXPECT_EQ(form->document().project(), comDesenho);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Property bar, palettes, spin and colour buttons, status texts, the
 // modified mark and the word wrap of the texts.
 #include "editorfixture.h"
+#include "formseam.h"
 
 #include "catalogo.h"
 #include "colorbutton.h"
@@ -36,14 +37,14 @@ QToolButton* botaoDe(QToolBar* barra, const QAction* acao) {
 }
 
 TEST_F(EditorTest, OneToolActionIsCheckedOnEveryPalette) {
-    QAction* link = form->FnAcao(QStringLiteral("AcLink"));
+    QAction* link = acao("AcLink");
     botaoDe(janela->tbLadder, link)->click();
     EXPECT_TRUE(link->isChecked());
     for (QToolBar* barra : {janela->tbFlowchart, janela->tbLadder, janela->tbIndustrial, janela->tbResidencial,
                             janela->tbIluminacao}) {
         ASSERT_NE(botaoDe(barra, link), nullptr) << barra->objectName().toStdString();
         EXPECT_TRUE(botaoDe(barra, link)->isChecked()) << barra->objectName().toStdString();
-        EXPECT_FALSE(botaoDe(barra, form->AcPointer)->isChecked());
+        EXPECT_FALSE(botaoDe(barra, acao("AcPointer"))->isChecked());
     }
     EXPECT_EQ(janela->tbFlowchart->actions().size(), 21);
     EXPECT_EQ(janela->tbIndustrial->actions().size(), 18);
@@ -69,19 +70,20 @@ TEST_F(EditorTest, PalettesOfferTheKindTableAfterTheirOwnTools) {
         EXPECT_EQ(vistas, esperadas);
     }
     for (const TTipoSimbolo& t : FnCatalogo()) {
-        QAction* acao = form->FnAcao(QString::fromLatin1(t.acao));
-        ASSERT_NE(acao, nullptr) << t.acao;
-        EXPECT_EQ(form->FnObjetoDaFerramenta(acao), t.objeto);
-        const QImage icone = acao->icon().pixmap(32, 32).toImage();
+        QAction* ferramenta = acao(t.acao);
+        ASSERT_NE(ferramenta, nullptr) << t.acao;
+        ferramenta->trigger();
+        EXPECT_EQ(form->document().session().tool(), t.objeto) << t.acao;
+        const QImage icone = ferramenta->icon().pixmap(32, 32).toImage();
         int tinta = 0;
         for (int y = 0; y < icone.height(); ++y)
             for (int x = 0; x < icone.width(); ++x) tinta += qAlpha(icone.pixel(x, y)) > 0;
         EXPECT_GT(tinta, 20) << t.acao;
     }
-    EXPECT_EQ(form->FnAcao(QStringLiteral("AcSocket"))->text(), QStringLiteral("Socket outlet"));
-    EXPECT_EQ(form->FnAcao(QStringLiteral("AcSocket"))->toolTip(), QStringLiteral("Socket outlet"));
+    EXPECT_EQ(acao("AcSocket")->text(), QStringLiteral("Socket outlet"));
+    EXPECT_EQ(acao("AcSocket")->toolTip(), QStringLiteral("Socket outlet"));
 
-    botaoDe(janela->tbLadder, form->FnAcao(QStringLiteral("AcTimerOn")))->click();
+    botaoDe(janela->tbLadder, acao("AcTimerOn"))->click();
     move(10, 10);
     clica(10, 10);
     ASSERT_EQ(objetos().size(), 1u);
@@ -97,15 +99,16 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     EXPECT_EQ(arquivo.join(QLatin1Char(' ')),
               QStringLiteral("AcMenuNew AcMenuOpen mnRecentes AcMenuSaveAs AcMenuSave AcExport  AcPrintPreview "
                              "AcMenuPrint  AcQuit"));
-    EXPECT_EQ(form->AcQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(acao("AcQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     QStringList edicao;
     for (QAction* a : janela->Menu_Edit->actions()) edicao << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
     EXPECT_EQ(edicao.join(QLatin1Char(' ')),
               QStringLiteral("AcUndo AcRedo | AcCut AcCopy AcPaste AcDuplicate | AcDelete | AcSelectAll | mnArrange | AcRightAngles AcStraight"));
     // The pop-up menu offers the same, then the zoom of the View menu.
     QList<QAction*> popup = janela->Menu_Edit->actions();
-    popup << form->pmEdit->actions().mid(popup.size(), 1) << janela->Menu_View->actions();
-    EXPECT_EQ(form->pmEdit->actions(), popup);
+    const QList<QAction*> doMenu = menuDaPagina(janela->canvas_Diagrama)->actions();
+    popup << doMenu.mid(popup.size(), 1) << janela->Menu_View->actions();
+    EXPECT_EQ(doMenu, popup);
     EXPECT_TRUE(popup[popup.size() - 3]->isSeparator());
     QStringList vista;
     for (QAction* a : janela->Menu_View->actions()) vista << a->objectName();
@@ -115,9 +118,9 @@ TEST_F(EditorTest, MenusAndTabsCarryTheirCaptionsInOrder) {
     EXPECT_EQ(abas.join(QLatin1Char(' ')), QStringLiteral("Flowchart Industrial Residential Lighting Ladder"));
     EXPECT_EQ(janela->PageControl2->currentIndex(), 0);
     EXPECT_FALSE(janela->PageControl1->tabBar()->isVisible());
-    EXPECT_EQ(form->FnAcao(QStringLiteral("AcBoiler"))->text(), QStringLiteral("Boiler*"));
-    EXPECT_EQ(form->FnAcao(QStringLiteral("AcBoiler"))->toolTip(), QStringLiteral("Boiler*"));
-    EXPECT_EQ(form->cbFillColor->text(), QStringLiteral("Fill\ncolour"));
+    EXPECT_EQ(acao("AcBoiler")->text(), QStringLiteral("Boiler*"));
+    EXPECT_EQ(acao("AcBoiler")->toolTip(), QStringLiteral("Boiler*"));
+    EXPECT_EQ(filho<TColorButton>("cbFillColor")->text(), QStringLiteral("Fill\ncolour"));
 }
 
 // The controls a user points at: buttons, spin buttons, lists and fields,
@@ -143,7 +146,9 @@ QList<QWidget*> controles(const QList<QWidget*>& raizes) {
 // Every control of the main window and of the settings pages says what it is
 // for; after a language switch it says so in the new language, and back again.
 TEST_F(EditorTest, EveryControlHasATooltipThatFollowsTheLanguage) {
-    form->FnCriaPaginas();
+    // The settings pages are built when first opened.
+    acao("AcConfiguration")->trigger();
+    QTest::keyClick(form, Qt::Key_Escape);
     const QList<QWidget*> todos = controles({janela.get(), form});
     ASSERT_GT(todos.size(), 100);
     // Each tooltip by its control and, for tabs and spin-button parts, its index.
@@ -166,8 +171,8 @@ TEST_F(EditorTest, EveryControlHasATooltipThatFollowsTheLanguage) {
         EXPECT_FALSE(dica.isEmpty()) << chave.first->objectName().toStdString() << " "
                                      << chave.first->metaObject()->className();
     }
-    EXPECT_EQ(form->AcMenuSave->toolTip(), QStringLiteral("Save (Ctrl+S)"));
-    EXPECT_EQ(form->AcBorder->toolTip(), QStringLiteral("Border\nRemove the page borders"));
+    EXPECT_EQ(acao("AcMenuSave")->toolTip(), QStringLiteral("Save (Ctrl+S)"));
+    EXPECT_EQ(acao("AcBorder")->toolTip(), QStringLiteral("Border\nRemove the page borders"));
 
     QAction* russo = nullptr;
     for (QAction* a : janela->Menu_Language->actions())
@@ -217,7 +222,7 @@ TEST_F(EditorTest, EachSpinButtonPartHasItsOwnTooltip) {
 // A colour button's caption may be wrapped under its swatch; the dialog it
 // opens has it on one line.
 TEST_F(EditorTest, TheColourDialogTitleIsOneLine) {
-    ASSERT_TRUE(form->cbFillColor->text().contains(QLatin1Char('\n')));
+    ASSERT_TRUE(filho<TColorButton>("cbFillColor")->text().contains(QLatin1Char('\n')));
     QString titulo;
     int tentativas = 0;
     std::function<void()> fecha = [&] {
@@ -229,7 +234,7 @@ TEST_F(EditorTest, TheColourDialogTitleIsOneLine) {
         }
     };
     QTimer::singleShot(10, fecha);
-    form->cbFillColor->click();
+    filho<TColorButton>("cbFillColor")->click();
     // The dialog opens once the click is handled, and ends in its own loop.
     while (titulo.isEmpty() && tentativas < 200) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(titulo, QStringLiteral("Fill colour"));
@@ -262,20 +267,20 @@ TEST_F(EditorTest, PropertyBarHoldsItsControlsInOrder) {
 }
 
 TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
-    auto* spin = janela->tbDiagrama->findChild<TSpinButton*>(QStringLiteral("spPage"));
+    auto* spin = filho<TSpinButton>("spPage");
     muda([&](TProjeto& p) { paginaAtual(p).PagGrade = 15; });
     muda([&](TProjeto& p) { paginaAtual(p).PagBordaVertical = 2; });
     muda([&](TProjeto& p) { paginaAtual(p).Titulo = "First"; });
     muda([&](TProjeto& p) { paginaAtual(p).TamanhoLinha = 4; });
-    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssRightBtn));
+    clicaParte(spin, ssRightBtn);
     ASSERT_EQ(documento().Paginas, 2);
     EXPECT_EQ(documento().Pagina, 1);
     EXPECT_EQ(pagina().PagGrade, 15);
     EXPECT_EQ(pagina().PagBordaVertical, 2);
     EXPECT_EQ(pagina().TamanhoLinha, 4);
     EXPECT_TRUE(pagina().Titulo.empty());
-    EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[2/2]"));
-    EXPECT_EQ(form->stLineSize->text(), QStringLiteral("Line\nwidth\n[4]"));
+    EXPECT_EQ(filho<QLabel>("stPage")->text(), QStringLiteral("Page\n[2/2]"));
+    EXPECT_EQ(filho<QLabel>("stLineSize")->text(), QStringLiteral("Line\nwidth\n[4]"));
 
     // An object on page 2, then page 2 removed: it stays in the array and
     // shows again when a second page is added.
@@ -289,49 +294,51 @@ TEST_F(EditorTest, PageSpinButtonAddsCopiesRemovesAndBringsObjectsBack) {
     o.FillColor = FnRGB(255, 0, 0);
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
     const auto vermelhoNoCentro = [&] {
-        form->FnEscrevePagina(true, false);
+        QApplication::processEvents();
         return naVista(pixel(8, 8)) == qRgb(255, 0, 0);
     };
     EXPECT_TRUE(vermelhoNoCentro());
     {
         RespondePergunta sim("Yes");
-        QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssLeftBtn));
+        clicaParte(spin, ssLeftBtn);
         EXPECT_TRUE(sim.veio) << "the page held a drawing";
     }
     EXPECT_EQ(documento().Paginas, 1);
     EXPECT_EQ(documento().Pagina, 0);
-    EXPECT_EQ(form->Projeto.DadoPagina.size(), 1u);
-    EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[1/1]"));
+    EXPECT_EQ(form->document().project().DadoPagina.size(), 1u);
+    EXPECT_EQ(filho<QLabel>("stPage")->text(), QStringLiteral("Page\n[1/1]"));
     EXPECT_FALSE(vermelhoNoCentro());
-    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssLeftBtn));
+    clicaParte(spin, ssLeftBtn);
     EXPECT_EQ(documento().Paginas, 1);
-    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssRightBtn));
+    clicaParte(spin, ssRightBtn);
     EXPECT_TRUE(vermelhoNoCentro());
-    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssUpBtn));
+    clicaParte(spin, ssUpBtn);
     EXPECT_EQ(documento().Pagina, 0);
-    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssUpBtn));
+    clicaParte(spin, ssUpBtn);
     EXPECT_EQ(documento().Pagina, 0);
-    QTest::mouseClick(spin, Qt::LeftButton, {}, spin->centroDe(ssDownBtn));
+    clicaParte(spin, ssDownBtn);
     EXPECT_EQ(documento().Pagina, 1);
 }
 
 TEST_F(EditorTest, SpinButtonsKeepTheirValuesInRange) {
-    for (int i = 0; i < 40; ++i) form->evGridClick(ssUpBtn);
+    const auto vezes = [&](int n, const char* spin, TSpinState parte) {
+        for (int i = 0; i < n; ++i) clicaParte(filho<TSpinButton>(spin), parte);
+    };
+    vezes(40, "spGrid", ssUpBtn);
     EXPECT_EQ(pagina().PagGrade, 36);
-    for (int i = 0; i < 40; ++i) form->evGridClick(ssDownBtn);
+    vezes(40, "spGrid", ssDownBtn);
     EXPECT_EQ(pagina().PagGrade, 3);
-    for (int i = 0; i < 9; ++i) form->evLineSizeClick(ssUpBtn);
+    vezes(9, "spLineSize", ssUpBtn);
     EXPECT_EQ(pagina().TamanhoLinha, 5);
-    for (int i = 0; i < 9; ++i) form->evLineSizeClick(ssDownBtn);
+    vezes(9, "spLineSize", ssDownBtn);
     EXPECT_EQ(pagina().TamanhoLinha, 1);
-    for (int i = 0; i < 9; ++i) form->evSymbolSizeClick(ssUpBtn);
-    EXPECT_EQ(form->iSymbolSize, 5);
-    EXPECT_EQ(form->stSymbolSize->text(), QStringLiteral("Symbol\nsize\n[5]"));
-    for (int i = 0; i < 9; ++i) form->evSymbolSizeClick(ssDownBtn);
-    EXPECT_EQ(form->iSymbolSize, 1);
-    form->evStarBorderClick(ssRightBtn);
-    form->evStarBorderClick(ssUpBtn);
-    form->evStarBorderClick(ssCenterBtn);
+    vezes(9, "spSymbolSize", ssUpBtn);
+    EXPECT_EQ(filho<QLabel>("stSymbolSize")->text(), QStringLiteral("Symbol\nsize\n[5]"));
+    vezes(9, "spSymbolSize", ssDownBtn);
+    EXPECT_EQ(filho<QLabel>("stSymbolSize")->text(), QStringLiteral("Symbol\nsize\n[1]"));
+    clicaParte(filho<TSpinButton>("spBorder"), ssRightBtn);
+    clicaParte(filho<TSpinButton>("spBorder"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spBorder"), ssCenterBtn);
     EXPECT_EQ(pagina().PagBordaHorizontal, 0);
     EXPECT_EQ(pagina().PagBordaVertical, 0);
 }
@@ -346,86 +353,88 @@ TEST_F(EditorTest, EveryChangeOfTheProjectEnablesSave) {
     o.Tamanho = 1;
     o.FillColor = FnRGB(255, 255, 255);
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
-    const auto seleciona = [this] {
-        Selection s;
-        s.objetos = {0};
-        form->document().select(s);
-    };
+    const auto seleciona = [this] { form->document().select(Selection{{0}, {}}); };
+    const auto parte = [this](const char* spin, TSpinState p) { clicaParte(filho<TSpinButton>(spin), p); };
+    QAction* salvar = acao("AcSaveFile");
+    // The symbol's own changes come while its page is the current one.
     const std::pair<const char*, std::function<void()>> mudancas[] = {
-        {"border", [&] { form->evStarBorderClick(ssUpBtn); }},
+        {"border", [&] { parte("spBorder", ssUpBtn); }},
         {"border reset", [&] {
-             form->evStarBorderClick(ssUpBtn);
-             form->AcSaveFile->setEnabled(false);
-             form->AcBorder->trigger();
+             parte("spBorder", ssUpBtn);
+             salvar->setEnabled(false);
+             acao("AcBorder")->trigger();
          }},
-        {"grid", [&] { form->evGridClick(ssUpBtn); }},
-        {"grid toggle", [&] { form->AcGrid->trigger(); }},
-        {"line width", [&] { form->evLineSizeClick(ssUpBtn); }},
-        {"add page", [&] { form->evStarPageClick(ssRightBtn); }},
-        {"orientation", [&] { form->AcOrientation->trigger(); }},
-        {"symbol size of selection", [&] { seleciona(); form->evSymbolSizeClick(ssUpBtn); }},
-        {"fill colour of selection", [&] { seleciona(); form->cbFillColor->SetButtonColor(Qt::yellow); }},
-        {"line colour of selection", [&] { seleciona(); form->cbLineColor->SetButtonColor(Qt::blue); }},
+        {"grid", [&] { parte("spGrid", ssUpBtn); }},
+        {"grid toggle", [&] { acao("AcGrid")->trigger(); }},
+        {"line width", [&] { parte("spLineSize", ssUpBtn); }},
+        {"symbol size of selection", [&] { seleciona(); parte("spSymbolSize", ssUpBtn); }},
+        {"fill colour of selection", [&] { seleciona(); filho<TColorButton>("cbFillColor")->SetButtonColor(Qt::yellow); }},
+        {"line colour of selection", [&] { seleciona(); filho<TColorButton>("cbLineColor")->SetButtonColor(Qt::blue); }},
+        {"add page", [&] { parte("spPage", ssRightBtn); }},
+        {"orientation", [&] { acao("AcOrientation")->trigger(); }},
     };
     for (const auto& [nome, mudanca] : mudancas) {
-        form->AcSaveFile->setEnabled(false);
+        salvar->setEnabled(false);
         mudanca();
-        EXPECT_TRUE(form->AcSaveFile->isEnabled()) << nome;
+        EXPECT_TRUE(salvar->isEnabled()) << nome;
     }
     EXPECT_EQ(objetos()[0].Tamanho, 2);
     EXPECT_EQ(objetos()[0].FillColor, FnRGB(255, 255, 0));
     EXPECT_EQ(objetos()[0].LineColor, FnRGB(0, 0, 255));
 
-    form->AcSaveFile->setEnabled(false);
+    salvar->setEnabled(false);
     form->document().select({});
     tecla(Qt::Key_PageUp);
     tecla(Qt::Key_Escape);
-    form->evSymbolSizeClick(ssUpBtn);
-    form->cbFillColor->SetButtonColor(Qt::green);
-    form->evStarPageClick(ssUpBtn);
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+    parte("spSymbolSize", ssUpBtn);
+    filho<TColorButton>("cbFillColor")->SetButtonColor(Qt::green);
+    parte("spPage", ssUpBtn);
+    EXPECT_FALSE(salvar->isEnabled());
 }
 
 // A document whose current page lies beyond its pages (a damaged file) is
 // shown as nothing, and no control fails on it.
 TEST_F(EditorTest, CurrentPageBeyondThePagesFailsNowhere) {
     muda([&](TProjeto& p) { p.DadoDocumento[0].Pagina = 7; });
-    form->FnEscrevePagina(true, true);
     QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, {}, QPoint(40, 40));
     QTest::mouseMove(janela->canvas_Diagrama, QPoint(80, 80));
-    for (int estado : {ssUpBtn, ssDownBtn, ssLeftBtn, ssRightBtn, ssCenterBtn}) {
-        form->evStarBorderClick(estado);
-        form->evGridClick(estado);
-        form->evLineSizeClick(estado);
-        form->evSymbolSizeClick(estado);
+    for (const char* nome : {"spBorder", "spGrid", "spLineSize", "spSymbolSize"}) {
+        auto* spin = filho<TSpinButton>(nome);
+        for (TSpinState parte : {ssUpBtn, ssDownBtn, ssLeftBtn, ssRightBtn, ssCenterBtn})
+            if (spin->estilo() != TSpinStyle::stNormalVertical || parte == ssUpBtn || parte == ssDownBtn)
+                clicaParte(spin, parte);
     }
-    form->AcOrientation->trigger();
-    form->AcBorder->trigger();
-    form->AcGrid->trigger();
+    acao("AcOrientation")->trigger();
+    acao("AcBorder")->trigger();
+    acao("AcGrid")->trigger();
     ferramenta("AcDecision");
     QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, {}, QPoint(40, 40));
     tecla(Qt::Key_PageUp);
     tecla(Qt::Key_Escape);
     EXPECT_TRUE(objetos().empty());
     // Going up from beyond the pages lands on a page that exists.
-    form->evStarPageClick(ssUpBtn);
+    clicaParte(filho<TSpinButton>("spPage"), ssUpBtn);
     EXPECT_EQ(documento().Pagina, 0);
 }
 
 TEST_F(EditorTest, NewStartsAnEmptyProjectAtOneHundredPercent) {
     cadeia("AcLine", {QPoint(4, 4), QPoint(8, 4)});
-    form->evStarPageClick(ssRightBtn);
-    form->evZoomClick(ssUpBtn);
-    form->evSymbolSizeClick(ssUpBtn);
-    form->AcMenuNewExecute();
+    clicaParte(filho<TSpinButton>("spPage"), ssRightBtn);
+    clicaParte(filho<TSpinButton>("spZoom"), ssUpBtn);
+    clicaParte(filho<TSpinButton>("spSymbolSize"), ssUpBtn);
+    {
+        RespondePergunta descarta("Discard");
+        acao("AcMenuNew")->trigger();
+        EXPECT_TRUE(descarta.veio) << "the line was not saved";
+    }
     EXPECT_TRUE(links().empty());
     EXPECT_EQ(documento().Paginas, 1);
-    EXPECT_EQ(form->Vista->geometry().iZoom, 100);
-    EXPECT_EQ(form->iSymbolSize, 1);
-    EXPECT_EQ(form->stZoom->text(), QStringLiteral("Zoom\n[100%]"));
-    EXPECT_EQ(form->stPage->text(), QStringLiteral("Page\n[1/1]"));
-    EXPECT_EQ(form->FnTamanhoPagina(), QSize(819, 1158));
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_EQ(form->pageView().geometry().iZoom, 100);
+    EXPECT_EQ(filho<QLabel>("stSymbolSize")->text(), QStringLiteral("Symbol\nsize\n[1]"));
+    EXPECT_EQ(filho<QLabel>("stZoom")->text(), QStringLiteral("Zoom\n[100%]"));
+    EXPECT_EQ(filho<QLabel>("stPage")->text(), QStringLiteral("Page\n[1/1]"));
+    EXPECT_EQ(form->pageView().pageSize(), QSize(819, 1158));
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
 }
 
 struct CasoParte {

@@ -2,6 +2,7 @@
 // segments, lifting and dropping, hit-testing, Escape and Delete.
 #include "segmentos.h"
 #include "editorfixture.h"
+#include "formseam.h"
 
 #include <QToolBar>
 #include <QToolButton>
@@ -31,15 +32,15 @@ TEST_F(EditorTest, LinkChainOfThreePressesAndARepeatEndsInALink) {
     EXPECT_EQ(fim(links()[0]), P(12, 4));
     EXPECT_EQ(inicio(links()[1]), P(12, 4));
     EXPECT_EQ(fim(links()[1]), P(12, 10));
-    EXPECT_TRUE(form->AcPointer->isChecked());
-    EXPECT_FALSE(form->Estado.LinkMovel.Ativo);
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(acao("AcPointer")->isChecked());
+    EXPECT_FALSE(form->document().state().LinkMovel.Ativo);
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
 }
 
 TEST_F(EditorTest, TwoPressesOnOnePointMakeNoSegment) {
     cadeia("AcLine", {QPoint(4, 4)});
     EXPECT_TRUE(links().empty());
-    EXPECT_TRUE(form->AcPointer->isChecked());
+    EXPECT_TRUE(acao("AcPointer")->isChecked());
 }
 
 TEST_F(EditorTest, EscapeWhileDrawingKeepsTheSegmentsAndEndsTheChain) {
@@ -53,17 +54,17 @@ TEST_F(EditorTest, EscapeWhileDrawingKeepsTheSegmentsAndEndsTheChain) {
     EXPECT_EQ(links()[1].Sequencia, -1);
     EXPECT_EQ(links()[1].Objeto, OKorvLink);
     EXPECT_EQ(links()[0].Sequencia, 1);
-    EXPECT_FALSE(form->Estado.LinkMovel.Ativo);
-    EXPECT_TRUE(form->AcPointer->isChecked());
+    EXPECT_FALSE(form->document().state().LinkMovel.Ativo);
+    EXPECT_TRUE(acao("AcPointer")->isChecked());
     // The rubber band is gone: the next move draws nothing.
     move(24, 24);
-    EXPECT_FALSE(form->Vista->geometry().bPaintRascunho);
+    EXPECT_FALSE(form->pageView().geometry().bPaintRascunho);
 }
 
 TEST_F(EditorTest, MovingAChainCornerMovesBothEnds) {
     cadeia("AcLine", {QPoint(4, 4), QPoint(12, 4), QPoint(12, 12)});
     clica(12, 4);  // lifts the corner shared by both segments
-    EXPECT_TRUE(form->Estado.LinkMovel.Ativo);
+    EXPECT_TRUE(form->document().state().LinkMovel.Ativo);
     EXPECT_FALSE(links()[0].Ativo);
     move(15, 7);
     clica(15, 7);
@@ -79,7 +80,7 @@ TEST_F(EditorTest, MovingASegmentStartMovesTheEndOfTheSegmentBeforeIt) {
     muda([&](TProjeto& p) { p.DadoLink.push_back(segmento(8, 8, 16, 8, -1)); });
     muda([&](TProjeto& p) { p.DadoLink.push_back(segmento(8, 16, 8, 8, 0)); });
     clica(8, 8);
-    ASSERT_TRUE(form->Estado.LinkMovel.PosicaoTop);
+    ASSERT_TRUE(form->document().state().LinkMovel.PosicaoTop);
     clica(6, 5);
     EXPECT_EQ(inicio(links()[0]), P(6, 5));
     EXPECT_EQ(fim(links()[0]), P(16, 8));
@@ -94,12 +95,12 @@ TEST_F(EditorTest, DeletingASegmentBridgesTheSegmentBeforeItWhereverItLies) {
     muda([&](TProjeto& p) { p.DadoLink.push_back(segmento(16, 8, 16, 16, -1)); });
     muda([&](TProjeto& p) { p.DadoLink.push_back(segmento(8, 16, 8, 8, 0)); });
     clica(16, 8);  // segment 0's end comes first in the scan
-    ASSERT_EQ(form->Estado.LinkMovel.Sequencia, 0);
+    ASSERT_EQ(form->document().state().LinkMovel.Sequencia, 0);
     tecla(Qt::Key_Delete);
     EXPECT_FALSE(links()[0].Ativo);
     EXPECT_EQ(links()[2].Sequencia, 1) << "no longer linked to the removed segment";
     EXPECT_EQ(inicio(links()[1]), P(8, 8));
-    form->AcUndo->trigger();
+    acao("AcUndo")->trigger();
     EXPECT_TRUE(links()[0].Ativo);
     EXPECT_EQ(links()[2].Sequencia, 0);
     EXPECT_EQ(inicio(links()[1]), P(16, 8));
@@ -108,18 +109,18 @@ TEST_F(EditorTest, DeletingASegmentBridgesTheSegmentBeforeItWhereverItLies) {
 TEST_F(EditorTest, DeletingACarriedMiddleSegmentBridgesTheChain) {
     cadeia("AcLink", {QPoint(4, 4), QPoint(12, 4), QPoint(12, 12), QPoint(20, 12)});
     ASSERT_EQ(links().size(), 3u);
-    form->AcSaveFile->setEnabled(false);
+    acao("AcSaveFile")->setEnabled(false);
     clica(12, 12);  // the middle segment's end comes first in the scan
-    ASSERT_TRUE(form->Estado.LinkMovel.Ativo);
-    ASSERT_EQ(form->Estado.LinkMovel.Sequencia, 1);
-    form->AcSaveFile->setEnabled(false);
+    ASSERT_TRUE(form->document().state().LinkMovel.Ativo);
+    ASSERT_EQ(form->document().state().LinkMovel.Sequencia, 1);
+    acao("AcSaveFile")->setEnabled(false);
     tecla(Qt::Key_Delete);
     EXPECT_FALSE(links()[1].Ativo);
     EXPECT_EQ(links()[0].Sequencia, 2);
     EXPECT_EQ(inicio(links()[2]), P(12, 4));
     EXPECT_EQ(links()[2].Objeto, OLINK);
-    EXPECT_FALSE(form->Estado.LinkMovel.Ativo);
-    EXPECT_TRUE(form->AcSaveFile->isEnabled()) << "a deletion is an unsaved change";
+    EXPECT_FALSE(form->document().state().LinkMovel.Ativo);
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled()) << "a deletion is an unsaved change";
 }
 
 struct CasoAcerto {
@@ -131,10 +132,9 @@ class HitTest : public EditorTest, public ::testing::WithParamInterface<CasoAcer
 
 TEST_P(HitTest, PressWithinHalfAGridStepLiftsTheObject) {
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(8, 12)); });
-    form->FnEscrevePagina(true, false);
     const CasoAcerto c = GetParam();
     clica(8, 12, c.dx, c.dy);
-    EXPECT_EQ(form->Estado.ObjetoMovel.Ativo, c.acerta);
+    EXPECT_EQ(form->document().state().ObjetoMovel.Ativo, c.acerta);
     EXPECT_EQ(objetos()[0].Ativo, !c.acerta);
 }
 
@@ -164,14 +164,14 @@ TEST_F(EditorTest, LowerIndexIsLiftedAndOtherPagesAreNeverHit) {
     EXPECT_FALSE(objetos()[1].Ativo);
     EXPECT_TRUE(objetos()[2].Ativo);
     EXPECT_TRUE(links()[0].Ativo);
-    EXPECT_FALSE(form->Estado.LinkMovel.Ativo);
+    EXPECT_FALSE(form->document().state().LinkMovel.Ativo);
 }
 
 TEST_F(EditorTest, PlacingASymbolSelectsItAndReturnsToThePointer) {
-    form->evSymbolSizeClick(2);
+    clicaParte(filho<TSpinButton>("spSymbolSize"), ssUpBtn);
     ferramenta("AcDecision");
     move(10, 10);
-    EXPECT_TRUE(form->Estado.ObjetoMovel.Ativo);
+    EXPECT_TRUE(form->document().state().ObjetoMovel.Ativo);
     clica(10.4, 9.7);
     ASSERT_EQ(objetos().size(), 1u);
     const TDadoObjeto& o = objetos()[0];
@@ -180,46 +180,43 @@ TEST_F(EditorTest, PlacingASymbolSelectsItAndReturnsToThePointer) {
     EXPECT_EQ(o.Tamanho, 2);
     EXPECT_EQ(o.ID, 0);
     EXPECT_GT(o.DataInicio, 40000.0);
-    EXPECT_TRUE(form->AcPointer->isChecked());
-    EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo);
-    EXPECT_EQ(form->Estado.ObjetoEdicao.Sequencia, 0);
-    EXPECT_TRUE(form->isVisible());  // the object editor opened for it
+    EXPECT_TRUE(acao("AcPointer")->isChecked());
+    EXPECT_EQ(form->document().selectedSymbol(), &objetos()[0]);
+    EXPECT_TRUE(naTela(form));  // the object editor opened for it
 }
 
 TEST_F(EditorTest, DoubleClickOnAnObjectSelectsItAndOpensTheEditor) {
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(4, 8)); });
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(12, 8)); });
-    form->FnEscrevePagina(true, false);
-    ASSERT_FALSE(form->isVisible());
+    ASSERT_FALSE(naTela(form));
     // As a double click arrives: a press and release, then the double-click
     // event in place of the second press.
     QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, Qt::NoModifier, pixel(12, 8));
     QTest::mouseDClick(janela->canvas_Diagrama, Qt::LeftButton, Qt::NoModifier, pixel(12, 8));
     EXPECT_TRUE(objetos()[1].Ativo);
-    EXPECT_FALSE(form->Estado.ObjetoMovel.Ativo);
-    EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo);
-    EXPECT_EQ(form->Estado.ObjetoEdicao.Sequencia, 1);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->document().state().ObjetoMovel.Ativo);
+    EXPECT_EQ(form->document().selectedSymbol(), &objetos()[1]);
+    EXPECT_TRUE(naTela(form));
 }
 
 TEST_F(EditorTest, EscapeReturnsACarriedObjectAndDeleteRemovesIt) {
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(8, 8)); });
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(16, 8)); });
-    form->AcSaveFile->setEnabled(false);
+    acao("AcSaveFile")->setEnabled(false);
     clica(8, 8);
     move(20, 20);
     tecla(Qt::Key_Escape);
     EXPECT_TRUE(objetos()[0].Ativo);
     EXPECT_EQ(objetos()[0].PosX, 8);
-    EXPECT_FALSE(form->AcSaveFile->isEnabled()) << "lifted and put back: no change";
+    EXPECT_FALSE(acao("AcSaveFile")->isEnabled()) << "lifted and put back: no change";
 
     clica(16, 8);
     move(20, 20);
-    form->AcSaveFile->setEnabled(false);
+    acao("AcSaveFile")->setEnabled(false);
     tecla(Qt::Key_Delete);
     EXPECT_FALSE(objetos()[1].Ativo);
-    EXPECT_FALSE(form->Estado.ObjetoMovel.Ativo);
-    EXPECT_TRUE(form->AcSaveFile->isEnabled()) << "a deletion is an unsaved change";
+    EXPECT_FALSE(form->document().state().ObjetoMovel.Ativo);
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled()) << "a deletion is an unsaved change";
 }
 
 // Choosing a tool must neither delete what the pointer carries nor leave a
@@ -258,7 +255,7 @@ TEST_F(EditorTest, ChoosingAToolReturnsCarriedItemsAndEndsAnOpenChain) {
 
 TEST_F(EditorTest, RightButtonChangesNothing) {
     muda([&](TProjeto& p) { p.DadoObjeto.push_back(objetoEm(8, 8)); });
-    form->AcSaveFile->setEnabled(false);
+    acao("AcSaveFile")->setEnabled(false);
     clica(8, 8, 0, 0, Qt::RightButton);
     ferramenta("AcServer");
     clica(12, 12, 0, 0, Qt::RightButton);
@@ -267,7 +264,7 @@ TEST_F(EditorTest, RightButtonChangesNothing) {
     EXPECT_EQ(objetos().size(), 1u);
     EXPECT_TRUE(objetos()[0].Ativo);
     EXPECT_TRUE(links().empty());
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+    EXPECT_FALSE(acao("AcSaveFile")->isEnabled());
 }
 
 TEST_F(EditorTest, EditingKeysReachTheDiagramFromAnyControlOfTheWindow) {
@@ -275,16 +272,16 @@ TEST_F(EditorTest, EditingKeysReachTheDiagramFromAnyControlOfTheWindow) {
     ASSERT_NE(botao, nullptr);
     botao->setFocus();
     for (int i = 0; i < 10; ++i) tecla(Qt::Key_PageUp, botao);
-    EXPECT_EQ(form->Vista->geometry().iZoom, 200);
+    EXPECT_EQ(form->pageView().geometry().iZoom, 200);
     tecla(Qt::Key_PageDown, janela->tbDiagrama);
-    EXPECT_EQ(form->Vista->geometry().iZoom, 190);
+    EXPECT_EQ(form->pageView().geometry().iZoom, 190);
 
     ferramenta("AcLine");
     clica(4, 4);
     clica(8, 4);
     tecla(Qt::Key_Escape, botao);
     EXPECT_EQ(links().back().Sequencia, -1);
-    EXPECT_TRUE(form->AcPointer->isChecked());
+    EXPECT_TRUE(acao("AcPointer")->isChecked());
 }
 
 }  // namespace

@@ -65,9 +65,9 @@ TEST_F(TrocaTest, SwitchReappliesEveryOpenFormAtOnce) {
     EXPECT_EQ(janela->Menu_File->menuAction()->toolTip(), QStringLiteral("Datei"));
     const QString pagina = FnReadLanguage(QStringLiteral("Page"));
     EXPECT_NE(pagina, QStringLiteral("Page"));
-    EXPECT_TRUE(form->stPage->text().startsWith(pagina)) << form->stPage->text().toStdString();
-    EXPECT_TRUE(form->stPage->text().endsWith(QStringLiteral("[1/1]")));
-    QAction* caldeira = form->FnAcao(QStringLiteral("AcBoiler"));
+    EXPECT_TRUE(filho<QLabel>("stPage")->text().startsWith(pagina)) << filho<QLabel>("stPage")->text().toStdString();
+    EXPECT_TRUE(filho<QLabel>("stPage")->text().endsWith(QStringLiteral("[1/1]")));
+    QAction* caldeira = acao("AcBoiler");
     EXPECT_EQ(caldeira->text(), FnReadLanguage(QStringLiteral("Boiler")) + QLatin1Char('*'));
     EXPECT_EQ(caldeira->toolTip(), caldeira->text());
     EXPECT_EQ(FormIdioma->windowTitle(), FnReadLanguage(QStringLiteral("NotifyMistranslations")));
@@ -102,8 +102,8 @@ TEST_F(TrocaTest, ChosenLanguageIsBackAfterARestart) {
     EXPECT_EQ(janela->Menu_File->title(), QStringLiteral("Datei"));
     EXPECT_TRUE(item(QStringLiteral("Deutsch"))->isChecked());
     EXPECT_FALSE(item(QStringLiteral("English"))->isChecked());
-    EXPECT_EQ(form->FnAcao(QStringLiteral("AcMenuSaveAs"))->text(), FnReadLanguage(QStringLiteral("SaveAs")));
-    EXPECT_NE(form->FnAcao(QStringLiteral("AcMenuSaveAs"))->text(), QStringLiteral("Save as"));
+    EXPECT_EQ(acao("AcMenuSaveAs")->text(), FnReadLanguage(QStringLiteral("SaveAs")));
+    EXPECT_NE(acao("AcMenuSaveAs")->text(), QStringLiteral("Save as"));
 }
 
 TEST_F(TrocaTest, QtStandardDialogsFollowTheLanguage) {
@@ -112,14 +112,16 @@ TEST_F(TrocaTest, QtStandardDialogsFollowTheLanguage) {
         return caixa.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
     };
     // Calendars made before the switch name months in the new language too.
-    form->FnCriaPaginas();
-    const auto mes = [this] { return form->cStartDate->locale().monthName(12); };
+    // The settings pages are built when first opened.
+    acao("AcConfiguration")->trigger();
+    QTest::keyClick(form, Qt::Key_Escape);
+    const auto mes = [this] { return filho<QCalendarWidget>("cStartDate")->locale().monthName(12); };
     EXPECT_EQ(cancelar(), QStringLiteral("Cancel"));
     EXPECT_EQ(mes(), QStringLiteral("December"));
     item(QStringLiteral("Deutsch"))->trigger();
     EXPECT_EQ(cancelar(), QStringLiteral("Abbrechen"));
     EXPECT_EQ(mes(), QStringLiteral("Dezember"));
-    EXPECT_EQ(form->cDocumentDate->locale().language(), QLocale::German);
+    EXPECT_EQ(filho<QCalendarWidget>("cDocumentDate")->locale().language(), QLocale::German);
     item(QStringLiteral("English"))->trigger();
     EXPECT_EQ(cancelar(), QStringLiteral("Cancel"));
     EXPECT_EQ(mes(), QStringLiteral("December"));
@@ -157,13 +159,13 @@ TEST_F(TrocaTest, RightToLeftLanguagesMirrorTheWindowButNotThePage) {
         EXPECT_FALSE(janela->ScrollBox1->isRightToLeft());
         EXPECT_FALSE(janela->canvas_Diagrama->isRightToLeft());
         // The settings pages read from the right: fields, calendars, buttons.
-        EXPECT_EQ(form->leVersion->x() < form->leDocument->x(), c.direitaEsquerda);
-        EXPECT_EQ(FnRotuloDe(form->leVersion)->x() < FnRotuloDe(form->leDocument)->x(), c.direitaEsquerda);
-        EXPECT_EQ(form->cDocumentDate->x() > form->cbDateFormat->x(), c.direitaEsquerda);
-        EXPECT_EQ(form->cDocumentDate->isRightToLeft(), c.direitaEsquerda);
-        EXPECT_EQ(form->btQuotation->x() < form->btCustomerData->x(), c.direitaEsquerda);
-        EXPECT_EQ(form->cEndDate->x() < form->cStartDate->x(), c.direitaEsquerda);
-        EXPECT_EQ(form->btOKEditorObjeto->x() < form->btCancelEditorObjeto->x(), c.direitaEsquerda) << "OK then Cancel, in reading order";
+        EXPECT_EQ(filho<QLineEdit>("leVersion")->x() < filho<QLineEdit>("leDocument")->x(), c.direitaEsquerda);
+        EXPECT_EQ(FnRotuloDe(filho<QLineEdit>("leVersion"))->x() < FnRotuloDe(filho<QLineEdit>("leDocument"))->x(), c.direitaEsquerda);
+        EXPECT_EQ(filho<QCalendarWidget>("cDocumentDate")->x() > filho<QComboBox>("cbDateFormat")->x(), c.direitaEsquerda);
+        EXPECT_EQ(filho<QCalendarWidget>("cDocumentDate")->isRightToLeft(), c.direitaEsquerda);
+        EXPECT_EQ(filho<QPushButton>("btQuotation")->x() < filho<QPushButton>("btCustomerData")->x(), c.direitaEsquerda);
+        EXPECT_EQ(filho<QCalendarWidget>("cEndDate")->x() < filho<QCalendarWidget>("cStartDate")->x(), c.direitaEsquerda);
+        EXPECT_EQ(filho<QPushButton>("btOKEditorObjeto")->x() < filho<QPushButton>("btCancelEditorObjeto")->x(), c.direitaEsquerda) << "OK then Cancel, in reading order";
         // A palette row starts with its image at the reading side; the other
         // end of a short caption's row is bare.
         EXPECT_FALSE(liso(imagemDaFerramenta(janela->tbFlowchart, c.direitaEsquerda ? -6 : 6)));
