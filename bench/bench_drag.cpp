@@ -12,6 +12,7 @@
 // the same drawing with the captions taken out, where the carried symbol is
 // copied as a bitmap and only its links are drawn each frame.
 #include "areacanvas.h"
+#include "copiaregiao.h"
 #include "desenhogrande.h"
 #include "formdiagrama.h"
 #include "formprincipal.h"
@@ -149,24 +150,11 @@ void BM_QuadroArrasto(benchmark::State& state) {
     state.counters["following_links"] = static_cast<double>(c.form->document().session().followingSegments().size());
 }
 
-// The least any frame can do: put the region back from the view bitmap and
-// copy it onto a surface the size of the window.
+// The least any frame can do (see copiaregiao.h).
 void BM_CopiaRegiao(benchmark::State& state) {
     Cenario& c = cenario(static_cast<int>(state.range(0)));
-    const QImage& vista = c.form->pageView().viewImage();
-    QImage rascunho = vista.copy();
-    QImage superficie(c.janela->size(), QImage::Format_ARGB32_Premultiplied);
-    const QRect r = c.regiao.translated(-c.form->pageView().viewArea().topLeft()) & vista.rect();
-    for (auto _ : state) {
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(rascunho.scanLine(y) + r.left() * 4, vista.constScanLine(y) + r.left() * 4,
-                        static_cast<std::size_t>(r.width()) * 4);
-        QPainter p(&superficie);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPoint(0, 0), rascunho, r);
-        p.end();
-        benchmark::DoNotOptimize(superficie.constBits());
-    }
+    const PageView& v = c.form->pageView();
+    medeCopiaRegiao(state, v.viewImage(), c.regiao.translated(-v.viewArea().topLeft()), c.janela->size());
 }
 
 // Each case's frame and its copy one after the other, so one window serves both.
