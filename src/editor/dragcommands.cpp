@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 namespace korvanta {
 
 Qt::CursorShape TFormDiagrama::cursorAt(int X, int Y) {
@@ -39,8 +41,22 @@ void TFormDiagrama::FnArrastoPressao(bool armado, int X, int Y) {
     arrasto_.inicio = QPoint(X, Y);
 }
 
+namespace {
+
+// The page holds the button's moves while it is down, also past its edge:
+// what a drag carries stays where a click could put it.
+QPoint naPagina(const QWidget* pagina, int X, int Y) {
+    if (!pagina) return {X, Y};
+    return {std::clamp(X, 0, std::max(0, pagina->width() - 1)), std::clamp(Y, 0, std::max(0, pagina->height() - 1))};
+}
+
+}  // namespace
+
 bool TFormDiagrama::FnArrastoMovimento(int X, int Y) {
     if (!arrasto_.armado) return false;
+    const QPoint p = naPagina(PaintBox_Diagrama, X, Y);
+    X = p.x();
+    Y = p.y();
     if (!arrasto_.arrastou) {
         if ((QPoint(X, Y) - arrasto_.inicio).manhattanLength() < QApplication::startDragDistance()) return false;
         arrasto_.arrastou = true;
@@ -60,6 +76,9 @@ bool TFormDiagrama::FnArrastoSolta(int X, int Y) {
     const bool arrastou = arrasto_.armado && arrasto_.arrastou;
     arrasto_ = {};
     if (!arrastou || !FnPaginaValida()) return false;
+    const QPoint p = naPagina(PaintBox_Diagrama, X, Y);
+    X = p.x();
+    Y = p.y();
     Documento.release(FnVista(), X, Y, true);
     FnEscrevePagina(false, true);
     FnAtualizaSobreposicao();

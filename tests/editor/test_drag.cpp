@@ -74,6 +74,25 @@ TEST_F(DragTest, DraggingASegmentByItsMiddleMovesItWithItsChainJoined) {
     EXPECT_TRUE(projeto() == antes);
 }
 
+TEST_F(DragTest, ReleasedPastThePagesEdgeItGoesWhereAClickOnTheEdgeWouldPutIt) {
+    const QPoint a = px(8, 8);
+    QTest::mousePress(tela(), Qt::LeftButton, Qt::NoModifier, a);
+    moveSegurando(a + QPoint(20, 20));
+    moveSegurando(QPoint(-300, -200));
+    QTest::mouseRelease(tela(), Qt::LeftButton, Qt::NoModifier, QPoint(-300, -200));
+    ASSERT_FALSE(form->document().session().busy());
+    const TDadoObjeto arrastado = projeto().DadoObjeto[0];
+    acao("AcUndo")->trigger();
+    clique(8, 8);
+    // (A null point would mean the middle of the page to QTest.)
+    QTest::mouseMove(tela(), QPoint(1, 1));
+    QTest::mouseClick(tela(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    EXPECT_EQ(arrastado.PosX, projeto().DadoObjeto[0].PosX);
+    EXPECT_EQ(arrastado.PosY, projeto().DadoObjeto[0].PosY);
+    EXPECT_GE(arrastado.PosX, 0);
+    EXPECT_GE(arrastado.PosY, 0);
+}
+
 TEST_F(DragTest, AClickStillLiftsAndTheNextClickPutsDownInOneStep) {
     clique(8, 8);
     ASSERT_TRUE(form->document().session().busy()) << "a click lifts";
