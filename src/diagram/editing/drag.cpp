@@ -15,10 +15,19 @@ using toolsupport::valido;
 
 int segmentBodyAt(const TProjeto& projeto, std::int16_t pagina, const GridView& v, int X, int Y, double tolerancia) {
     const GridPoint q = quarterPoint(v, X, Y);
+    // The pointer and the tolerance in quarter steps, with a quarter step to
+    // spare for rounding: segments whose box is farther off are passed over
+    // without working out their pixels.
+    const double passo = v.zoom * v.grid / 4;
+    const double qx = (X / v.zoom - v.marginX) / v.grid * 4, qy = (Y / v.zoom - v.marginY) / v.grid * 4;
+    const double folga = tolerancia / passo + 1;
     const auto& links = projeto.DadoLink;
     for (std::size_t i = 0; i < links.size(); ++i) {
         const TDadoLink& l = links[i];
         if (!l.Ativo || l.Pagina != pagina) continue;
+        if (qx < std::min(l.PosX, l.PosX2) - folga || qx > std::max(l.PosX, l.PosX2) + folga ||
+            qy < std::min(l.PosY, l.PosY2) - folga || qy > std::max(l.PosY, l.PosY2) + folga)
+            continue;
         if ((l.PosX == q.x && l.PosY == q.y) || (l.PosX2 == q.x && l.PosY2 == q.y)) continue;
         const double x1 = FnPosicaoDispositivo(v.grid, l.PosX, v.marginX, v.zoom);
         const double y1 = FnPosicaoDispositivo(v.grid, l.PosY, v.marginY, v.zoom);
