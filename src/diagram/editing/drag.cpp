@@ -85,7 +85,6 @@ ToolPress pressao(const TProjeto& projeto, const GridView& view, int X, int Y) {
 }  // namespace
 
 bool EditSession::startDrag(const GridView& view, int X, int Y) {
-    reconcile();
     if (tool_ != ONULO || busy() || selection_.empty()) return false;
     const ToolPress p = pressao(projeto_, view, X, Y);
     if (!PointerTool::hitsSelection(*this, p)) return false;
@@ -96,7 +95,6 @@ bool EditSession::startDrag(const GridView& view, int X, int Y) {
 bool EditSession::release(const GridView& view, int X, int Y) {
     if (tool_ != ONULO || !busy()) return false;
     const ToolPress p = pressao(projeto_, view, X, Y);
-    reconcile();
     bounds_ = gridBounds(view);
     // What is carried is where the button went up, even with no move there.
     toolFor(ONULO).move(*this, view, X, Y);
@@ -106,12 +104,8 @@ bool EditSession::release(const GridView& view, int X, int Y) {
     if (erguido >= 0 && !objectLifted_) lastPut_ = erguido;
     // A segment dragged by one end stays selected, as a dragged symbol does.
     const auto& links = projeto_.DadoLink;
-    if (erguido < 0 && valido(extremo, links.size()) && links[static_cast<std::size_t>(extremo)].Ativo) {
-        selection_ = {};
-        selection_.links.push_back(static_cast<std::size_t>(extremo));
-        ++selectionKey_;
-    }
-    reconcile();
+    if (erguido < 0 && valido(extremo, links.size()) && links[static_cast<std::size_t>(extremo)].Ativo)
+        select({{}, {static_cast<std::size_t>(extremo)}});
     finish();
     return true;
 }
