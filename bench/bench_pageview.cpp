@@ -13,6 +13,7 @@
 //                 each) / the visible objects drawn by a bare QPainter;
 //                 target <= 1.3
 #include "areacanvas.h"
+#include "copiaregiao.h"
 #include "desenhogrande.h"
 #include "formdiagrama.h"
 #include "formprincipal.h"
@@ -194,24 +195,11 @@ void BM_QuadroMovimento(benchmark::State& state) {
     state.counters["region_px"] = c.regiao.width() * c.regiao.height();
 }
 
-// The least any frame can do: put the region back from the view bitmap and
-// copy it onto a surface the size of the window.
+// The least any frame can do (see copiaregiao.h).
 void BM_CopiaRegiao(benchmark::State& state) {
     Cenario& c = cenario(static_cast<int>(state.range(0)));
-    const QImage& vista = c.form->Vista->viewImage();
-    QImage rascunho = vista.copy();
-    QImage superficie(c.janela->size(), QImage::Format_ARGB32_Premultiplied);
-    const QRect r = c.regiao.translated(-c.form->Vista->viewArea().topLeft()) & vista.rect();
-    for (auto _ : state) {
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(rascunho.scanLine(y) + r.left() * 4, vista.constScanLine(y) + r.left() * 4,
-                        static_cast<std::size_t>(r.width()) * 4);
-        QPainter p(&superficie);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPoint(0, 0), rascunho, r);
-        p.end();
-        benchmark::DoNotOptimize(superficie.constBits());
-    }
+    medeCopiaRegiao(state, c.form->Vista->viewImage(), c.regiao.translated(-c.form->Vista->viewArea().topLeft()),
+                    c.janela->size());
 }
 
 // One zoom step, down and up in turn, as the spinner or the wheel asks for it.

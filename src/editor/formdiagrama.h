@@ -225,6 +225,16 @@ public:
     // A double click on a tool's button chooses it locked: it stays for the
     // next placements, its button marked, until Escape or the pointer.
     void AcToolDblClick(QAction* Sender);
+    // --- Dragging and the pointer's shape (dragcommands.cpp) ---------------
+    // What a press at the paint-box pixel would do, as the pointer shows it.
+    Qt::CursorShape cursorAt(int X, int Y);
+    void FnMostraCursor(int X, int Y);
+    // The left button went down (`armado`: with the pointer tool, so the
+    // press may start a drag), the pointer moved (true when the move belongs
+    // to a drag), the button went up (true when it ended a drag).
+    void FnArrastoPressao(bool armado, int X, int Y);
+    bool FnArrastoMovimento(int X, int Y);
+    bool FnArrastoSolta(int X, int Y);
     // Lets double clicks on the tool buttons of `Toolbar` lock their tools.
     void FnVigiaDuploClique(QToolBar* Toolbar);
 
@@ -237,8 +247,8 @@ public:
     bool FnArrastaAlca(int X, int Y);
     bool FnSoltaAlca();
     bool FnCancelaAlca();
-    // Over a handle, the pointer shows the resize cursor of its direction.
-    void FnCursorAlca(int X, int Y);
+    // The resize cursor over a selected symbol's handle, or while one is dragged.
+    std::optional<Qt::CursorShape> FnCursorAlca(int X, int Y) const;
     // Lets the symbol tools of `Toolbar` be dragged from their buttons.
     void FnVigiaArrasto(QToolBar* Toolbar);
     // The paint box takes a symbol tool dragged from a palette; dropped, it
@@ -499,7 +509,6 @@ public:
 private:
     // The handle being dragged, and whether the paint box shows its cursor.
     Handle alca_ = Handle::TopLeft;
-    bool cursorAlca_ = false;
     QString tituloPrograma_;
     bool gravaComo(const QString& N);
     // Takes the lock of `Arquivo` for opening it; when another editor holds it,
@@ -519,6 +528,12 @@ private:
     void FnTerminaEdicaoEmCurso();
     void poeNaAreaDeTransferencia(const ItemSet& itens);
     void colaObjetos(const ItemSet& itens, bool noPonteiro, const char* passo);
+    // The drag the left button may be making (dragcommands.cpp).
+    struct Arrasto {
+        bool armado = false;    // the left button is held since a pointer press
+        bool arrastou = false;  // it went past the drag distance
+        QPoint inicio;
+    } arrasto_;
 };
 
 // Creates the editor form, wires the paint box to it and starts an empty

@@ -95,10 +95,7 @@ bool TFormDiagrama::FnPressionaAlca(int X, int Y) {
 
 bool TFormDiagrama::FnArrastaAlca(int X, int Y) {
     const std::optional<std::size_t> i = Documento.resizing();
-    if (!i || *i >= Projeto.DadoObjeto.size()) {
-        FnCursorAlca(X, Y);
-        return false;
-    }
+    if (!i || *i >= Projeto.DadoObjeto.size()) return false;
     Documento.resizeTo(sizeAtHandle(Projeto.DadoObjeto[*i], alca_, FnVista(), X, Y));
     return true;
 }
@@ -115,14 +112,12 @@ bool TFormDiagrama::FnCancelaAlca() {
     return true;
 }
 
-void TFormDiagrama::FnCursorAlca(int X, int Y) {
-    if (!PaintBox_Diagrama) return;
-    std::optional<HandleHit> h;
-    if (FnPaginaValida() && Sessao.tool() == ONULO && !Sessao.busy())
-        h = handleAt(Projeto, Documento.selection(), static_cast<std::int16_t>(FnPaginaAtual()), FnVista(), X, Y);
-    if (h) PaintBox_Diagrama->setCursor(cursorDaAlca(h->handle));
-    else if (cursorAlca_) PaintBox_Diagrama->unsetCursor();
-    cursorAlca_ = h.has_value();
+std::optional<Qt::CursorShape> TFormDiagrama::FnCursorAlca(int X, int Y) const {
+    if (Documento.resizing()) return cursorDaAlca(alca_);
+    if (!FnPaginaValida() || Sessao.tool() != ONULO || Sessao.busy()) return std::nullopt;
+    const auto h = handleAt(Projeto, Documento.selection(), static_cast<std::int16_t>(FnPaginaAtual()), FnVista(), X, Y);
+    if (!h) return std::nullopt;
+    return cursorDaAlca(h->handle);
 }
 
 void TFormDiagrama::FnVigiaArrasto(QToolBar* Toolbar) {

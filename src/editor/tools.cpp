@@ -160,6 +160,7 @@ void TFormDiagrama::AcToolClick(QAction* Sender) {
 void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
     FnFechaLegendaNaPagina(true);
     Vista->endBand();
+    FnArrastoPressao(false, X, Y);
     if (Button == Qt::LeftButton && FnPaginaValida()) {
         if (!(Shift & Qt::ShiftModifier) && FnPressionaAlca(X, Y)) return;
         // Shift with the pointer adds to the selection or takes out of it;
@@ -171,6 +172,7 @@ void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModi
         }
         // Shift while placing keeps the tool for the next placements.
         if ((Shift & Qt::ShiftModifier) && Sessao.tool() != ONULO) Documento.lockTool(true);
+        FnArrastoPressao(Sessao.tool() == ONULO, X, Y);
         const EditSession::PressResult r = Documento.press(FnVista(), X, Y, FnEstilo(), FnNow());
         if (r.emptySpace) Vista->startBand(QPoint(X, Y), false);
         FnEscrevePagina(false, true);
@@ -178,6 +180,7 @@ void TFormDiagrama::evPaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModi
         // A kept tool places one symbol after another: the object editor,
         // which would take the keyboard and cover the page, stays closed and
         // the caption is typed on the page.
+        FnMostraCursor(X, Y);
         if (r.placed && !Sessao.locked()) FnEditorObjeto();
         return;
     }
@@ -191,14 +194,17 @@ void TFormDiagrama::evPaintBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
         Vista->moveBand(QPoint(X, Y));
         return;
     }
+    if (FnArrastoMovimento(X, Y)) return;
     if (Documento.move(FnVista(), X, Y)) {
         FnEscrevePagina(false, true);
         FnAtualizaSobreposicao();
     }
+    FnMostraCursor(X, Y);
 }
 
 void TFormDiagrama::evPaintBoxMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y) {
     if (Button == Qt::LeftButton && FnSoltaAlca()) return;
+    if (Button == Qt::LeftButton && FnArrastoSolta(X, Y)) return;
     if (Button != Qt::LeftButton || !Vista->banding()) return;
     const bool soma = Vista->bandAdds();
     const QPoint inicio = Vista->endBand()->first;

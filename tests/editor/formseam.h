@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QTest>
@@ -49,14 +50,16 @@ inline bool zoomPara(TSpinButton* spZoom, const TFormDiagrama* form, int zoom) {
 // when the project is now that file, with nothing left unsaved.
 inline bool salvaComo(TFormDiagrama* form, QAction* acSaveAs, const QString& caminho) {
     QObject contexto;
-    int tentativas = 0;
+    // A loaded machine may take a while to show the dialog: the wait is for
+    // it, not for a number of looks.
+    const QDeadlineTimer limite(30000);
     bool veio = false;
     std::function<void()> responde = [&] {
         if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             veio = true;
             d->selectFile(caminho);
             static_cast<QDialog*>(d)->accept();  // OK, as the Save button gives it
-        } else if (++tentativas < 300) {
+        } else if (!limite.hasExpired()) {
             QTimer::singleShot(10, &contexto, responde);
         }
     };

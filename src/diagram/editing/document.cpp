@@ -589,4 +589,13 @@ bool ProjectDocument::nudge(const GridView& view, int dx, int dy) {
     return pelaSessao([&] { return sessao_.nudge(view, dx, dy); });
 }
 
+bool ProjectDocument::startDrag(const GridView& view, int X, int Y) {
+    return pelaSessao([&] { return sessao_.startDrag(view, X, Y); });
+}
+
+bool ProjectDocument::release(const GridView& view, int X, int Y, bool dragged) {
+    if (!dragged) return false;
+    return pelaSessao([&] { return sessao_.release(view, X, Y); });
+}
+
 }  // namespace korvanta

@@ -218,6 +218,19 @@ public:
     void select(Selection s);
     bool nudge(const GridView& view, int dx, int dy);
 
+    // --- Dragging ------------------------------------------------------------
+    // The pointer went past the drag distance with the button held since a
+    // press at (X, Y) that left nothing carried: the selection is lifted when
+    // the press was on one of its items (see EditSession::startDrag).
+    bool startDrag(const GridView& view, int X, int Y);
+    // The left button went up at (X, Y). After a drag (`dragged`) what the
+    // press lifted is put down there as one step, the step a second press
+    // would record, and stays selected; after a click it stays carried.
+    // True when something was put down.
+    bool release(const GridView& view, int X, int Y, bool dragged);
+    // What a press at the pixel would do, for the cursor.
+    PointerTarget targetAt(const GridView& view, int X, int Y) { return sessao_.targetAt(view, X, Y); }
+
 private:
     // Runs a session call and tells what it changed beside the history.
     template <class F>

@@ -1,6 +1,7 @@
 #include "pointertool.h"
 
 #include "chain.h"
+#include "drag.h"
 #include "toolsupport.h"
 
 namespace korvanta {
@@ -15,14 +16,9 @@ PressResult PointerTool::press(SessionCore& s, const ToolPress& p) const {
         return resultado;
     }
     // A press on an item of a selection of several lifts them all.
-    if (!s.busy() && s.selection_.size() > 1) {
-        const int o = s.hitIndex().objectAt(s.projeto_, p.page, p.g, p.q);
-        const int l = s.hitIndex().linkAt(s.projeto_, p.page, p.q);
-        if ((o >= 0 && s.selection_.hasObject(static_cast<std::size_t>(o))) ||
-            (l >= 0 && s.selection_.hasLink(static_cast<std::size_t>(l)))) {
-            liftGroup(s, p.g, p.view);
-            return resultado;
-        }
+    if (!s.busy() && s.selection_.size() > 1 && hitsSelection(s, p)) {
+        liftGroup(s, p.g, p.view);
+        return resultado;
     }
     s.deselect();
     TEstadoEditor& e = s.estado_;
@@ -43,17 +39,8 @@ PressResult PointerTool::press(SessionCore& s, const ToolPress& p) const {
             l.Ativo = false;
             resultado.emptySpace = false;
         }
-    } else if (valido(lm.Sequencia, links.size()) && links[static_cast<std::size_t>(lm.Sequencia)].Pagina != p.page) {
-        // An end carried to another page cannot leave its segment's
-        // page: it goes back where it was, as Escape puts it.
-        links[static_cast<std::size_t>(lm.Sequencia)].Ativo = true;
-        lm.Ativo = false;
     } else {
-        toolsupport::moveExtremo(lm, p.q);
-        dropSegment(links, lm);
-        s.refreshChain(lm.Sequencia, -1);
-        s.openKey_ = SessionCore::moveKey(true, lm.Sequencia);
-        lm.Ativo = false;
+        dropEnd(s, p);
     }
 
     TDadoObjeto& om = e.ObjetoMovel;
@@ -71,33 +58,76 @@ PressResult PointerTool::press(SessionCore& s, const ToolPress& p) const {
             resultado.emptySpace = false;
         }
     } else {
-        const int k = om.Sequencia;
-        om.Ativo = false;
-        s.objectLifted_ = false;
-        if (valido(k, objetos.size())) {
-            TDadoObjeto& o = objetos[static_cast<std::size_t>(k)];
-            const int dx = p.g.x - o.PosX;
-            const int dy = p.g.y - o.PosY;
-            // Carried to another page, the symbol is put down there, where
-            // it was seen; the lines it leaves stay on their own page.
-            const bool mesmaPagina = o.Pagina == p.page;
-            o.Pagina = p.page;
-            o.PosX = p.g.x;
-            o.PosY = p.g.y;
-            o.Ativo = true;
-            if (mesmaPagina) moveEnds(links, s.followers_, dx, dy);
-            // Right-angled chains are laid again around the symbol where it
-            // now lies; off its page they stay as they were.
-            if (mesmaPagina) s.reroute(gridBounds(p.view));
-            s.routed_.clear();
-            for (const SegmentEnd& f : s.followers_) s.refreshLink(f.link);
-            s.followers_.clear();
-            s.refreshObject(static_cast<std::size_t>(k));
-            s.selectOnly(static_cast<std::size_t>(k));
-            s.openKey_ = SessionCore::moveKey(false, k);
+        dropSymbol(s, p);
+    }
+    // Nothing else there: a press on a segment's body selects the segment.
+    if (resultado.emptySpace && !s.busy()) {
+        const int corpo = segmentBodyAt(s.projeto_, p.page, p.view, p.X, p.Y);
+        if (corpo >= 0) {
+            s.selection_.links.push_back(static_cast<std::size_t>(corpo));
+            ++s.selectionKey_;
+            resultado.emptySpace = false;
         }
     }
     return resultado;
+}
+
+// The lifted symbol goes down at the press's grid point with the ends it
+// takes along; right-angled chains glued to it are laid again.
+void PointerTool::dropSymbol(SessionCore& s, const ToolPress& p) {
+    TEstadoEditor& e = s.estado_;
+    auto& links = s.projeto_.DadoLink;
+    auto& objetos = s.projeto_.DadoObjeto;
+    TDadoObjeto& om = e.ObjetoMovel;
+    const int k = om.Sequencia;
+    om.Ativo = false;
+    s.objectLifted_ = false;
+    if (valido(k, objetos.size())) {
+        TDadoObjeto& o = objetos[static_cast<std::size_t>(k)];
+        const int dx = p.g.x - o.PosX;
+        const int dy = p.g.y - o.PosY;
+        // Carried to another page, the symbol is put down there, where
+        // it was seen; the lines it leaves stay on their own page.
+        const bool mesmaPagina = o.Pagina == p.page;
+        o.Pagina = p.page;
+        o.PosX = p.g.x;
+        o.PosY = p.g.y;
+        o.Ativo = true;
+        if (mesmaPagina) moveEnds(links, s.followers_, dx, dy);
+        // Right-angled chains are laid again around the symbol where it
+        // now lies; off its page they stay as they were.
+        if (mesmaPagina) s.reroute(gridBounds(p.view));
+        s.routed_.clear();
+        for (const SegmentEnd& f : s.followers_) s.refreshLink(f.link);
+        s.followers_.clear();
+        s.refreshObject(static_cast<std::size_t>(k));
+        s.selectOnly(static_cast<std::size_t>(k));
+        s.openKey_ = SessionCore::moveKey(false, k);
+    }
+}
+
+// The carried segment end goes down at the press's quarter point, its chain
+// joined; a right-angled chain is laid again from where it now lies.
+void PointerTool::dropEnd(SessionCore& s, const ToolPress& p) {
+    auto& links = s.projeto_.DadoLink;
+    TDadoLink& lm = s.estado_.LinkMovel;
+    if (valido(lm.Sequencia, links.size()) && links[static_cast<std::size_t>(lm.Sequencia)].Pagina != p.page) {
+        // An end carried to another page cannot leave its segment's
+        // page: it goes back where it was, as Escape puts it.
+        links[static_cast<std::size_t>(lm.Sequencia)].Ativo = true;
+        lm.Ativo = false;
+        return;
+    }
+    toolsupport::moveExtremo(lm, p.q);
+    dropSegment(links, lm);
+    s.refreshChain(lm.Sequencia, -1);
+    s.openKey_ = SessionCore::moveKey(true, lm.Sequencia);
+    lm.Ativo = false;
+    if (!valido(lm.Sequencia, links.size())) return;
+    const auto seg = static_cast<std::size_t>(lm.Sequencia);
+    if (!isRightAngled(s.projeto_, chainThrough(links, seg))) return;
+    s.routed_ = {gluedChain(s.projeto_, seg)};
+    s.reroute(gridBounds(p.view));
 }
 
 bool PointerTool::move(SessionCore& s, const GridView& view, int X, int Y) const {

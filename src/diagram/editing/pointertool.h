@@ -15,9 +15,17 @@ public:
     void putBack(SessionCore& s) const override;
     void deleteCarried(SessionCore& s) const override;
 
-private:
+    // Dragging (drag.cpp): whether the press is on an item of the
+    // selection, a segment's body too; lifting the selection from a grid
+    // point; and putting down what is carried, lifting nothing else.
+    static bool hitsSelection(SessionCore& s, const ToolPress& p);
     static void liftGroup(SessionCore& s, GridPoint g, const GridView& view);
+    static bool drop(SessionCore& s, const ToolPress& p);
+
+private:
     static void dropGroup(SessionCore& s);
+    static void dropEnd(SessionCore& s, const ToolPress& p);
+    static void dropSymbol(SessionCore& s, const ToolPress& p);
 };
 
 }  // namespace korvanta

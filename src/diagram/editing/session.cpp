@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "drag.h"
 #include "tool.h"
 #include "toolsupport.h"
 
@@ -43,7 +44,7 @@ void EditSession::chooseTool(TObjeto tool, const EditStyle& style) {
 
 EditSession::PressResult EditSession::press(const GridView& view, int X, int Y, const EditStyle& style,
                                             TDateTime now) {
-    const ToolPress p{view, quarterPoint(view, X, Y), gridPoint(view, X, Y), currentPage(projeto_), style, now};
+    const ToolPress p{view, quarterPoint(view, X, Y), gridPoint(view, X, Y), currentPage(projeto_), style, now, X, Y};
     const int erguido = objectLifted_ ? estado_.ObjetoMovel.Sequencia : -1;
     bounds_ = gridBounds(view);
     const int desenhado = drawnSegment();
@@ -149,7 +150,8 @@ bool EditSession::toggleAt(const GridView& view, int X, int Y) {
         // The symbol just added is the one the editor and the bar act on.
         if (selection_.hasObject(k)) primaryIs(k);
     } else {
-        const int l = hitIndex().linkAt(projeto_, atual, q);
+        int l = hitIndex().linkAt(projeto_, atual, q);
+        if (l < 0) l = segmentBodyAt(projeto_, atual, view, X, Y);
         if (l < 0) return false;
         selection_.toggleLink(static_cast<std::size_t>(l));
     }

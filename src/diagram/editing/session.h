@@ -9,6 +9,7 @@
 // they share and hands each event to the current tool's unit.
 #pragma once
 
+#include "drag.h"
 #include "gridview.h"
 #include "history.h"
 #include "hitindex.h"
@@ -136,6 +137,19 @@ public:
     // their page (indices, sorted): they follow it, so they show only where
     // they would go. A carried group leaves them drawn, as it leaves itself.
     std::vector<std::uint32_t> segmentsLeftOut() const;
+
+    // --- Dragging (drag.cpp) ---
+    // The pointer went past the drag distance with the button held after a
+    // press at (X, Y) that left nothing carried: when the selection holds the
+    // item there (a segment selected by its body), it is lifted as a group
+    // from there. True when something was lifted.
+    bool startDrag(const GridView& view, int X, int Y);
+    // The button went up at (X, Y) after a drag: what the pointer carries is
+    // put down there as the next press would put it, in the step its lift
+    // opened, and stays selected. True when something was put down.
+    bool release(const GridView& view, int X, int Y);
+    // What a press at the pixel would do, for the cursor.
+    PointerTarget targetAt(const GridView& view, int X, int Y);
 
 private:
     // Every tool unit lets go of what it left carried.

@@ -24,6 +24,7 @@ struct ToolPress {
     std::int16_t page;  // the current page
     const EditStyle& style;
     TDateTime now;      // dates a new symbol
+    int X = 0, Y = 0;   // the pixel itself: a segment's body is found near it
 };
 
 class Tool {

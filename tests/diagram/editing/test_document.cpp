@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <random>
@@ -351,6 +352,109 @@ TEST_F(ArrangeDocumentTest, ReorderingWhileAGroupIsCarriedPutsItBackFirst) {
 }
 
 
+// Dragging: a press, a move with the button held and a release at another
+// place, as document operations; each drag one step, the step a second
+// click there would record, the moved items staying selected.
+class DragDocumentTest : public DocumentTest {
+protected:
+    DragDocumentTest() {
+        simbolo(OSIMPLE, 20, 20);  // A
+        simbolo(OSIMPLE, 60, 20);  // B
+        // A line from inside A's outline, right then down.
+        doc.chooseTool(OLINE, estilo);
+        for (auto [x, y] : {std::pair{22, 20}, {40, 20}, {40, 40}, {40, 40}}) clica(x, y);
+        doc.escape();
+        doc.select({});
+    }
+    void clica(int qx, int qy) { doc.press(vista, qx * 10, qy * 10, estilo, 45001.5); }
+    // Press at one quarter point, drag through a second, release at a third.
+    void arrasta(int x0, int y0, int x1, int y1) {
+        clica(x0, y0);
+        if (!doc.session().busy()) doc.startDrag(vista, x0 * 10, y0 * 10);
+        doc.move(vista, (x0 + x1) * 5, (y0 + y1) * 5);
+        doc.move(vista, x1 * 10, y1 * 10);
+        doc.release(vista, x1 * 10, y1 * 10, true);
+    }
+
+public:
+    const TDadoLink& seg(std::size_t i) const { return doc.project().DadoLink[i]; }
+    const TDadoObjeto& obj(std::size_t i) const { return doc.project().DadoObjeto[i]; }
+};
+
+TEST_F(DragDocumentTest, EachDragIsOneStepThatLeavesTheMovedItemsSelected) {
+    ASSERT_TRUE(touchesSymbol(obj(0), 22, 20)) << "the line starts on A";
+    ASSERT_EQ(doc.project().DadoLink.size(), 2u);
+    struct CasoArrasto {
+        const char* nome;
+        Selection antes;
+        std::array<int, 4> de_para;
+        std::function<bool(const DragDocumentTest&)> feito;
+        Selection depois;
+    };
+    const CasoArrasto casos[] = {
+        {"a symbol, the line's end on it following", {}, {20, 20, 28, 28},
+         [](const DragDocumentTest& t) {
+             return t.obj(0).PosX == 28 && t.obj(0).PosY == 28 && t.seg(0).PosX == 30 && t.seg(0).PosY == 28;
+         },
+         {{0}, {}}},
+        {"a segment end", {}, {40, 40, 48, 44},
+         [](const DragDocumentTest& t) { return t.seg(1).PosX2 == 48 && t.seg(1).PosY2 == 44 && t.seg(1).PosX == 40; },
+         {{}, {1}}},
+        {"a segment by its middle, its chain joined", {}, {32, 20, 40, 24},
+         [](const DragDocumentTest& t) {
+             const TDadoLink& a = t.seg(0);
+             const TDadoLink& b = t.seg(1);
+             return a.PosX == 30 && a.PosY == 24 && a.PosX2 == 48 && a.PosY2 == 24 && b.PosX == 48 && b.PosY == 24 &&
+                    b.PosX2 == 40 && b.PosY2 == 40;
+         },
+         {{}, {0}}},
+        {"a selection of two symbols", {{0, 1}, {}}, {60, 20, 68, 28},
+         [](const DragDocumentTest& t) {
+             return t.obj(0).PosX == 28 && t.obj(0).PosY == 28 && t.obj(1).PosX == 68 && t.obj(1).PosY == 28 &&
+                    t.seg(0).PosX == 30 && t.seg(0).PosY == 28;
+         },
+         {{0, 1}, {}}},
+    };
+    const TProjeto inicio = doc.project();
+    for (const CasoArrasto& c : casos) {
+        doc.select(c.antes);
+        const std::size_t passos = doc.history().index();
+        const auto [x0, y0, x1, y1] = c.de_para;
+        arrasta(x0, y0, x1, y1);
+        EXPECT_FALSE(doc.session().busy()) << c.nome;
+        EXPECT_TRUE(c.feito(*this)) << c.nome;
+        EXPECT_EQ(doc.history().index(), passos + 1) << c.nome;
+        EXPECT_EQ(doc.history().undoText(), "MoveItem") << c.nome;
+        EXPECT_EQ(doc.selection(), c.depois) << c.nome;
+        const TProjeto depois = doc.project();
+        doc.undo();
+        EXPECT_TRUE(doc.project() == inicio) << c.nome << ": undo gives the project back";
+        doc.redo();
+        EXPECT_TRUE(doc.project() == depois) << c.nome;
+        doc.undo();
+    }
+}
+
+TEST_F(DragDocumentTest, ADragRecordsWhatTwoClicksRecordAndAClickStillOnlyLifts) {
+    for (const std::array<int, 4> de_para : {std::array{20, 20, 28, 28}, std::array{40, 40, 48, 44}}) {
+        const auto [x0, y0, x1, y1] = de_para;
+        const std::size_t passos = doc.history().index();
+        clica(x0, y0);
+        EXPECT_FALSE(doc.release(vista, x0 * 10, y0 * 10, false)) << "a click puts nothing down";
+        ASSERT_TRUE(doc.session().busy()) << "the click lifted it and it follows the pointer";
+        EXPECT_EQ(doc.history().index(), passos);
+        doc.move(vista, x1 * 10, y1 * 10);
+        clica(x1, y1);
+        ASSERT_FALSE(doc.session().busy());
+        const TProjeto porCliques = doc.project();
+        doc.undo();
+        arrasta(x0, y0, x1, y1);
+        EXPECT_TRUE(doc.project() == porCliques) << x0 << "," << y0;
+        EXPECT_EQ(doc.history().index(), passos + 1);
+        doc.undo();
+    }
+}
+
 // Every operation the document offers, at random and seeded, with undo and
 // redo in between: each index of the history always stands for one project,
 // and undoing everything and redoing it retraces them exactly.
@@ -366,7 +470,7 @@ protected:
     void pressiona() { doc.press(vista, numero(7) * 40 + (numero(4) == 0 ? 10 : 0), numero(7) * 40, estilo, 45000.5); }
     std::string passo() {
         const TObjeto ferramentas[] = {ONULO, ONULO, OLINE, OLINK, OKorvLink, OCIRCLE, ODECISION, OTEXT, OCONTACTNA};
-        switch (numero(22)) {
+        switch (numero(24)) {
         case 0: case 1: case 2: case 3:
             doc.chooseTool(ferramentas[numero(9)], estilo);
             for (int i = numero(4); i >= 0; --i) pressiona();
@@ -403,6 +507,22 @@ protected:
             default: doc.sendToBack(); break;
             }
             return "arrange";
+        case 21: {
+            // A drag from a random point: what the press lifts, or the
+            // selection it lands on, goes where the button goes up.
+            doc.usePointer();
+            const int x0 = numero(7) * 40 + (numero(3) == 0 ? 20 : 0), y0 = numero(7) * 40;
+            doc.press(vista, x0, y0, estilo, 45000.5);
+            if (!doc.session().busy()) doc.startDrag(vista, x0, y0);
+            const int x1 = numero(7) * 40, y1 = numero(7) * 40;
+            doc.move(vista, x1, y1);
+            doc.release(vista, x1, y1, numero(4) != 0);
+            return "drag";
+        }
+        case 22:
+            if (numero(2)) doc.selectAll();
+            doc.setRouting(numero(2) ? Routing::RightAngles : Routing::Straight);
+            return "routing";
         default: {
             const TDadoObjeto* o = doc.selectedSymbol();
             if (!o) return "nothing selected";
