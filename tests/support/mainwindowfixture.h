@@ -24,6 +24,17 @@
 
 namespace korvanta {
 
+// An action or a control by its object name: the editor form's own, else
+// the main window's (when given). Fails the test when none is found.
+template <class T = QAction>
+T* FnFilho(const QObject* form, const QObject* janela, const char* nome) {
+    const QString n = QString::fromLatin1(nome);
+    T* r = form->findChild<T*>(n);
+    if (!r && janela) r = janela->findChild<T*>(n);
+    EXPECT_NE(r, nullptr) << nome;
+    return r;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,11 +75,7 @@ protected:
     // (toolbars, property bar, paint box). Fails the test when none is found.
     template <class T = QAction>
     T* filho(const char* nome) const {
-        const QString n = QString::fromLatin1(nome);
-        T* r = form->findChild<T*>(n);
-        if (!r) r = janela->findChild<T*>(n);
-        EXPECT_NE(r, nullptr) << nome;
-        return r;
+        return FnFilho<T>(form, janela.get(), nome);
     }
     QAction* acao(const char* nome) const { return filho<QAction>(nome); }
     // A press on one part of a spin button of the property bar ("spZoom", ssUpBtn).
