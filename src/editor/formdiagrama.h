@@ -109,7 +109,8 @@ public:
     // When the project holds unsaved changes, asks whether to save them, drop
     // them or cancel; true when the caller may go on (saved or dropped).
     bool FnConfirmaDescarte();
-    // --- Recovery copies ---------------------------------------------------
+
+    // --- Recovery copies (the main window starts, offers and drops them) ----
     // Starts this editor's recovery copies.
     void FnIniciaRecuperacao();
     // Offers, newest first, the copies of editors that did not close: restore,
