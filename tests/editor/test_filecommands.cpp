@@ -115,7 +115,7 @@ private:
     QTimer relogio_;
 };
 
-// Answers the next file dialog with the file `nome`, of the type whose
+// Answers the next file dialog with the file `nome` (a whole path), of the type whose
 // pattern `filtro` ends with ("(*.pdf)"), when one is given.
 void aceitaDialogo(bool* visto, const QString& nome, const QString& filtro, int tentativas = 300) {
     QTimer::singleShot(10, [=] {
@@ -124,6 +124,8 @@ void aceitaDialogo(bool* visto, const QString& nome, const QString& filtro, int 
             const QString padrao = filtro.mid(filtro.lastIndexOf(QLatin1Char('(')));
             for (const QString& f : d->nameFilters())
                 if (!filtro.isEmpty() && f.endsWith(padrao)) d->selectNameFilter(f);
+            // selectFile() leaves the name field alone while it has the focus.
+            if (QWidget* foco = d->focusWidget()) foco->clearFocus();
             d->selectFile(nome);
             QMetaObject::invokeMethod(d, "accept");
         } else if (tentativas > 0) {
