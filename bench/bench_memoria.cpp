@@ -12,10 +12,12 @@
 #include "formdiagrama.h"
 #include "formprincipal.h"
 #include "paintbox.h"
+#include "tesmira.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -55,15 +57,17 @@ void BM_MemoriaA0a200(benchmark::State& state) {
             }
         }
         TFormPrincipal janela;
+        // The splash keeps the window disabled for its 4 seconds.
+        FormTesmira->btnSkipAndContinue->click();
         janela.resize(1280, 800);
         janela.show();
         (void)QTest::qWaitForWindowExposed(&janela);
         TFormDiagrama& f = *FormDiagrama;
-        if (!f.FnOpenFile(arquivo) || f.Projeto.DadoObjeto.size() != 10000) {
+        if (!f.FnOpenFile(arquivo) || f.document().project().DadoObjeto.size() != 10000) {
             state.SkipWithError("the drawing could not be opened");
             return;
         }
-        for (int i = 0; i < 10; ++i) f.evZoomClick(2);
+        for (int i = 0; i < 10; ++i) QTest::keyClick(janela.canvas_Diagrama, Qt::Key_PageUp);
         QApplication::processEvents();
         // Across the sheet in steps of about half a window, row by row.
         QScrollBar* h = janela.ScrollBox1->horizontalScrollBar();
@@ -80,18 +84,18 @@ void BM_MemoriaA0a200(benchmark::State& state) {
         h->setValue(h->maximum() / 2);
         v->setValue(v->maximum() / 2);
         QApplication::processEvents();
-        const TDadoObjeto& o = f.Projeto.DadoObjeto[5000];
-        const double G = f.FnPagina().PagGrade;
-        const auto px = [&](std::int16_t q, double margem) {
-            return int(std::nearbyint((G * 0.25 * q + margem) * f.Vista->geometry().sZoom));
-        };
-        const QPoint centro(px(o.PosX, f.Vista->geometry().sMargemHorizontal), px(o.PosY, f.Vista->geometry().sMargemVertical));
-        f.evPaintBoxMouseDown(Qt::LeftButton, Qt::NoModifier, centro.x(), centro.y());
+        const TDadoObjeto& o = f.document().project().DadoObjeto[5000];
+        const double G = f.document().currentPage()->PagGrade;
+        const auto& e = f.pageView().geometry();
+        const auto px = [&](std::int16_t q, double margem) { return int(std::nearbyint((G * 0.25 * q + margem) * e.sZoom)); };
+        const QPoint centro(px(o.PosX, e.sMargemHorizontal), px(o.PosY, e.sMargemVertical));
+        TPaintBox* caixa = janela.canvas_Diagrama;
+        caixa->OnMouseDown(Qt::LeftButton, Qt::NoModifier, centro.x(), centro.y());
         for (int i = 1; i <= 40; ++i) {
-            f.evPaintBoxMouseMove(Qt::NoModifier, centro.x() + i * 7, centro.y() + i * 3);
+            caixa->OnMouseMove(Qt::NoModifier, centro.x() + i * 7, centro.y() + i * 3);
             QApplication::processEvents();
         }
-        f.evPaintBoxMouseDown(Qt::LeftButton, Qt::NoModifier, centro.x() + 280, centro.y() + 120);
+        caixa->OnMouseDown(Qt::LeftButton, Qt::NoModifier, centro.x() + 280, centro.y() + 120);
         QApplication::processEvents();
         pico = statusMb("VmHWM:");
         state.counters["peak_MB"] = pico;

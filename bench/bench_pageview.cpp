@@ -21,11 +21,14 @@
 #include "primitivas.h"
 #include "qpaintercanvas.h"
 #include "renderer.h"
+#include "spinbutton.h"
+#include "tesmira.h"
 #include "tempos.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAction>
+#include <QPushButton>
 #include <QApplication>
 #include <QPainter>
 #include <QScrollArea>
@@ -77,6 +80,12 @@ void rolaAoMeio(Cenario& c) {
     QApplication::processEvents();
 }
 
+// One press on the zoom spin button of the property bar.
+void zoom(Cenario& c, TSpinState parte) {
+    auto* s = c.janela->findChild<TSpinButton*>(QStringLiteral("spZoom"));
+    QTest::mouseClick(s, Qt::LeftButton, {}, s->centroDe(parte));
+}
+
 QRect visivel(const Cenario& c) {
     return c.janela->canvas_Diagrama->visibleRegion().boundingRect();
 }
@@ -87,17 +96,17 @@ Vista vista(Cenario& c) {
     TFormDiagrama& f = *c.form;
     Vista v;
     v.visivel = visivel(c);
-    const TDadoPagina& pg = f.FnPagina();
-    const auto atual = static_cast<std::int16_t>(f.FnPaginaAtual());
-    const TEscala escala = TEscala::Tela(f.Vista->geometry().iZoom);
+    const TDadoPagina& pg = *f.document().currentPage();
+    const auto atual = static_cast<std::int16_t>(f.document().currentPageIndex());
+    const TEscala escala = TEscala::Tela(f.pageView().geometry().iZoom);
     QImage medida = FnNovaImagemPagina(QSize(1, 1));
     QPainter pintorMedida(&medida);
     QPainterCanvas telaMedida(pintorMedida);
     telaMedida.SetFont(QString::fromStdString(pg.FontName), escala.pontos(pg.FontSize));
     QImage alvo = FnNovaImagemPagina(v.visivel.size());
     GravaPrimitivas grava(&alvo, escala.pontos(pg.FontSize));
-    const auto& e = f.Vista->geometry();
-    for (const TDadoObjeto& o : f.Projeto.DadoObjeto) {
+    const auto& e = f.pageView().geometry();
+    for (const TDadoObjeto& o : f.document().project().DadoObjeto) {
         TAreaCanvas area(telaMedida);
         FnDesenhaObjeto(o, area, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pg.PagGrade, false, atual,
                         pg.TamanhoLinha);
@@ -106,7 +115,7 @@ Vista vista(Cenario& c) {
                             e.sMargemVertical - v.visivel.y() / e.sZoom, e.sZoom, pg.PagGrade, false, atual,
                             pg.TamanhoLinha);
     }
-    for (const TDadoLink& l : f.Projeto.DadoLink) {
+    for (const TDadoLink& l : f.document().project().DadoLink) {
         TAreaCanvas area(telaMedida);
         FnDesenhaLink(l, area, e.sMargemHorizontal, e.sMargemVertical, e.sZoom, pg.PagGrade, false, atual,
                       pg.TamanhoLinha);
@@ -124,12 +133,14 @@ Cenario& cenario(int indice) {
     if (c.janela) return c;
     const Caso& caso = Casos[indice];
     c.janela = std::make_unique<TFormPrincipal>();
+    // The splash keeps the window disabled for its 4 seconds.
+    FormTesmira->btnSkipAndContinue->click();
     c.janela->resize(1280, 800);
     c.janela->show();
     (void)QTest::qWaitForWindowExposed(c.janela.get());
     c.form = FormDiagrama;
     TFormDiagrama& f = *c.form;
-    TProjeto projeto = f.Projeto;
+    TProjeto projeto = f.document().project();
     FnDesenhoGrande(projeto);
     TDadoDocumento& doc = projeto.DadoDocumento[0];
     doc.TamanhoPapel = static_cast<std::int16_t>(caso.papel);
@@ -148,37 +159,40 @@ Cenario& cenario(int indice) {
         projeto.DadoLink.push_back(projeto.DadoLink[i]);
         projeto.DadoLink.back().Pagina = 1;
     }
-    f.Documento.replace(std::move(projeto));
-    f.FnEscrevePagina(true, false);
-        f.Vista->zoomSteps((caso.zoom - 10 - f.Vista->geometry().iZoom) / 10);
+    f.document().replace(std::move(projeto));
+    // One step below the case's zoom, by the keys.
+    for (int passos = (caso.zoom - 10 - f.pageView().geometry().iZoom) / 10; passos != 0; passos += passos > 0 ? -1 : 1)
+        QTest::keyClick(c.janela->canvas_Diagrama, passos > 0 ? Qt::Key_PageUp : Qt::Key_PageDown);
     rolaAoMeio(c);
     c.abaixo = vista(c);
-    f.evZoomClick(2);
+    zoom(c, ssUpBtn);
     QApplication::processEvents();
     c.acima = vista(c);
 
-    f.FnAcao(QStringLiteral("AcDecision"))->trigger();
+    f.findChild<QAction*>(QStringLiteral("AcDecision"))->trigger();
     const QRect v = c.acima.visivel;
     const auto pixel = [&f](QPoint alvo) {
         // The paint-box pixel of the quarter point nearest `alvo`.
-        const double G = f.FnPagina().PagGrade, z = f.Vista->geometry().sZoom;
+        const auto& e = f.pageView().geometry();
+        const double G = f.document().currentPage()->PagGrade, z = e.sZoom;
         const auto q = [&](int px, double margem) { return std::nearbyint((px / z - margem) / (G * 0.25)); };
-        const double qx = q(alvo.x(), f.Vista->geometry().sMargemHorizontal), qy = q(alvo.y(), f.Vista->geometry().sMargemVertical);
-        return QPoint(int(std::nearbyint((G * 0.25 * qx + f.Vista->geometry().sMargemHorizontal) * z)),
-                      int(std::nearbyint((G * 0.25 * qy + f.Vista->geometry().sMargemVertical) * z)));
+        const double qx = q(alvo.x(), e.sMargemHorizontal), qy = q(alvo.y(), e.sMargemVertical);
+        return QPoint(int(std::nearbyint((G * 0.25 * qx + e.sMargemHorizontal) * z)),
+                      int(std::nearbyint((G * 0.25 * qy + e.sMargemVertical) * z)));
     };
     c.p1 = pixel(v.center());
     c.p2 = pixel(v.center() + QPoint(40, 30));
     // The region a frame changes: the symbol's bounds at both places.
     QImage rascunho = FnNovaImagemPagina(QSize(1, 1));
     for (const QPoint& p : {c.p1, c.p2}) {
-        f.evPaintBoxMouseMove(Qt::NoModifier, p.x(), p.y());
+        c.janela->canvas_Diagrama->OnMouseMove(Qt::NoModifier, p.x(), p.y());
         QPainter painter(&rascunho);
         QPainterCanvas tela(painter);
         TAreaCanvas area(tela);
-        const TDadoPagina& pg = f.FnPagina();
-        FnDesenhaObjeto(f.Estado.ObjetoMovel, area, f.Vista->geometry().sMargemHorizontal, f.Vista->geometry().sMargemVertical,
-                        f.Vista->geometry().sZoom, pg.PagGrade, false, 0, pg.TamanhoLinha);
+        const TDadoPagina& pg = *f.document().currentPage();
+        const auto& e = f.pageView().geometry();
+        FnDesenhaObjeto(f.document().state().ObjetoMovel, area, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
+                        pg.PagGrade, false, 0, pg.TamanhoLinha);
         c.regiao |= area.area();
     }
     return c;
@@ -190,7 +204,7 @@ void BM_QuadroMovimento(benchmark::State& state) {
     for (auto _ : state) {
         const QPoint p = alterna ? c.p1 : c.p2;
         alterna = !alterna;
-        c.form->evPaintBoxMouseMove(Qt::NoModifier, p.x(), p.y());
+        c.janela->canvas_Diagrama->OnMouseMove(Qt::NoModifier, p.x(), p.y());
     }
     state.counters["region_px"] = c.regiao.width() * c.regiao.height();
 }
@@ -198,8 +212,8 @@ void BM_QuadroMovimento(benchmark::State& state) {
 // The least any frame can do (see copiaregiao.h).
 void BM_CopiaRegiao(benchmark::State& state) {
     Cenario& c = cenario(static_cast<int>(state.range(0)));
-    medeCopiaRegiao(state, c.form->Vista->viewImage(), c.regiao.translated(-c.form->Vista->viewArea().topLeft()),
-                    c.janela->size());
+    medeCopiaRegiao(state, c.form->pageView().viewImage(),
+                    c.regiao.translated(-c.form->pageView().viewArea().topLeft()), c.janela->size());
 }
 
 // One zoom step, down and up in turn, as the spinner or the wheel asks for it.
@@ -208,17 +222,17 @@ void BM_PassoZoom(benchmark::State& state) {
     c.form->evFormKeyDown(Qt::Key_Escape, Qt::NoModifier);
     bool desce = true;
     for (auto _ : state) {
-        c.form->evZoomClick(desce ? 3 : 2);
+        zoom(c, desce ? ssDownBtn : ssUpBtn);
         desce = !desce;
     }
-    if (!desce) c.form->evZoomClick(2);
+    if (!desce) zoom(c, ssUpBtn);
 }
 
 // One change of page, to the other page and back in turn.
 void BM_MudaPagina(benchmark::State& state) {
     Cenario& c = cenario(static_cast<int>(state.range(0)));
     c.form->evFormKeyDown(Qt::Key_Escape, Qt::NoModifier);
-    ProjectDocument& d = c.form->Documento;
+    ProjectDocument& d = c.form->document();
     for (auto _ : state) d.showPage(1 - d.currentPageIndex());
     d.showPage(0);
 }

@@ -27,10 +27,6 @@ namespace korvanta {
 
 namespace {
 
-QWidget* janelaDe(TFormDiagrama* form) {
-    return form->PaintBox_Diagrama ? form->PaintBox_Diagrama->window() : form;
-}
-
 // What the question says about a copy: its project's file and when it was written.
 QString descricao(const TOrigemCopia& origem, std::int64_t gravadaEm) {
     const QString arquivo = origem.arquivo.empty() ? FnReadLanguage(QStringLiteral("UnnamedProject"))
@@ -53,7 +49,7 @@ void TFormDiagrama::FnIniciaRecuperacao() {
             auto* caixa = new QMessageBox(QMessageBox::Warning, FnReadLanguage(QStringLiteral("Korvanta")),
                                           FnReadLanguage(QStringLiteral("TheRecoveryFolderCannotBeUsed")) +
                                               QStringLiteral(":\n") + QString::fromStdString(pasta),
-                                          QMessageBox::Ok, janelaDe(this));
+                                          QMessageBox::Ok, FnJanela());
             caixa->setObjectName(QStringLiteral("RecoveryFolderWarning"));
             caixa->setAttribute(Qt::WA_DeleteOnClose);
             caixa->setModal(false);
@@ -64,6 +60,7 @@ void TFormDiagrama::FnIniciaRecuperacao() {
     recuperacao_ = std::make_shared<CopiaRecuperacao>(pasta);
     if (minutos <= 0) return;
     TimerRecuperacao = new QTimer(this);
+    TimerRecuperacao->setObjectName(QStringLiteral("TimerRecuperacao"));
     // At least a second apart; the longest wait a timer can take.
     const double ms = std::clamp(std::nearbyint(minutos * 60000.0), 1000.0, static_cast<double>(INT_MAX));
     TimerRecuperacao->setInterval(static_cast<int>(ms));
@@ -101,7 +98,7 @@ void TFormDiagrama::FnOfereceRecuperacao() {
                               QStringLiteral(".\n\n") + descricao(origem, orfa->gravadaEm()) +
                               QStringLiteral("\n\n") + FnReadLanguage(QStringLiteral("DoYouWantToRestoreIt?"));
         QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")), texto,
-                          QMessageBox::NoButton, janelaDe(this));
+                          QMessageBox::NoButton, FnJanela());
         QPushButton* restaurar = caixa.addButton(FnReadLanguage(QStringLiteral("Restore")), QMessageBox::AcceptRole);
         QPushButton* guardar = caixa.addButton(FnReadLanguage(QStringLiteral("KeepForLater")), QMessageBox::RejectRole);
         QPushButton* descartar =
@@ -123,7 +120,7 @@ bool TFormDiagrama::FnRestauraCopia(CopiaOrfa& Orfa) {
     TProjeto lido;
     TOrigemCopia origem;
     if (!FnLeCopia(Orfa.caminho(), lido, origem)) {
-        QMessageBox::warning(janelaDe(this), QStringLiteral("Korvanta"),
+        QMessageBox::warning(FnJanela(), QStringLiteral("Korvanta"),
                              FnReadLanguage(QStringLiteral("TheRecoveryCopyCouldNotBeRead")) + '.');
         return false;
     }

@@ -34,7 +34,7 @@ void acimaDe(QLabel* rotulo, const QWidget* controle) {
 }
 
 const TDadoPagina& paginaAtual(const TFormDiagrama& f) {
-    return f.Projeto.DadoPagina.at(static_cast<std::size_t>(f.FnPaginaAtual()));
+    return f.document().project().DadoPagina.at(static_cast<std::size_t>(f.document().currentPageIndex()));
 }
 
 }  // namespace
@@ -229,36 +229,21 @@ TCampos<TDadoObjeto> FnCamposEditorObjeto(const TFormDiagrama& f) {
     };
 }
 
-std::vector<TLegenda> FnLegendasPaginas(const TFormDiagrama& f) {
-    return {
-        {f.cbOpcoes, "Options"},
-        {f.gbSpecialData, "SpecialData"},
-        {f.btCustomerData, "CustomerData"},
-        {f.btQuotation, "Quotation"},
-        {f.btOKConfig, "OK", "KeepTheChanges"},
-        {f.btTitleFont, "Font", "TitleFont"},
-        {f.btOKTitle, "OK", "KeepTheChanges"},
-        {f.btOKCustomer, "OK", "KeepTheChanges"},
-        {f.btOKQuotation, "OK"},
-        {f.btOKEditorObjeto, "OK", "KeepTheChanges"},
-        {f.btCancelEditorObjeto, "Cancel", "DropTheChanges"},
-    };
-}
-
 TAlteracaoConfiguracao FnLeConfiguracao(const TFormDiagrama& f) {
-    return {FnLeCampos(FnCamposConfiguracao(f), f.Projeto.DadoDocumento.at(0)),
+    return {FnLeCampos(FnCamposConfiguracao(f), f.document().project().DadoDocumento.at(0)),
             FnLeCampos(FnCamposModeloPagina(f), paginaAtual(f))};
 }
 
 TAlteracao<TDadoPagina> FnLeTitulo(const TFormDiagrama& f) { return FnLeCampos(FnCamposTitulo(f), paginaAtual(f)); }
 
 TAlteracao<TDadoCliente> FnLeCliente(const TFormDiagrama& f) {
-    return FnLeCampos(FnCamposCliente(f), f.Projeto.DadoCliente.empty() ? TDadoCliente{} : f.Projeto.DadoCliente[0]);
+    const TProjeto& p = f.document().project();
+    return FnLeCampos(FnCamposCliente(f), p.DadoCliente.empty() ? TDadoCliente{} : p.DadoCliente[0]);
 }
 
 std::optional<TAlteracao<TDadoObjeto>> FnLeEditorObjeto(const TFormDiagrama& f) {
     // A project replaced meanwhile no longer holds the object.
-    const TDadoObjeto* o = FnObjetoNoIndice(f.Projeto, f.iObjetoEditado);
+    const TDadoObjeto* o = FnObjetoNoIndice(f.document().project(), f.iObjetoEditado);
     if (!o || o->Objeto != f.ObjetoEditadoTipo) return std::nullopt;
     TAlteracao<TDadoObjeto> a = FnLeCampos(FnCamposEditorObjeto(f), *o);
     a.Depois.FontColor = f.FontDialog1.Cor;

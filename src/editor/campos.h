@@ -137,8 +137,6 @@ TCampos<TDadoPagina> FnCamposModeloPagina(const TFormDiagrama& form);
 TCampos<TDadoPagina> FnCamposTitulo(const TFormDiagrama& form);
 TCampos<TDadoCliente> FnCamposCliente(const TFormDiagrama& form);
 TCampos<TDadoObjeto> FnCamposEditorObjeto(const TFormDiagrama& form);
-// The captions of the controls of all pages that show no field.
-std::vector<TLegenda> FnLegendasPaginas(const TFormDiagrama& form);
 
 // What OK on a page would write, read from its controls against the open
 // project. The page confirms by storing `Depois` when `Mudou`.

@@ -18,14 +18,6 @@
 
 namespace korvanta {
 
-namespace {
-
-QWidget* janela(TFormDiagrama* form) {
-    return form->PaintBox_Diagrama ? form->PaintBox_Diagrama->window() : form;
-}
-
-}  // namespace
-
 void TFormDiagrama::AcExportExecute() {
     if (Projeto.DadoDocumento.empty()) return;
     FnTerminaEdicaoEmCurso();
@@ -34,7 +26,7 @@ void TFormDiagrama::AcExportExecute() {
     const QString nome = Arquivo.path().empty()
                              ? QDir::home().filePath(QStringLiteral("drawing"))
                              : QString::fromStdString(Arquivo.path());
-    TDialogoExporta dialogo(Projeto, FnPaginaAtual(), std::move(objetos), std::move(links), nome, janela(this));
+    TDialogoExporta dialogo(Projeto, FnPaginaAtual(), std::move(objetos), std::move(links), nome, FnJanela());
     if (dialogo.exec() != QDialog::Accepted) return;
     const TPedidoExporta pedido = dialogo.pedido();
     const QString caminho = dialogo.caminho();
@@ -42,7 +34,7 @@ void TFormDiagrama::AcExportExecute() {
     for (const QString& n : FnArquivosExporta(caminho, pedido))
         if (QFileInfo::exists(n)) existentes << QDir::toNativeSeparators(n);
     if (!existentes.isEmpty() &&
-        !FnPerguntaSimNao(janela(this), FnReadLanguage(QStringLiteral("Export")) + ':',
+        !FnPerguntaSimNao(FnJanela(), FnReadLanguage(QStringLiteral("Export")) + ':',
                           existentes.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
                               FnReadLanguage(QStringLiteral("DoYouWantToOverwriteFile?")),
                           false, false))
@@ -53,7 +45,7 @@ void TFormDiagrama::AcExportExecute() {
 bool TFormDiagrama::FnExportaComProgresso(const TPedidoExporta& Pedido, const QString& Caminho) {
     const int total = static_cast<int>(Pedido.paginas.size());
     QProgressDialog progresso(FnReadLanguage(QStringLiteral("Exporting")), FnReadLanguage(QStringLiteral("Cancel")), 0,
-                              total, janela(this));
+                              total, FnJanela());
     progresso.setWindowTitle(FnReadLanguage(QStringLiteral("Export")));
     progresso.setWindowModality(Qt::WindowModal);
     progresso.setMinimumDuration(500);
@@ -77,7 +69,7 @@ void TFormDiagrama::AcPrintPreviewExecute() {
     const int paginas = Projeto.DadoDocumento[0].Paginas;
     QPrinter printer(QPrinter::HighResolution);
     FnPapelDaFolha(printer, Projeto, 0);
-    QPrintPreviewDialog previa(&printer, janela(this));
+    QPrintPreviewDialog previa(&printer, FnJanela());
     previa.setObjectName(QStringLiteral("PrintPreview"));
     previa.setWindowTitle(FnReadLanguage(QStringLiteral("PrintPreview")));
     connect(&previa, &QPrintPreviewDialog::paintRequested, this, [this, paginas](QPrinter* p) {
@@ -90,7 +82,7 @@ void TFormDiagrama::AcPrintPreviewExecute() {
 void TFormDiagrama::FnAvisaPapel(const QPrinter& Printer, int De, int Ate) {
     const QStringList faltam = FnPapeisEmFalta(Printer, Projeto, De, Ate);
     if (faltam.isEmpty()) return;
-    QMessageBox::information(janela(this), FnReadLanguage(QStringLiteral("Print")),
+    QMessageBox::information(FnJanela(), FnReadLanguage(QStringLiteral("Print")),
                              FnReadLanguage(QStringLiteral("PaperScaledToFit")).arg(faltam.join(QStringLiteral(", "))));
 }
 

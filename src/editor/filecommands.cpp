@@ -47,13 +47,8 @@ QStringList filtrosSalvar() {
 
 }  // namespace
 
-// Message boxes belong to the main window, where the page is shown.
-static QWidget* janela(TFormDiagrama* form) {
-    return form->PaintBox_Diagrama ? form->PaintBox_Diagrama->window() : form;
-}
-
-static void aviso(TFormDiagrama* form, const char* chave) {
-    QMessageBox::warning(janela(form), QStringLiteral("Korvanta"), FnReadLanguage(QString::fromLatin1(chave)) + '.');
+static void aviso(QWidget* janela, const char* chave) {
+    QMessageBox::warning(janela, QStringLiteral("Korvanta"), FnReadLanguage(QString::fromLatin1(chave)) + '.');
 }
 
 void TFormDiagrama::AcMenuNewExecute() {
@@ -83,7 +78,7 @@ bool TFormDiagrama::FnConfirmaDescarte() {
     if (!FnAlterado()) return true;
     QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")),
                       FnReadLanguage(QStringLiteral("DoYouWantToSaveTheChanges?")), QMessageBox::NoButton,
-                      janela(this));
+                      FnJanela());
     QPushButton* salvar = caixa.addButton(FnReadLanguage(QStringLiteral("Save")), QMessageBox::AcceptRole);
     QPushButton* descartar = caixa.addButton(FnReadLanguage(QStringLiteral("Discard")), QMessageBox::DestructiveRole);
     QPushButton* cancelar = caixa.addButton(FnReadLanguage(QStringLiteral("Cancel")), QMessageBox::RejectRole);
@@ -98,7 +93,7 @@ bool TFormDiagrama::FnConfirmaDescarte() {
 void TFormDiagrama::AcMenuOpenExecute() {
     close();
     if (!FnConfirmaDescarte()) return;
-    const QString nome = QFileDialog::getOpenFileName(janela(this), FnReadLanguage(QStringLiteral("Open")),
+    const QString nome = QFileDialog::getOpenFileName(FnJanela(), FnReadLanguage(QStringLiteral("Open")),
                                                       Arquivo.folder(), filtroProjeto());
     if (!nome.isEmpty()) FnOpenFile(nome);
 }
@@ -135,7 +130,7 @@ bool TFormDiagrama::FnOpenFile(const QString& Arquivo) {
     TProjeto lido;
     std::unique_ptr<TBancoDados> bd;
     if (const QString motivo = motivoFalha(Arquivo, lido, bd); !motivo.isEmpty()) {
-        QMessageBox::warning(janela(this), FnReadLanguage(QStringLiteral("Korvanta")),
+        QMessageBox::warning(FnJanela(), FnReadLanguage(QStringLiteral("Korvanta")),
                              FnReadLanguage(QStringLiteral("TheFileCouldNotBeOpened")) + QStringLiteral(":\n") +
                                  QDir::toNativeSeparators(Arquivo) + QLatin1Char('\n') + motivo + QLatin1Char('.'));
         return false;
@@ -184,7 +179,7 @@ bool TFormDiagrama::travaParaAbrir(const QString& Arquivo, std::shared_ptr<Trava
                                              QStringLiteral(".lock")) +
                     (nova->dono().isEmpty() ? QString() : QStringLiteral("\n") + nova->dono());
         QMessageBox caixa(QMessageBox::Question, FnReadLanguage(QStringLiteral("Korvanta")), texto,
-                          QMessageBox::NoButton, janela(this));
+                          QMessageBox::NoButton, FnJanela());
         QPushButton* leitura = caixa.addButton(FnReadLanguage(QStringLiteral("OpenReadOnly")), QMessageBox::AcceptRole);
         QPushButton* quebrar =
             duvidosa ? caixa.addButton(FnReadLanguage(QStringLiteral("TakeOverTheLock")), QMessageBox::DestructiveRole)
@@ -203,7 +198,7 @@ bool TFormDiagrama::travaParaAbrir(const QString& Arquivo, std::shared_ptr<Trava
     }
     // No lock can be made beside the file (no room, or something else in its
     // place): another editor could not tell, so this one does not write.
-    QMessageBox::information(janela(this), FnReadLanguage(QStringLiteral("Korvanta")),
+    QMessageBox::information(FnJanela(), FnReadLanguage(QStringLiteral("Korvanta")),
                              FnReadLanguage(QStringLiteral("TheLockCouldNotBeMadeTheProjectOpensReadOnly")) + '.');
     return true;
 }
@@ -225,7 +220,7 @@ bool TFormDiagrama::FnSalvaProjeto() {
     if (Arquivo.changedOnDisk()) {
         // Someone else wrote or replaced the file: writing into it would mix
         // two projects or go to a file that is no longer there.
-        if (!FnPerguntaSimNao(janela(this), FnReadLanguage(QStringLiteral("Save")) + ':',
+        if (!FnPerguntaSimNao(FnJanela(), FnReadLanguage(QStringLiteral("Save")) + ':',
                               FnReadLanguage(QStringLiteral("TheFileWasChangedOnDiskOverwriteIt?"))))
             return false;
         return gravaComo(QString::fromStdString(Arquivo.path()));
@@ -234,7 +229,7 @@ bool TFormDiagrama::FnSalvaProjeto() {
     if (!Documento.save([&](TProjeto& p) { return Arquivo.save(p); })) {
         // Nothing of the save reached the file: the changes are still unsaved.
         AcSaveFile->setEnabled(true);
-        aviso(this, "TheProjectCouldNotBeSaved");
+        aviso(FnJanela(), "TheProjectCouldNotBeSaved");
         return false;
     }
     FnAtualizaModificado();
@@ -242,7 +237,7 @@ bool TFormDiagrama::FnSalvaProjeto() {
 }
 
 void TFormDiagrama::AcMenuSaveAsExecute() {
-    QFileDialog dialogo(janela(this), FnReadLanguage(QStringLiteral("SaveAs")));
+    QFileDialog dialogo(FnJanela(), FnReadLanguage(QStringLiteral("SaveAs")));
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setNameFilters(filtrosSalvar());
     // The project's own overwrite question is asked below.
@@ -266,7 +261,7 @@ bool TFormDiagrama::FnSalvaComoArquivo(const QString& Nome, const QString& Filtr
     if (N.endsWith(kKvt)) {
         FnTerminaEdicaoEmCurso();
         if (QFileInfo::exists(N)) {
-            if (!FnPerguntaSimNao(janela(this), FnReadLanguage(QStringLiteral("SaveAs")) + ':',
+            if (!FnPerguntaSimNao(FnJanela(), FnReadLanguage(QStringLiteral("SaveAs")) + ':',
                                   FnReadLanguage(QStringLiteral("DoYouWantToOverwriteFile?")), false, false))
                 return false;
         }
@@ -290,7 +285,7 @@ void TFormDiagrama::FnAvisoSaida(const QString& Nome, const QString& Motivo) {
     QString texto = FnReadLanguage(QStringLiteral("TheFileCouldNotBeWritten")) + QStringLiteral(":\n") +
                     QDir::toNativeSeparators(Nome);
     if (!Motivo.isEmpty()) texto += QLatin1Char('\n') + Motivo;
-    QMessageBox::warning(janela(this), QStringLiteral("Korvanta"), texto + QLatin1Char('.'));
+    QMessageBox::warning(FnJanela(), QStringLiteral("Korvanta"), texto + QLatin1Char('.'));
 }
 
 // Writes the project as the new file N and makes it the project's file.
@@ -301,7 +296,7 @@ bool TFormDiagrama::gravaComo(const QString& N) {
         return r == ProjectFile::SaveAs::Written;
     });
     if (r != ProjectFile::SaveAs::Written) {
-        aviso(this, r == ProjectFile::SaveAs::OpenElsewhere ? "ThisProjectIsOpenInAnotherEditor"
+        aviso(FnJanela(), r == ProjectFile::SaveAs::OpenElsewhere ? "ThisProjectIsOpenInAnotherEditor"
                                                             : "TheProjectCouldNotBeSaved");
         return false;
     }
@@ -317,7 +312,7 @@ void TFormDiagrama::AcMenuPrintExecute() {
     QPrinter printer(QPrinter::HighResolution);
     // The paper of the first page's sheet is offered; each page takes its own.
     FnPapelDaFolha(printer, Projeto, 0);
-    QPrintDialog dialogo(&printer, janela(this));
+    QPrintDialog dialogo(&printer, FnJanela());
     dialogo.setMinMax(1, paginas);
     dialogo.setFromTo(1, paginas);
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -329,7 +324,7 @@ void TFormDiagrama::AcMenuPrintExecute() {
         ate = paginas;
     }
     FnAvisaPapel(printer, de, std::min(ate, paginas));
-    if (!FnImprime(printer, Projeto, de, std::min(ate, paginas))) aviso(this, "ThePagesCouldNotBePrinted");
+    if (!FnImprime(printer, Projeto, de, std::min(ate, paginas))) aviso(FnJanela(), "ThePagesCouldNotBePrinted");
 }
 
 void TFormDiagrama::FnLembraRecente(const QString& Arquivo) {
@@ -369,7 +364,7 @@ void TFormDiagrama::FnAtualizaRecentes() {
 
 void TFormDiagrama::FnAbreRecente(const QString& Arquivo) {
     if (!QFileInfo::exists(Arquivo)) {
-        if (!FnPerguntaSimNao(janela(this), FnReadLanguage(QStringLiteral("RecentProjects")),
+        if (!FnPerguntaSimNao(FnJanela(), FnReadLanguage(QStringLiteral("RecentProjects")),
                               FnReadLanguage(QStringLiteral("FileNotFound")) + QStringLiteral(":\n") +
                                   QDir::toNativeSeparators(Arquivo) + QStringLiteral("\n\n") +
                                   FnReadLanguage(QStringLiteral("RemoveItFromTheRecentProjects?")),

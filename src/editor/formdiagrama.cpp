@@ -47,8 +47,10 @@ TFormDiagrama::TFormDiagrama(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt:
 
     // Pages of the settings dialogs and of the object editor; their tabs are never shown.
     pcDiagrama = new QStackedWidget(this);
+    pcDiagrama->setObjectName(QStringLiteral("pcDiagrama"));
     for (int i = 0; i < static_cast<int>(TPaginaConfig::Quantas); ++i) pcDiagrama->addWidget(new QWidget(pcDiagrama));
     pmEdit = new QMenu(this);
+    pmEdit->setObjectName(QStringLiteral("pmEdit"));
 
     criaAcoes();
     criaAcoesEdicao();
@@ -88,6 +90,10 @@ TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar) {
     }
     form->AcMenuNewExecute();
     return form;
+}
+
+QWidget* TFormDiagrama::FnJanela() {
+    return PaintBox_Diagrama ? PaintBox_Diagrama->window() : this;
 }
 
 bool TFormDiagrama::FnPaginaValida() const { return Documento.hasPage(); }

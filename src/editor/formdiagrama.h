@@ -1,7 +1,7 @@
-// The diagram editor form: it holds the open project and the editing state,
-// draws the current page into the main window's paint box, turns the paint
-// box's mouse events and the main window's keys into edits, and fills the
-// main window's toolbars and File and Edit menus.
+// The diagram editor form: it shows the project document on the main
+// window's paint box through its page view, turns the paint box's mouse
+// events and the main window's keys into the document's operations, and
+// fills the main window's toolbars and File, Edit and View menus.
 //
 // The form itself is a small tool window that hosts the settings pages and
 // the object editor; the page is shown in the main window.
@@ -57,6 +57,10 @@ class TravaProjeto;
 class TColorButton;
 class TPaintBox;
 class TStatusBar;
+template <class R>
+class TCampo;
+template <class R>
+struct TAlteracao;
 
 // A drawing tool: its action (which carries its caption) and the kind it
 // creates (ONULO for the pointer).
@@ -80,7 +84,59 @@ public:
     const PageView& pageView() const { return *Vista; }
     const ProjectFile& projectFile() const { return Arquivo; }
 
-    // --- Project and editing state -------------------------------------
+    // --- What the main window asks of its editor ---------------------------
+    // The window's title: the project file's name, marked when it is only
+    // read, before the program's own caption, which the main window gives.
+    void FnDefineTituloPrograma(const QString& Titulo);
+    // The main window's menus and toolbars, filled with the editor's actions.
+    void FnCreateMenuFile(QMenu* MenuItem);
+    void FnCreateMenuEdit(QMenu* MenuItem);
+    // Fills the View menu; after FnCreateMenuEdit, whose menu the pop-up menu copies.
+    void FnCreateMenuView(QMenu* MenuItem);
+    void FnCreateToolbarMain(QToolBar* Toolbar);
+    void FnCreateToolbarFlowchart(QToolBar* Toolbar);
+    void FnCreateToolbarLadder(QToolBar* Toolbar);
+    void FnCreateToolbarIndustrial(QToolBar* Toolbar);
+    void FnCreateToolbarResidencial(QToolBar* Toolbar);
+    void FnCreateToolbarIluminacao(QToolBar* Toolbar);
+    void FnCreateToolbarCreations(QToolBar* Toolbar);
+    // Opens a project file (the command line's, a recent one); true when opened.
+    bool FnOpenFile(const QString& Arquivo);
+    // The editor's texts in the current language.
+    void FnAjustaIdioma();
+    // Key-down of the main window; true when the key was one of the editor's.
+    // `Texto` is what the key types, if anything.
+    bool evFormKeyDown(int Key, Qt::KeyboardModifiers Shift, const QString& Texto = {});
+    // When the project holds unsaved changes, asks whether to save them, drop
+    // them or cancel; true when the caller may go on (saved or dropped).
+    bool FnConfirmaDescarte();
+
+    // --- Recovery copies (the main window starts, offers and drops them) ----
+    // Starts this editor's recovery copies.
+    void FnIniciaRecuperacao();
+    // Offers, newest first, the copies of editors that did not close: restore,
+    // keep for later or discard. At most one is restored.
+    void FnOfereceRecuperacao();
+    // Removes this editor's copy: the project was saved, or dropped on purpose.
+    void FnDescartaRecuperacao();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Wires the main window's paint box to the form.
+    friend TFormDiagrama* CriaDiagrama(TPaintBox* Canvas, TStatusBar* StatusBar);
+    // The field tables (campos.h) bind the settings pages' controls to the
+    // records, and the object editor's reading knows which object it shows.
+    friend std::vector<TCampo<TDadoDocumento>> FnCamposConfiguracao(const TFormDiagrama& form);
+    friend std::vector<TCampo<TDadoPagina>> FnCamposModeloPagina(const TFormDiagrama& form);
+    friend std::vector<TCampo<TDadoPagina>> FnCamposTitulo(const TFormDiagrama& form);
+    friend std::vector<TCampo<TDadoCliente>> FnCamposCliente(const TFormDiagrama& form);
+    friend std::vector<TCampo<TDadoObjeto>> FnCamposEditorObjeto(const TFormDiagrama& form);
+    friend std::optional<TAlteracao<TDadoObjeto>> FnLeEditorObjeto(const TFormDiagrama& form);
+
+    // --- Project, its file and the editing state ---------------------------
     // The open project, its history (whose clean point is the project as
     // last saved) and what the pointer and the editing keys do to it. Every
     // change goes through the document, whose notices the form follows.
@@ -89,6 +145,9 @@ public:
     const TEstadoEditor& Estado = Documento.state();
     const History& Historico = Documento.history();
     const EditSession& Sessao = Documento.session();
+    // The open project's file: its name, database, lock, stamp and whether
+    // it is only read here.
+    ProjectFile Arquivo;
     // The size the property bar gives a new symbol.
     std::int16_t iSymbolSize = LimiteSimbolo.Padrao;
     // Current fonts of the text font dialog and of the title font dialog.
@@ -97,13 +156,12 @@ public:
 
     // The page as the paint box shows it.
     PageView* Vista = nullptr;
-    // The object editor's preview.
-    QImage PaintBmp_Editor;
-
     TPaintBox* PaintBox_Diagrama = nullptr;
     TStatusBar* StatusBar = nullptr;
-    QMenu* pmEdit = nullptr;
-    QStackedWidget* pcDiagrama = nullptr;
+    QMenu* pmEdit = nullptr;  // the page's pop-up menu
+    // Message boxes belong to the main window, where the page is shown.
+    QWidget* FnJanela();
+    QString tituloPrograma_;
 
     // --- Actions ---------------------------------------------------------
     std::vector<TFerramenta> Ferramentas;  // alDiagrama, in the order of the tool table
@@ -163,14 +221,10 @@ public:
     QAction* AcSchedule = nullptr;
     QAction* AcProgramming = nullptr;
 
-    // Property-bar controls, made by FnCreateToolbarMain.
-    QLabel* stPage = nullptr;
-    QLabel* stZoom = nullptr;
-    QLabel* stLineSize = nullptr;
-    QLabel* stSymbolSize = nullptr;
-    TColorButton* cbFillColor = nullptr;
-    TColorButton* cbLineColor = nullptr;
-
+    void criaAcoes();
+    QAction* novaAcao(const char* nome, const char* chave);
+    void criaAcoesZoom();
+    void criaAcoesEdicao();
     // The action of a tool, found by its name ("AcConnector"); null if none.
     QAction* FnAcao(const QString& nome) const;
     // The tool kind of an action; ONULO for the pointer and non-tools.
@@ -193,8 +247,6 @@ public:
     // The zoom step that shows the whole sheet in the view.
     void AcZoomWholePageExecute();
     void AcZoomActualSizeExecute();
-    // Fills the View menu; after FnCreateMenuEdit, whose menu the pop-up menu copies.
-    void FnCreateMenuView(QMenu* MenuItem);
     void AcOrientationExecute();
     // The orientation button shows the sheet of the page on view.
     void FnAtualizaIconeOrientacao();
@@ -225,6 +277,11 @@ public:
     // A double click on a tool's button chooses it locked: it stays for the
     // next placements, its button marked, until Escape or the pointer.
     void AcToolDblClick(QAction* Sender);
+    // Lets double clicks on the tool buttons of `Toolbar` lock their tools.
+    void FnVigiaDuploClique(QToolBar* Toolbar);
+    // Buttons for the tools named, in that order, on a palette.
+    void FnAdicionaFerramentas(QToolBar* Toolbar, const std::vector<const char*>& Nomes);
+
     // --- Dragging and the pointer's shape (dragcommands.cpp) ---------------
     // What a press at the paint-box pixel would do, as the pointer shows it.
     Qt::CursorShape cursorAt(int X, int Y);
@@ -235,10 +292,14 @@ public:
     void FnArrastoPressao(bool armado, int X, int Y);
     bool FnArrastoMovimento(int X, int Y);
     bool FnArrastoSolta(int X, int Y);
-    // Lets double clicks on the tool buttons of `Toolbar` lock their tools.
-    void FnVigiaDuploClique(QToolBar* Toolbar);
+    // The drag the left button may be making.
+    struct Arrasto {
+        bool armado = false;    // the left button is held since a pointer press
+        bool arrastou = false;  // it went past the drag distance
+        QPoint inicio;
+    } arrasto_;
 
-    // --- Resize handles and tools dragged onto the page --------------------
+    // --- Resize handles and tools dragged onto the page (handlecommands.cpp)
     // A press on a handle of a selected symbol (the pointer carrying nothing)
     // starts resizing it; the moves show each size, the release keeps it as
     // one step and Escape gives the old size back. Each is true when it was
@@ -254,7 +315,11 @@ public:
     // The paint box takes a symbol tool dragged from a palette; dropped, it
     // places the symbol there as a click with that tool would.
     bool evPaintBoxDragAccept(const QMimeData* Dados) const;
+    // The symbol tool a drag carries; null when it carries none.
+    QAction* FnFerramentaArrastada(const QMimeData* Dados) const;
     void evPaintBoxDrop(const QMimeData* Dados, int X, int Y);
+    // The handle being dragged.
+    Handle alca_ = Handle::TopLeft;
 
     // --- Caption typed on the page ---------------------------------------
     // F2 (the whole caption, selected) or a printable key (which replaces
@@ -273,18 +338,13 @@ public:
     QLineEdit* leLegendaPagina = nullptr;
     int iLegendaPagina = -1;  // index of its symbol while open
 
-    // Key-down of the main window; true when the key was one of the editor's.
-    // `Texto` is what the key types, if anything.
-    bool evFormKeyDown(int Key, Qt::KeyboardModifiers Shift, const QString& Texto = {});
+    // --- Following the document --------------------------------------------
     // Whether the project holds changes not yet saved.
     bool FnAlterado() const;
     // What follows the document: the page, the property bar, the tool, and
     // what follows the history (Save, the modified mark, Undo and Redo).
     void evDocumento(const DocumentNotice& aviso);
     void FnAtualizaModificado();
-    // The window's title: the project file's name, marked when it is only
-    // read, before the program's own caption, which the main window gives.
-    void FnDefineTituloPrograma(const QString& Titulo);
     void FnAtualizaTitulo();
 
     // --- Edit commands ---------------------------------------------------
@@ -298,6 +358,12 @@ public:
     void AcSelectAllExecute();
     // Undo (true) or Redo, and the property bar after it.
     void passoHistorico(bool desfazer);
+    void FnTerminaEdicaoEmCurso();
+    void poeNaAreaDeTransferencia(const ItemSet& itens);
+    void colaObjetos(const ItemSet& itens, bool noPonteiro, const char* passo);
+    // Where Paste puts the symbol: the point the pop-up menu opened at, or
+    // the pointer when it is over the page.
+    std::optional<QPoint> ponteiro_;
 
     // --- Arrange (align, distribute, front and back) -----------------------
     QMenu* mnArrange = nullptr;  // in the Edit menu and the page's pop-up menu
@@ -315,16 +381,15 @@ public:
     void FnAtualizaRota();
     void FnAjustaIdiomaRota();
 
-    // --- Toolbars, menus and property controls ---------------------------
-    void FnCreateToolbarMain(QToolBar* Toolbar);
-    void FnCreateToolbarFlowchart(QToolBar* Toolbar);
-    void FnCreateToolbarLadder(QToolBar* Toolbar);
-    void FnCreateToolbarIndustrial(QToolBar* Toolbar);
-    void FnCreateToolbarResidencial(QToolBar* Toolbar);
-    void FnCreateToolbarIluminacao(QToolBar* Toolbar);
-    void FnCreateToolbarCreations(QToolBar* Toolbar);
-    void FnCreateMenuFile(QMenu* MenuItem);
-    void FnCreateMenuEdit(QMenu* MenuItem);
+    // --- Property bar ------------------------------------------------------
+    // Its controls, made by FnCreateToolbarMain.
+    QToolBar* tbPropriedades_ = nullptr;  // the property bar, refitted after a language change
+    QLabel* stPage = nullptr;
+    QLabel* stZoom = nullptr;
+    QLabel* stLineSize = nullptr;
+    QLabel* stSymbolSize = nullptr;
+    TColorButton* cbFillColor = nullptr;
+    TColorButton* cbLineColor = nullptr;
     void evStarBorderClick(int State);
     void evGridClick(int State);
     void evStarPageClick(int State);
@@ -345,14 +410,13 @@ public:
     // Colours of the two colour buttons as record colours.
     TColor FnCorPreenchimento() const;
     TColor FnCorLinha() const;
-    // The editor's texts in the current language.
-    void FnAjustaIdioma();
     // Tooltips of the commands and of each part of the spin buttons.
     void FnAjustaDicas();
 
     // --- Settings pages and object editor ---------------------------------
     // Pages of pcDiagrama, in their order there. Built once, on first use.
     enum class TPaginaConfig { Configuracao, Titulo, NaoUsada, Cliente, Orcamento, EditorObjeto, Quantas };
+    QStackedWidget* pcDiagrama = nullptr;
     void FnCriaPaginas();
     // Selects a page, gives the window its size and caption and shows it.
     void FnMostraPagina(TPaginaConfig Pagina, int Largura, int Altura, const QString& Titulo);
@@ -385,6 +449,7 @@ public:
     std::string FnFormatoDataEscolhido() const;
     std::int16_t FnTamanhoPapelEscolhido() const;
 
+    // The configuration page
     QLineEdit* leProjeto = nullptr;
     QLineEdit* leDocument = nullptr;
     QLineEdit* leVersion = nullptr;
@@ -405,9 +470,11 @@ public:
     QPushButton* btCustomerData = nullptr;
     QPushButton* btQuotation = nullptr;
     QPushButton* btOKConfig = nullptr;
+    // The title page
     QLineEdit* leTitle = nullptr;
     QPushButton* btTitleFont = nullptr;
     QPushButton* btOKTitle = nullptr;
+    // The customer and quotation pages
     QLineEdit* leCustomerName = nullptr;
     QLineEdit* leCustomerCNPJ = nullptr;
     QLineEdit* leCustomerAddress = nullptr;
@@ -421,6 +488,8 @@ public:
     QLineEdit* leSeller = nullptr;
     QPushButton* btOKCustomer = nullptr;
     QPushButton* btOKQuotation = nullptr;
+    // The object editor and its preview
+    QImage PaintBmp_Editor;
     TPaintBox* pbEdit = nullptr;
     QLineEdit* txtEntrada1 = nullptr;
     QLineEdit* txtEntrada2 = nullptr;
@@ -438,13 +507,11 @@ public:
     int iObjetoEditado = -1;
     TObjeto ObjetoEditadoTipo = ONULO;
 
-protected:
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-public slots:
     // --- File commands ---------------------------------------------------
+    // New without asking (the form's start, and New once the changes are settled).
     void AcMenuNewExecute();
+    // New from the menu: asks first when there are unsaved changes.
+    void AcMenuNewClick();
     void AcMenuOpenExecute();
     void AcMenuSaveExecute();
     void AcMenuSaveAsExecute();
@@ -459,9 +526,6 @@ public slots:
     // Says so when the printer has no paper for some of pages `De` … `Ate`,
     // which are then scaled to fit its own.
     void FnAvisaPapel(const QPrinter& Printer, int De, int Ate);
-
-public:
-    bool FnOpenFile(const QString& Arquivo);
     // Puts a project file at the top of the recent projects.
     void FnLembraRecente(const QString& Arquivo);
     void FnAtualizaRecentes();
@@ -471,69 +535,31 @@ public:
     void FnLimpaRecentes();
     // Lets go of the open project's file (New).
     void FnLiberaArquivo();
-    // New from the menu: asks first when there are unsaved changes.
-    void AcMenuNewClick();
-    // When the project holds unsaved changes, asks whether to save them, drop
-    // them or cancel; true when the caller may go on (saved or dropped).
-    bool FnConfirmaDescarte();
     // Saves into the project's file (or asks for one); true when saved.
     bool FnSalvaProjeto();
     // Save As once a name is chosen: a name without a known extension takes
     // the one of `Filtro`'s pattern. True when the file was written.
     bool FnSalvaComoArquivo(const QString& Nome, const QString& Filtro);
+    bool gravaComo(const QString& N);
     // Tells that the output `Nome` could not be written, with the system's reason.
     void FnAvisoSaida(const QString& Nome, const QString& Motivo);
+    // Takes the lock of `Arquivo` for opening it; when another editor holds it,
+    // asks whether to open it read-only (the lock stays empty) or to cancel
+    // (false); a lock whose editor cannot be confirmed may also be taken over.
+    bool travaParaAbrir(const QString& Arquivo, std::shared_ptr<TravaProjeto>& trava);
 
     // --- Recovery copies ---------------------------------------------------
     // Writes a copy of a project with unsaved changes every few minutes (the
     // recovery setting); none while it is off.
     QTimer* TimerRecuperacao = nullptr;
-    // Starts this editor's recovery copies.
-    void FnIniciaRecuperacao();
+    // This editor's recovery copy; none before FnIniciaRecuperacao.
+    std::shared_ptr<CopiaRecuperacao> recuperacao_;
     // Starts writing a copy in the background when the project holds changes
     // that the copy does not.
     void evTimerRecuperacao();
-    // Offers, newest first, the copies of editors that did not close: restore,
-    // keep for later or discard. At most one is restored.
-    void FnOfereceRecuperacao();
     // Opens a copy as a modified project attached to the file it belongs to;
     // the copy becomes this editor's. False when nothing was restored.
     bool FnRestauraCopia(CopiaOrfa& Orfa);
-    // Removes this editor's copy: the project was saved, or dropped on purpose.
-    void FnDescartaRecuperacao();
-
-    // The open project's file: its name, database, lock, stamp and whether
-    // it is only read here.
-    ProjectFile Arquivo;
-
-private:
-    // The handle being dragged, and whether the paint box shows its cursor.
-    Handle alca_ = Handle::TopLeft;
-    QString tituloPrograma_;
-    bool gravaComo(const QString& N);
-    // Takes the lock of `Arquivo` for opening it; when another editor holds it,
-    // asks whether to open it read-only (the lock stays empty) or to cancel
-    // (false); a lock whose editor cannot be confirmed may also be taken over.
-    bool travaParaAbrir(const QString& Arquivo, std::shared_ptr<TravaProjeto>& trava);
-    // This editor's recovery copy; none before FnIniciaRecuperacao.
-    std::shared_ptr<CopiaRecuperacao> recuperacao_;
-    void criaAcoes();
-    QAction* novaAcao(const char* nome, const char* chave);
-    void criaAcoesZoom();
-    QToolBar* tbPropriedades_ = nullptr;  // the property bar, refitted after a language change
-    // Where Paste puts the symbol: the point the pop-up menu opened at, or
-    // the pointer when it is over the page.
-    std::optional<QPoint> ponteiro_;
-    void criaAcoesEdicao();
-    void FnTerminaEdicaoEmCurso();
-    void poeNaAreaDeTransferencia(const ItemSet& itens);
-    void colaObjetos(const ItemSet& itens, bool noPonteiro, const char* passo);
-    // The drag the left button may be making (dragcommands.cpp).
-    struct Arrasto {
-        bool armado = false;    // the left button is held since a pointer press
-        bool arrastou = false;  // it went past the drag distance
-        QPoint inicio;
-    } arrasto_;
 };
 
 // Creates the editor form, wires the paint box to it and starts an empty

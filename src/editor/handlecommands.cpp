@@ -130,26 +130,21 @@ void TFormDiagrama::FnVigiaArrasto(QToolBar* Toolbar) {
     }
 }
 
-namespace {
-
-// The symbol tool a drag carries; null when it carries none.
-QAction* ferramentaArrastada(const TFormDiagrama& form, const QMimeData* dados) {
-    if (!dados || !dados->hasFormat(MimeFerramenta)) return nullptr;
-    const QString nome = QString::fromUtf8(dados->data(MimeFerramenta));
-    for (const TFerramenta& f : form.Ferramentas)
+QAction* TFormDiagrama::FnFerramentaArrastada(const QMimeData* Dados) const {
+    if (!Dados || !Dados->hasFormat(MimeFerramenta)) return nullptr;
+    const QString nome = QString::fromUtf8(Dados->data(MimeFerramenta));
+    for (const TFerramenta& f : Ferramentas)
         if (f.Acao->objectName() == nome)
             return f.Objeto == ONULO || EditSession::isChainTool(f.Objeto) ? nullptr : f.Acao;
     return nullptr;
 }
 
-}  // namespace
-
 bool TFormDiagrama::evPaintBoxDragAccept(const QMimeData* Dados) const {
-    return FnPaginaValida() && ferramentaArrastada(*this, Dados);
+    return FnPaginaValida() && FnFerramentaArrastada(Dados);
 }
 
 void TFormDiagrama::evPaintBoxDrop(const QMimeData* Dados, int X, int Y) {
-    QAction* acao = ferramentaArrastada(*this, Dados);
+    QAction* acao = FnFerramentaArrastada(Dados);
     if (!acao || !FnPaginaValida()) return;
     // As a click with the tool there; a tool kept for the next placements
     // stays kept.

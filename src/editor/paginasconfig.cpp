@@ -280,7 +280,21 @@ void TFormDiagrama::FnAjustaIdiomaPaginas() {
     FnLegendaCampos(FnCamposTitulo(*this));
     FnLegendaCampos(FnCamposCliente(*this));
     FnLegendaCampos(FnCamposEditorObjeto(*this));
-    FnAplicaLegendas(FnLegendasPaginas(*this));
+    // The controls that show no field.
+    const TLegenda legendas[] = {
+        {cbOpcoes, "Options"},
+        {gbSpecialData, "SpecialData"},
+        {btCustomerData, "CustomerData"},
+        {btQuotation, "Quotation"},
+        {btOKConfig, "OK", "KeepTheChanges"},
+        {btTitleFont, "Font", "TitleFont"},
+        {btOKTitle, "OK", "KeepTheChanges"},
+        {btOKCustomer, "OK", "KeepTheChanges"},
+        {btOKQuotation, "OK"},
+        {btOKEditorObjeto, "OK", "KeepTheChanges"},
+        {btCancelEditorObjeto, "Cancel", "DropTheChanges"},
+    };
+    FnAplicaLegendas(legendas);
     FnAjustaMarcadores();
     // Captions first: a control's mirrored place depends on its width. The
     // object editor's fields lie over the drawn symbol, which is never

@@ -338,62 +338,53 @@ void TFormDiagrama::FnCreateToolbarMain(QToolBar* Toolbar) {
 
 namespace {
 
-void adicionaFerramentas(TFormDiagrama& form, QToolBar* toolbar, std::initializer_list<const char*> nomes) {
-    for (const char* nome : nomes) FnAddButtonToolbar(toolbar, form.FnAcao(QString::fromLatin1(nome)));
-    form.FnVigiaDuploClique(toolbar);
+// The kind table's tools of one palette, which follow the palette's own.
+std::vector<const char*> catalogo(TPaleta paleta) {
+    std::vector<const char*> nomes;
+    for (const TTipoSimbolo& t : FnCatalogo())
+        if (t.paleta == paleta) nomes.push_back(t.acao);
+    return nomes;
 }
 
-// The kind table's tools of one palette, after the palette's own.
-void adicionaCatalogo(TFormDiagrama& form, QToolBar* toolbar, TPaleta paleta) {
-    for (const TTipoSimbolo& t : FnCatalogo())
-        if (t.paleta == paleta) FnAddButtonToolbar(toolbar, form.FnAcao(QString::fromLatin1(t.acao)));
-    form.FnVigiaDuploClique(toolbar);
-}
+// The nine tools the Residential and Lighting palettes start with.
+const std::vector<const char*> Computacao = {"AcPointer",  "AcText",   "AcLine",     "AcLink",      "AcKorvLink",
+                                             "AcComputer", "AcServer", "AcTerminal", "AcController"};
 
 }  // namespace
 
+void TFormDiagrama::FnAdicionaFerramentas(QToolBar* Toolbar, const std::vector<const char*>& Nomes) {
+    for (const char* nome : Nomes) FnAddButtonToolbar(Toolbar, FnAcao(QString::fromLatin1(nome)));
+    FnVigiaDuploClique(Toolbar);
+}
+
 void TFormDiagrama::FnCreateToolbarFlowchart(QToolBar* Toolbar) {
-    adicionaFerramentas(*this, Toolbar,
-                        {"AcPointer", "AcText", "AcLine", "AcLink", "AcConnector", "AcEvent", "AcTerminator",
-                         "AcCircle", "AcEllipse", "AcSimpleProcess", "AcComplexProcess", "AcCard",
-                         "AcDecision", "AcInputOutput", "AcManualInput", "AcDisplay", "AcDatabase",
-                         "AcDocument", "AcDelay", "AcDataTransmission", "AcReference"});
+    FnAdicionaFerramentas(Toolbar, {"AcPointer", "AcText", "AcLine", "AcLink", "AcConnector", "AcEvent",
+                                    "AcTerminator", "AcCircle", "AcEllipse", "AcSimpleProcess", "AcComplexProcess",
+                                    "AcCard", "AcDecision", "AcInputOutput", "AcManualInput", "AcDisplay",
+                                    "AcDatabase", "AcDocument", "AcDelay", "AcDataTransmission", "AcReference"});
 }
 
 void TFormDiagrama::FnCreateToolbarLadder(QToolBar* Toolbar) {
-    adicionaFerramentas(*this, Toolbar,
-                        {"AcPointer", "AcText", "AcLine", "AcLink", "AcContactNA", "AcContactNF", "AcCoilNA",
-                         "AcCoilNF"});
-    adicionaCatalogo(*this, Toolbar, TPaleta::Ladder);
+    FnAdicionaFerramentas(Toolbar, {"AcPointer", "AcText", "AcLine", "AcLink", "AcContactNA", "AcContactNF",
+                                    "AcCoilNA", "AcCoilNF"});
+    FnAdicionaFerramentas(Toolbar, catalogo(TPaleta::Ladder));
 }
 
 void TFormDiagrama::FnCreateToolbarIndustrial(QToolBar* Toolbar) {
-    adicionaFerramentas(*this, Toolbar,
-                        {"AcPointer", "AcText", "AcLine", "AcLink", "AcKorvLink", "AcComputer", "AcServer",
-                         "AcTerminal", "AcController", "AcKorvProcess", "AcSensorAmplifier",
-                         "AcVibrationSensor", "AcEnergySensor", "AcMachine", "AcMill", "AcRunningMachine",
-                         "AcBoiler", "AcWorkbench"});
+    FnAdicionaFerramentas(Toolbar, {"AcPointer", "AcText", "AcLine", "AcLink", "AcKorvLink", "AcComputer",
+                                    "AcServer", "AcTerminal", "AcController", "AcKorvProcess", "AcSensorAmplifier",
+                                    "AcVibrationSensor", "AcEnergySensor", "AcMachine", "AcMill", "AcRunningMachine",
+                                    "AcBoiler", "AcWorkbench"});
 }
-
-namespace {
-
-// The nine tools the Residential and Lighting palettes start with.
-void adicionaComputacao(TFormDiagrama& form, QToolBar* toolbar) {
-    adicionaFerramentas(form, toolbar,
-                        {"AcPointer", "AcText", "AcLine", "AcLink", "AcKorvLink", "AcComputer", "AcServer",
-                         "AcTerminal", "AcController"});
-}
-
-}  // namespace
 
 void TFormDiagrama::FnCreateToolbarResidencial(QToolBar* Toolbar) {
-    adicionaComputacao(*this, Toolbar);
-    adicionaCatalogo(*this, Toolbar, TPaleta::Residencial);
+    FnAdicionaFerramentas(Toolbar, Computacao);
+    FnAdicionaFerramentas(Toolbar, catalogo(TPaleta::Residencial));
 }
 
 void TFormDiagrama::FnCreateToolbarIluminacao(QToolBar* Toolbar) {
-    adicionaComputacao(*this, Toolbar);
-    adicionaCatalogo(*this, Toolbar, TPaleta::Iluminacao);
+    FnAdicionaFerramentas(Toolbar, Computacao);
+    FnAdicionaFerramentas(Toolbar, catalogo(TPaleta::Iluminacao));
 }
 
 void TFormDiagrama::FnCreateToolbarCreations(QToolBar* Toolbar) {

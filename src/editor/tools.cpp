@@ -18,17 +18,19 @@
 #include <QToolButton>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace korvanta {
 
 namespace {
 
-// Hands a double click on a tool's button to the form, which locks the tool.
+// Hands a double click on a tool's button to `trava`, which locks the tool.
 // The second click's release, which would choose the tool again unlocked,
 // is the one that locks it.
 class DuploCliqueFerramenta : public QObject {
 public:
-    DuploCliqueFerramenta(TFormDiagrama& form, QAction* acao, QObject* pai) : QObject(pai), form_(form), acao_(acao) {}
+    DuploCliqueFerramenta(std::function<void()> trava, QObject* pai) : QObject(pai), trava_(std::move(trava)) {}
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override {
@@ -41,15 +43,14 @@ protected:
             armado_ = false;
             if (auto* botao = qobject_cast<QToolButton*>(alvo)) botao->setDown(false);
             if (static_cast<QWidget*>(alvo)->rect().contains(static_cast<QMouseEvent*>(evento)->position().toPoint()))
-                form_.AcToolDblClick(acao_);
+                trava_();
             return true;
         }
         return QObject::eventFilter(alvo, evento);
     }
 
 private:
-    TFormDiagrama& form_;
-    QAction* acao_;
+    std::function<void()> trava_;
     bool armado_ = false;
 };
 
@@ -145,7 +146,8 @@ void TFormDiagrama::FnVigiaDuploClique(QToolBar* Toolbar) {
     for (const TFerramenta& f : Ferramentas)
         if (QWidget* botao = Toolbar->widgetForAction(f.Acao); botao && !botao->property("duploClique").toBool()) {
             botao->setProperty("duploClique", true);
-            botao->installEventFilter(new DuploCliqueFerramenta(*this, f.Acao, botao));
+            botao->installEventFilter(
+                new DuploCliqueFerramenta([this, acao = f.Acao] { AcToolDblClick(acao); }, botao));
         }
     FnVigiaArrasto(Toolbar);
 }

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     janela.show();
     QTimer::singleShot(0, [] {
         TFormDiagrama* form = FormDiagrama;
-        form->Documento.edit("EditSymbol", [](TProjeto& p) {
+        form->document().edit("EditSymbol", [](TProjeto& p) {
             if (p.DadoObjeto.empty()) {
                 TDadoObjeto o;
                 o.Ativo = true;

@@ -25,8 +25,8 @@ class EditorTest : public MainWindowTest {
 protected:
     // Pixel of a position in quarter grid steps plus an offset in grid steps.
     QPoint pixel(double qx, double qy, double dx = 0, double dy = 0) const {
-        const double G = form->FnPagina().PagGrade;
-        const auto& e = form->Vista->geometry();
+        const double G = pagina().PagGrade;
+        const auto& e = form->pageView().geometry();
         return {int(std::nearbyint((G * (0.25 * qx + dx) + e.sMargemHorizontal) * e.sZoom)),
                 int(std::nearbyint((G * (0.25 * qy + dy) + e.sMargemVertical) * e.sZoom))};
     }
@@ -48,7 +48,7 @@ protected:
         o.FillColor = FnRGB(255, 255, 255);
         return o;
     }
-    void ferramenta(const char* nome) { form->FnAcao(QString::fromLatin1(nome))->trigger(); }
+    void ferramenta(const char* nome) { acao(nome)->trigger(); }
     void tecla(Qt::Key k, QWidget* alvo = nullptr) {
         QTest::keyClick(alvo ? alvo : janela->canvas_Diagrama, k);
     }
@@ -60,37 +60,6 @@ protected:
         const QPoint ultimo = *(pontos.end() - 1);
         clica(ultimo.x(), ultimo.y());
     }
-};
-
-// Answers the next message box with the button that reads the translation
-// of `chave`, and keeps what it asked. Its polling ends with it.
-class RespondePergunta {
-public:
-    explicit RespondePergunta(const char* chave) : chave_(FnReadLanguage(QString::fromLatin1(chave))) { agenda(); }
-    bool veio = false;
-    QString texto;
-
-private:
-    void agenda() {
-        QTimer::singleShot(10, &contexto_, [this] {
-            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!caixa) {
-                if (++tentativas_ < 200) agenda();
-                return;
-            }
-            veio = true;
-            texto = caixa->text();
-            for (QAbstractButton* b : caixa->buttons())
-                if (b->text() == chave_) {
-                    b->click();
-                    return;
-                }
-            caixa->reject();
-        });
-    }
-    QString chave_;
-    int tentativas_ = 0;
-    QObject contexto_;
 };
 
 using P = std::pair<int, int>;

@@ -57,6 +57,8 @@ inline bool salvaComo(TFormDiagrama* form, QAction* acSaveAs, const QString& cam
     std::function<void()> responde = [&] {
         if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             veio = true;
+            // selectFile() leaves the name field alone while it has the focus.
+            if (QWidget* foco = d->focusWidget()) foco->clearFocus();
             d->selectFile(caminho);
             static_cast<QDialog*>(d)->accept();  // OK, as the Save button gives it
         } else if (!limite.hasExpired()) {

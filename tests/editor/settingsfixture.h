@@ -23,15 +23,22 @@ class SettingsTest : public MainWindowTest {
 protected:
     // Page-bitmap pixel of a grid point (whole grid steps from the origin).
     QPoint pixel(int gx, int gy) const {
-        const double G = form->FnPagina().PagGrade;
-        const auto& e = form->Vista->geometry();
+        const double G = pagina().PagGrade;
+        const auto& e = form->pageView().geometry();
         return {int(std::nearbyint((G * gx + e.sMargemHorizontal) * e.sZoom)),
                 int(std::nearbyint((G * gy + e.sMargemVertical) * e.sZoom))};
     }
     void clica(int gx, int gy) { QTest::mouseClick(janela->canvas_Diagrama, Qt::LeftButton, {}, pixel(gx, gy)); }
+    // A double click as the platform gives it: a click, then the second press
+    // as a double-click event, and its release.
+    void duploClique(int gx, int gy) {
+        clica(gx, gy);
+        QTest::mouseDClick(janela->canvas_Diagrama, Qt::LeftButton, {}, pixel(gx, gy));
+        QTest::mouseRelease(janela->canvas_Diagrama, Qt::LeftButton, {}, pixel(gx, gy));
+    }
     // Places a symbol with its tool; the editor opens for it.
     void coloca(const char* ferramenta, int gx, int gy) {
-        form->FnAcao(QString::fromLatin1(ferramenta))->trigger();
+        acao(ferramenta)->trigger();
         QTest::mouseMove(janela->canvas_Diagrama, pixel(gx, gy));
         clica(gx, gy);
     }

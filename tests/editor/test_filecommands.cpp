@@ -2,10 +2,12 @@
 #include "arquivo.h"
 #include "bancodados.h"
 #include "dialogoexporta.h"
+#include "dialogofonte.h"
 #include "discocheio.h"
 #include "formatos.h"
 #include "formdiagrama.h"
 #include "formprincipal.h"
+#include "mainwindowfixture.h"
 #include "greyedmenu.h"
 #include "projeto.h"
 #include "recuperacao.h"
@@ -113,6 +115,25 @@ private:
     QTimer relogio_;
 };
 
+// Answers the next file dialog with the file `nome` (a whole path), of the type whose
+// pattern `filtro` ends with ("(*.pdf)"), when one is given.
+void aceitaDialogo(bool* visto, const QString& nome, const QString& filtro, int tentativas = 300) {
+    QTimer::singleShot(10, [=] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            *visto = true;
+            const QString padrao = filtro.mid(filtro.lastIndexOf(QLatin1Char('(')));
+            for (const QString& f : d->nameFilters())
+                if (!filtro.isEmpty() && f.endsWith(padrao)) d->selectNameFilter(f);
+            // selectFile() leaves the name field alone while it has the focus.
+            if (QWidget* foco = d->focusWidget()) foco->clearFocus();
+            d->selectFile(nome);
+            QMetaObject::invokeMethod(d, "accept");
+        } else if (tentativas > 0) {
+            aceitaDialogo(visto, nome, filtro, tentativas - 1);
+        }
+    });
+}
+
 // Cancels the next file dialog; `escolhido`, when given, gets the file it
 // offered (its folder and the name typed in).
 void recusaDialogo(bool* visto, QString* escolhido = nullptr, int tentativas = 300) {
@@ -167,11 +188,30 @@ protected:
         ASSERT_NE(form, nullptr);
     }
     void TearDown() override {
-        form->Documento.replace(form->Projeto);  // nothing to ask when the window goes
+        form->document().replace(form->document().project());  // nothing to ask when the window goes
         janela.reset();
     }
+    // An action or control of `f` (the editor of the main window when none).
+    template <class T = QAction>
+    T* filho(const char* nome, const TFormDiagrama* f = nullptr) const {
+        return FnFilho<T>(f ? f : form, f ? nullptr : janela.get(), nome);
+    }
+    QAction* acao(const char* nome, const TFormDiagrama* f = nullptr) const { return filho<QAction>(nome, f); }
+    // Save from the File menu; true when the project went into its own file.
+    bool salva(TFormDiagrama* f = nullptr) {
+        TFormDiagrama& e = f ? *f : *form;
+        acao("AcMenuSave", &e)->trigger();
+        return !e.document().modified() && e.projectFile().database() && !e.projectFile().readOnly();
+    }
+    // Save As from the File menu, with `nome` chosen in its dialog.
+    void salvaComo(const QString& nome, const QString& filtro, TFormDiagrama* f = nullptr) {
+        bool visto = false;
+        aceitaDialogo(&visto, nome, filtro);
+        acao("AcMenuSaveAs", f ? f : form)->trigger();
+        EXPECT_TRUE(visto) << nome.toStdString();
+    }
     // Changes the project through the history, as every edit does.
-    void edita(const std::function<void(TProjeto&)>& mudanca) { form->Documento.edit("EditSymbol", mudanca); }
+    void edita(const std::function<void(TProjeto&)>& mudanca) { form->document().edit("EditSymbol", mudanca); }
     TProjeto lePlano() {
         auto bd = FnAbreArquivo(plan.toStdString());
         TProjeto p;
@@ -191,13 +231,22 @@ TEST_F(FileCommands, OpensTheProjectNamedOnTheCommandLine) {
     janela.reset();
     janela = std::make_unique<TFormPrincipal>(plan);
     form = FormDiagrama;
-    EXPECT_EQ(form->Projeto.DadoObjeto.size(), 3u);
-    EXPECT_EQ(form->Arquivo.path(), plan.toStdString());
-    EXPECT_TRUE(form->Arquivo.database());
-    EXPECT_EQ(form->FnPaginaAtual(), 1);
-    EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 819));  // the current page is landscape
-    EXPECT_EQ(form->FontDialog1.Tamanho, 14);
-    EXPECT_FALSE(form->FnAlterado());
+    EXPECT_EQ(form->document().project().DadoObjeto.size(), 3u);
+    EXPECT_EQ(form->projectFile().path(), plan.toStdString());
+    EXPECT_TRUE(form->projectFile().database());
+    EXPECT_EQ(form->document().currentPageIndex(), 1);
+    EXPECT_EQ(form->pageView().pageSize(), QSize(1158, 819));  // the current page is landscape
+    // The text font dialog starts from the current page's font.
+    int tamanho = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<TDialogoFonte*>(QApplication::activeModalWidget())) {
+            tamanho = d->Fonte().Tamanho;
+            d->reject();
+        }
+    });
+    acao("AcFont")->trigger();
+    EXPECT_EQ(tamanho, 14);
+    EXPECT_FALSE(form->document().modified());
 }
 
 // A file that cannot be opened leaves the open project as it was: its
@@ -239,40 +288,40 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenProjectAndSaysWhy) {
     };
     ASSERT_TRUE(form->FnOpenFile(plan));
     edita([](TProjeto& p) { p.DadoObjeto[1].Texto1 = "unsaved"; });
-    const TBancoDados* banco = form->Arquivo.database();
+    const TBancoDados* banco = form->projectFile().database();
     for (const auto& c : casos) {
         Resposta r{QString()};
         EXPECT_FALSE(form->FnOpenFile(c.arquivo));
         ASSERT_TRUE(r.respondida) << c.motivo;
         EXPECT_EQ(r.texto, QStringLiteral("The file could not be opened:\n") + c.arquivo + QLatin1Char('\n') +
                                QString::fromLatin1(c.motivo));
-        EXPECT_EQ(form->Projeto.DadoObjeto.size(), 3u) << c.motivo;
-        EXPECT_EQ(form->Projeto.DadoObjeto[1].Texto1, "unsaved") << c.motivo;
-        EXPECT_EQ(form->FnPaginaAtual(), 1) << c.motivo;
-        EXPECT_EQ(form->Arquivo.path(), plan.toStdString()) << c.motivo;
-        EXPECT_EQ(form->Arquivo.database(), banco) << c.motivo;
-        EXPECT_TRUE(form->FnAlterado()) << c.motivo;
-        EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 819)) << c.motivo;
+        EXPECT_EQ(form->document().project().DadoObjeto.size(), 3u) << c.motivo;
+        EXPECT_EQ(form->document().project().DadoObjeto[1].Texto1, "unsaved") << c.motivo;
+        EXPECT_EQ(form->document().currentPageIndex(), 1) << c.motivo;
+        EXPECT_EQ(form->projectFile().path(), plan.toStdString()) << c.motivo;
+        EXPECT_EQ(form->projectFile().database(), banco) << c.motivo;
+        EXPECT_TRUE(form->document().modified()) << c.motivo;
+        EXPECT_EQ(form->pageView().pageSize(), QSize(1158, 819)) << c.motivo;
     }
     EXPECT_EQ(QFileInfo(vazio).size(), 0) << "an empty file is left untouched";
     // The project still saves into its own file.
-    EXPECT_TRUE(form->FnSalvaProjeto());
+    EXPECT_TRUE(salva());
     EXPECT_EQ(lePlano().DadoObjeto[1].Texto1, "unsaved");
 }
 
 TEST_F(FileCommands, SaveWritesIntoTheOpenFileAndNewForgetsIt) {
     ASSERT_TRUE(form->FnOpenFile(plan));
     edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "changed"; });
-    form->AcMenuSave->trigger();
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
-    EXPECT_FALSE(form->FnAlterado());
+    acao("AcMenuSave")->trigger();
+    EXPECT_FALSE(acao("AcSaveFile")->isEnabled());
+    EXPECT_FALSE(form->document().modified());
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "changed");
     EXPECT_EQ(lePlano().DadoObjeto[0].ID, 1);
 
-    form->AcMenuNew->trigger();  // nothing changed since: no question
-    EXPECT_FALSE(form->Arquivo.database());
-    EXPECT_TRUE(form->Arquivo.path().empty());
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    acao("AcMenuNew")->trigger();  // nothing changed since: no question
+    EXPECT_FALSE(form->projectFile().database());
+    EXPECT_TRUE(form->projectFile().path().empty());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
 }
 
 TEST_F(FileCommands, AFailedSaveIsReportedAndStaysUnsaved) {
@@ -283,13 +332,13 @@ TEST_F(FileCommands, AFailedSaveIsReportedAndStaysUnsaved) {
     ASSERT_EQ(sqlite3_open(plan.toStdString().c_str(), &outro), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(outro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     Resposta r{QString()};
-    EXPECT_FALSE(form->FnSalvaProjeto());
+    EXPECT_FALSE(salva());
     sqlite3_exec(outro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(outro);
     EXPECT_TRUE(r.respondida);
     EXPECT_EQ(r.texto, QStringLiteral("The project could not be saved."));
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
-    EXPECT_TRUE(form->FnAlterado());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
+    EXPECT_TRUE(form->document().modified());
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "step");
 }
 
@@ -302,54 +351,54 @@ TEST_F(FileCommands, SaveAsAsksBeforeOverwriting) {
     edita([](TProjeto& p) { p.DadoObjeto.push_back(simbolo(0, 0)); });
     {
         Resposta nao{QStringLiteral("No")};
-        EXPECT_FALSE(form->FnSalvaComoArquivo(plan, QString()));
+        salvaComo(plan, QString());
         EXPECT_TRUE(nao.respondida);
     }
     QFile f(plan);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
-    EXPECT_TRUE(form->Arquivo.path().empty());
-    EXPECT_FALSE(form->Arquivo.database());
+    EXPECT_TRUE(form->projectFile().path().empty());
+    EXPECT_FALSE(form->projectFile().database());
     {
         Resposta sim{QStringLiteral("Yes")};
-        EXPECT_TRUE(form->FnSalvaComoArquivo(plan, QString()));
+        salvaComo(plan, QString());
     }
-    EXPECT_EQ(form->Arquivo.path(), plan.toStdString());
+    EXPECT_EQ(form->projectFile().path(), plan.toStdString());
     EXPECT_EQ(lePlano().DadoObjeto.size(), 1u);
 }
 
 // Open and Save As start beside the open project, Save As under its name.
 TEST_F(FileCommands, FileDialogsStartBesideTheOpenProject) {
     ASSERT_TRUE(form->FnOpenFile(plan));
-    for (QAction* acao : {form->AcMenuSaveAs, form->AcMenuOpen}) {
+    for (QAction* comando : {acao("AcMenuSaveAs"), acao("AcMenuOpen")}) {
         bool visto = false;
         QString escolhido;
         recusaDialogo(&visto, &escolhido);
-        acao->trigger();
-        ASSERT_TRUE(visto) << acao->objectName().toStdString();
-        const QString esperado = acao == form->AcMenuSaveAs ? QFileInfo(plan).absoluteFilePath() : dir.path();
+        comando->trigger();
+        ASSERT_TRUE(visto) << comando->objectName().toStdString();
+        const QString esperado = comando == acao("AcMenuSaveAs") ? QFileInfo(plan).absoluteFilePath() : dir.path();
         EXPECT_EQ(QFileInfo(escolhido).absoluteFilePath().toStdString(),
                   QFileInfo(esperado).absoluteFilePath().toStdString())
-            << acao->objectName().toStdString();
+            << comando->objectName().toStdString();
     }
 }
 
 TEST_F(FileCommands, SaveAsExportsAndCompletesNames) {
     ASSERT_TRUE(form->FnOpenFile(plan));
     const QString bmp = dir.filePath(QStringLiteral("page.bmp"));
-    EXPECT_TRUE(form->FnSalvaComoArquivo(bmp, QStringLiteral("Bitmap Files (*.bmp)")));
-    EXPECT_EQ(QImage(bmp).convertToFormat(QImage::Format_RGB32), form->FnPaginaInteira());
-    EXPECT_EQ(form->Arquivo.path(), plan.toStdString());  // the project stays with its file
+    salvaComo(bmp, QStringLiteral("Bitmap Files (*.bmp)"));
+    EXPECT_EQ(QImage(bmp).convertToFormat(QImage::Format_RGB32), form->pageView().wholePage());
+    EXPECT_EQ(form->projectFile().path(), plan.toStdString());  // the project stays with its file
 
-    EXPECT_TRUE(form->FnSalvaComoArquivo(dir.filePath(QStringLiteral("book")), QStringLiteral("PDF Files (*.pdf)")));
+    salvaComo(dir.filePath(QStringLiteral("book")), QStringLiteral("PDF Files (*.pdf)"));
     QFile pdf(dir.filePath(QStringLiteral("book.pdf")));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
-    EXPECT_EQ(form->Arquivo.path(), plan.toStdString());
+    EXPECT_EQ(form->projectFile().path(), plan.toStdString());
 
-    EXPECT_TRUE(form->FnSalvaComoArquivo(dir.filePath(QStringLiteral("copy")), QStringLiteral("Korvanta Files (*.kvt)")));
-    EXPECT_EQ(form->Arquivo.path(), dir.filePath(QStringLiteral("copy.kvt")).toStdString());
-    auto bd = FnAbreArquivo(form->Arquivo.path());
+    salvaComo(dir.filePath(QStringLiteral("copy")), QStringLiteral("Korvanta Files (*.kvt)"));
+    EXPECT_EQ(form->projectFile().path(), dir.filePath(QStringLiteral("copy.kvt")).toStdString());
+    auto bd = FnAbreArquivo(form->projectFile().path());
     TProjeto copia;
     ASSERT_TRUE(FnReadFile(*bd, copia));
     EXPECT_EQ(copia.DadoObjeto.size(), 3u);
@@ -372,7 +421,7 @@ TEST_F(FileCommands, SaveAsOnAFullDiskSaysWhyAndKeepsTheOldFile) {
     for (const char* nome : {"old.bmp", "old.pdf"}) {
         const QString saida = pasta + QLatin1Char('/') + QLatin1String(nome);
         Resposta r{QString()};
-        EXPECT_FALSE(form->FnSalvaComoArquivo(saida, QString()));
+        salvaComo(saida, QString());
         EXPECT_TRUE(r.respondida) << nome;
         EXPECT_TRUE(r.texto.startsWith(QStringLiteral("The file could not be written:\n") + saida)) << r.texto.toStdString();
         EXPECT_TRUE(r.texto.contains(QLatin1String("space"), Qt::CaseInsensitive)) << r.texto.toStdString();
@@ -380,7 +429,7 @@ TEST_F(FileCommands, SaveAsOnAFullDiskSaysWhyAndKeepsTheOldFile) {
         ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
         EXPECT_EQ(velho.readAll(), QByteArray(nome));
     }
-    EXPECT_EQ(form->Arquivo.path(), plan.toStdString());
+    EXPECT_EQ(form->projectFile().path(), plan.toStdString());
 }
 
 // Runs `passo` on the next dialog of type D once it shows.
@@ -398,7 +447,7 @@ void noDialogo(std::function<void(D*)> passo, int tentativas = 300) {
 // them, and the dialog comes back with the same settings.
 TEST_F(FileCommands, TheExportDialogFollowsItsChoicesAndRemembersThem) {
     ASSERT_TRUE(form->FnOpenFile(plan));
-    EXPECT_EQ(form->AcExport->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(acao("AcExport")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
     const QString saida = dir.filePath(QStringLiteral("out.bmp"));
     bool visto = false;
     noDialogo<TDialogoExporta>([&](TDialogoExporta* d) {
@@ -422,7 +471,7 @@ TEST_F(FileCommands, TheExportDialogFollowsItsChoicesAndRemembersThem) {
         d->edArquivo->setText(saida);
         ok->click();
     });
-    form->AcExport->trigger();
+    acao("AcExport")->trigger();
     ASSERT_TRUE(visto);
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("out-1.bmp"))).size(), QSize(2480, 3508));
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("out-2.bmp"))).size(), QSize(3508, 2480));
@@ -438,7 +487,7 @@ TEST_F(FileCommands, TheExportDialogFollowsItsChoicesAndRemembersThem) {
         EXPECT_EQ(QFileInfo(d->caminho()).absolutePath(), QFileInfo(saida).absolutePath());
         d->reject();
     });
-    form->AcExport->trigger();
+    acao("AcExport")->trigger();
     EXPECT_TRUE(visto);
 }
 
@@ -452,7 +501,7 @@ TEST_F(FileCommands, PrintPreviewShowsEveryPage) {
         EXPECT_EQ(d->printer()->pageLayout().pageSize().id(), QPageSize::A4);
         d->reject();
     });
-    form->AcPrintPreview->trigger();
+    acao("AcPrintPreview")->trigger();
     EXPECT_EQ(paginas, 2);
 }
 
@@ -461,24 +510,24 @@ TEST_F(FileCommands, UnsavedChangesAreNeverDroppedSilently) {
     edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "edited"; });
     {
         Resposta cancelar{QStringLiteral("Cancel")};
-        form->AcMenuNew->trigger();
+        acao("AcMenuNew")->trigger();
         EXPECT_TRUE(cancelar.respondida);
     }
-    EXPECT_EQ(form->Projeto.DadoObjeto[0].Texto1, "edited");
-    EXPECT_TRUE(form->Arquivo.database());
+    EXPECT_EQ(form->document().project().DadoObjeto[0].Texto1, "edited");
+    EXPECT_TRUE(form->projectFile().database());
     {
         Resposta cancelar{QStringLiteral("Cancel")};
         EXPECT_FALSE(janela->close());
         EXPECT_TRUE(cancelar.respondida);
     }
-    EXPECT_EQ(form->Projeto.DadoObjeto[0].Texto1, "edited");
+    EXPECT_EQ(form->document().project().DadoObjeto[0].Texto1, "edited");
     {
         Resposta salvar{QStringLiteral("Save")};
-        form->AcMenuNew->trigger();
+        acao("AcMenuNew")->trigger();
         EXPECT_TRUE(salvar.respondida);
     }
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "edited");
-    EXPECT_TRUE(form->Projeto.DadoObjeto.empty());
+    EXPECT_TRUE(form->document().project().DadoObjeto.empty());
 
     edita([](TProjeto& p) { p.DadoObjeto.push_back(simbolo(0, 0)); });
     {
@@ -490,51 +539,52 @@ TEST_F(FileCommands, UnsavedChangesAreNeverDroppedSilently) {
 
 TEST_F(FileCommands, ASecondEditorOfTheFileIsOfferedItReadOnly) {
     ASSERT_TRUE(form->FnOpenFile(plan));
-    EXPECT_FALSE(form->Arquivo.readOnly());
+    EXPECT_FALSE(form->projectFile().readOnly());
     TFormDiagrama outro;
-    outro.AcMenuNewExecute();
+    acao("AcMenuNew", &outro)->trigger();
     {
         Caixas cancelar{{QStringLiteral("Cancel")}};
         EXPECT_FALSE(outro.FnOpenFile(plan));
         EXPECT_EQ(cancelar.textos, QStringList{QStringLiteral("This project is open in another editor.")});
     }
-    EXPECT_TRUE(outro.Projeto.DadoObjeto.empty());
-    EXPECT_TRUE(outro.Arquivo.path().empty());
+    EXPECT_TRUE(outro.document().project().DadoObjeto.empty());
+    EXPECT_TRUE(outro.projectFile().path().empty());
     {
         Resposta leitura{QStringLiteral("Open read-only")};
         ASSERT_TRUE(outro.FnOpenFile(plan));
         EXPECT_TRUE(leitura.respondida);
     }
-    EXPECT_TRUE(outro.Arquivo.readOnly());
-    EXPECT_EQ(outro.Projeto.DadoObjeto.size(), 3u);
+    EXPECT_TRUE(outro.projectFile().readOnly());
+    EXPECT_EQ(outro.document().project().DadoObjeto.size(), 3u);
 
     // Save asks for another name; without one nothing is written.
-    outro.Documento.edit("EditSymbol", [](TProjeto& p) { p.DadoObjeto[0].Texto1 = "second"; });
+    outro.document().edit("EditSymbol", [](TProjeto& p) { p.DadoObjeto[0].Texto1 = "second"; });
     bool dialogo = false;
     recusaDialogo(&dialogo);
-    EXPECT_FALSE(outro.FnSalvaProjeto());
+    EXPECT_FALSE(salva(&outro));
     EXPECT_TRUE(dialogo);
-    EXPECT_TRUE(outro.FnAlterado());
+    EXPECT_TRUE(outro.document().modified());
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "step");
     // Nor is the first editor's file taken by Save As under its name.
     {
         Caixas sim{{QStringLiteral("Yes")}};
-        EXPECT_FALSE(outro.FnSalvaComoArquivo(plan, QString()));
+        salvaComo(plan, QString(), &outro);
         ASSERT_EQ(sim.textos.size(), 2);
         EXPECT_EQ(sim.textos[1], QStringLiteral("This project is open in another editor."));
     }
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "step");
     // Under another name the project is its own again.
     const QString copia = dir.filePath(QStringLiteral("copy.kvt"));
-    EXPECT_TRUE(outro.FnSalvaComoArquivo(copia, QString()));
-    EXPECT_FALSE(outro.Arquivo.readOnly());
-    EXPECT_FALSE(outro.FnAlterado());
+    salvaComo(copia, QString(), &outro);
+    EXPECT_EQ(outro.projectFile().path(), copia.toStdString());
+    EXPECT_FALSE(outro.projectFile().readOnly());
+    EXPECT_FALSE(outro.document().modified());
 
     // Once the first editor lets go, the file opens for writing, no question asked.
-    form->AcMenuNew->trigger();
+    acao("AcMenuNew")->trigger();
     ASSERT_TRUE(outro.FnOpenFile(plan));
-    EXPECT_FALSE(outro.Arquivo.readOnly());
-    outro.Documento.replace(outro.Projeto);
+    EXPECT_FALSE(outro.projectFile().readOnly());
+    outro.document().replace(outro.document().project());
 }
 
 // Save As to a name that is a symbolic link writes the file it names and
@@ -548,7 +598,7 @@ TEST_F(FileCommands, SaveAsWritesThroughASymbolicLink) {
     edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "through"; });
     {
         Resposta sim{QStringLiteral("Yes")};
-        ASSERT_TRUE(form->FnSalvaComoArquivo(ligacao, QString()));
+        salvaComo(ligacao, QString());
     }
     EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
     TProjeto lido;
@@ -562,7 +612,7 @@ TEST_F(FileCommands, TheTitleNamesTheOpenFile) {
     ASSERT_TRUE(programa.endsWith(QStringLiteral("[*]")));
     ASSERT_TRUE(form->FnOpenFile(plan));
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("plan.kvt[*] \u2013 ") + programa.chopped(3));
-    form->AcMenuNew->trigger();
+    acao("AcMenuNew")->trigger();
     EXPECT_EQ(janela->windowTitle(), programa);
 }
 
@@ -583,17 +633,17 @@ TEST_F(FileCommands, ALockThatCannotBeConfirmedCanBeTakenOver) {
             QStringLiteral("This project is marked as open in another editor, which cannot be confirmed:\n")));
         EXPECT_TRUE(ler.textos[0].endsWith(QStringLiteral("4242, far-away-host, korvanta")));
     }
-    EXPECT_TRUE(form->Arquivo.readOnly());
+    EXPECT_TRUE(form->projectFile().readOnly());
     EXPECT_TRUE(janela->windowTitle().startsWith(QStringLiteral("plan.kvt[*] (read-only) \u2013 ")));
-    form->AcMenuNew->trigger();
+    acao("AcMenuNew")->trigger();
     {
         Resposta tomar{QStringLiteral("Take over")};
         ASSERT_TRUE(form->FnOpenFile(plan));
         EXPECT_TRUE(tomar.respondida);
     }
-    EXPECT_FALSE(form->Arquivo.readOnly());
+    EXPECT_FALSE(form->projectFile().readOnly());
     edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "mine now"; });
-    EXPECT_TRUE(form->FnSalvaProjeto());
+    EXPECT_TRUE(salva());
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "mine now");
 }
 
@@ -611,7 +661,7 @@ TEST_F(FileCommands, TheLockOfAKilledEditorIsTakenOver) {
     Caixas nenhuma;
     ASSERT_TRUE(form->FnOpenFile(plan));
     EXPECT_TRUE(nenhuma.textos.isEmpty());
-    EXPECT_FALSE(form->Arquivo.readOnly());
+    EXPECT_FALSE(form->projectFile().readOnly());
 }
 
 TEST_F(FileCommands, AFileChangedOnDiskIsNotOverwrittenSilently) {
@@ -632,24 +682,24 @@ TEST_F(FileCommands, AFileChangedOnDiskIsNotOverwrittenSilently) {
         const std::size_t deles = lePlano().DadoObjeto.size();
         {
             Resposta nao{QStringLiteral("No")};
-            EXPECT_FALSE(form->FnSalvaProjeto());
+            EXPECT_FALSE(salva());
             EXPECT_EQ(nao.texto,
                       QStringLiteral("The file was changed on disk by another program. Do you want to overwrite it?"));
         }
-        EXPECT_TRUE(form->FnAlterado());
+        EXPECT_TRUE(form->document().modified());
         EXPECT_EQ(lePlano().DadoObjeto.size(), deles);
         {
             Resposta sim{QStringLiteral("Yes")};
-            EXPECT_TRUE(form->FnSalvaProjeto());
+            EXPECT_TRUE(salva());
             EXPECT_TRUE(sim.respondida);
         }
-        EXPECT_FALSE(form->FnAlterado());
+        EXPECT_FALSE(form->document().modified());
         ASSERT_EQ(lePlano().DadoObjeto.size(), 3u);
         EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "mine");
         // The editor's own saves are no change by someone else.
         edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "again"; });
         Caixas nenhuma;
-        EXPECT_TRUE(form->FnSalvaProjeto());
+        EXPECT_TRUE(salva());
         EXPECT_TRUE(nenhuma.textos.isEmpty());
     }
 }
@@ -663,9 +713,9 @@ QStringList recentes() {
 }
 
 // The project entries of the recent-projects menu, without "clear list".
-QList<QAction*> itensRecentes(const TFormDiagrama* form) {
+QList<QAction*> itensRecentes(const QMenu* menu) {
     QList<QAction*> l;
-    for (QAction* a : form->mnRecentes->actions())
+    for (QAction* a : menu->actions())
         if (!a->isSeparator() && a->objectName() != QStringLiteral("AcClearRecent")) l << a;
     return l;
 }
@@ -676,6 +726,7 @@ QList<QAction*> itensRecentes(const TFormDiagrama* form) {
 // the list lives in the settings, so a restart shows it again. A file that is
 // gone shows greyed, and choosing it offers to take it off the list.
 TEST_F(FileCommands, RecentProjectsKeepTheLastEightNewestFirst) {
+    const auto itens = [this] { return itensRecentes(filho<QMenu>("mnRecentes")); };
     settings::setRecentProjects({});
     QStringList p;
     for (int i = 0; i < 10; ++i) {
@@ -685,35 +736,36 @@ TEST_F(FileCommands, RecentProjectsKeepTheLastEightNewestFirst) {
     for (const QString& n : p) ASSERT_TRUE(form->FnOpenFile(n));
     ASSERT_TRUE(form->FnOpenFile(p[4]));  // again: back to the top, listed once
     const QString salvo = dir.filePath(QStringLiteral("saved.kvt"));
-    ASSERT_TRUE(form->FnSalvaComoArquivo(salvo, QString()));
+    salvaComo(salvo, QString());
+    ASSERT_EQ(form->projectFile().path(), salvo.toStdString());
     {
         Resposta r{QString()};
         EXPECT_FALSE(form->FnOpenFile(dir.filePath(QStringLiteral("absent.kvt"))));
     }
     const QStringList esperados{salvo, p[4], p[9], p[8], p[7], p[6], p[5], p[3]};
     EXPECT_EQ(recentes(), esperados) << "a file that could not be opened is not listed";
-    ASSERT_EQ(itensRecentes(form).size(), 8);
-    EXPECT_EQ(itensRecentes(form)[0]->text(), QStringLiteral("&1 ") + salvo);
-    EXPECT_EQ(itensRecentes(form)[7]->text(), QStringLiteral("&8 ") + p[3]);
+    ASSERT_EQ(itens().size(), 8);
+    EXPECT_EQ(itens()[0]->text(), QStringLiteral("&1 ") + salvo);
+    EXPECT_EQ(itens()[7]->text(), QStringLiteral("&8 ") + p[3]);
 
     QFile::remove(p[8]);
     janela.reset();
     janela = std::make_unique<TFormPrincipal>();
     FormTesmira->btnSkipAndContinue->click();
     form = FormDiagrama;
-    emit form->mnRecentes->aboutToShow();
-    ASSERT_EQ(itensRecentes(form).size(), 8);
+    emit filho<QMenu>("mnRecentes")->aboutToShow();
+    ASSERT_EQ(itens().size(), 8);
     for (int i = 0; i < 8; ++i) {
-        QAction* item = itensRecentes(form)[i];
+        QAction* item = itens()[i];
         EXPECT_EQ(item->data().toString(), esperados[i]);
         EXPECT_EQ(TGreyedMenu::IsGreyed(item), i == 3) << i;
         EXPECT_TRUE(item->isEnabled()) << i;
     }
-    EXPECT_EQ(itensRecentes(form)[3]->toolTip(), p[8] + QStringLiteral("\nFile not found"));
+    EXPECT_EQ(itens()[3]->toolTip(), p[8] + QStringLiteral("\nFile not found"));
 
     {
         Resposta nao{QStringLiteral("No")};
-        itensRecentes(form)[3]->trigger();
+        itens()[3]->trigger();
         QCoreApplication::processEvents();
         EXPECT_TRUE(nao.respondida);
         EXPECT_EQ(nao.texto, QStringLiteral("File not found:\n") + p[8] +
@@ -722,48 +774,48 @@ TEST_F(FileCommands, RecentProjectsKeepTheLastEightNewestFirst) {
     EXPECT_EQ(recentes(), esperados);
     {
         Resposta sim{QStringLiteral("Yes")};
-        itensRecentes(form)[3]->trigger();
+        itens()[3]->trigger();
         QCoreApplication::processEvents();
         EXPECT_TRUE(sim.respondida);
     }
     QStringList semOAusente = esperados;
     semOAusente.removeAt(3);
     EXPECT_EQ(recentes(), semOAusente);
-    EXPECT_EQ(itensRecentes(form).size(), 7);
-    EXPECT_TRUE(form->Arquivo.path().empty()) << "nothing was opened";
+    EXPECT_EQ(itens().size(), 7);
+    EXPECT_TRUE(form->projectFile().path().empty()) << "nothing was opened";
 
     // A listed project that is there opens, and comes to the top.
-    itensRecentes(form)[2]->trigger();
+    itens()[2]->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->Arquivo.path(), p[9].toStdString());
+    EXPECT_EQ(form->projectFile().path(), p[9].toStdString());
     EXPECT_EQ(recentes().front(), p[9]);
 
-    QAction* limpar = form->mnRecentes->findChild<QAction*>(QStringLiteral("AcClearRecent"));
+    QAction* limpar = filho<QMenu>("mnRecentes")->findChild<QAction*>(QStringLiteral("AcClearRecent"));
     ASSERT_NE(limpar, nullptr);
     limpar->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(recentes().isEmpty());
-    EXPECT_TRUE(itensRecentes(form).isEmpty());
-    EXPECT_FALSE(form->mnRecentes->menuAction()->isEnabled());
+    EXPECT_TRUE(itens().isEmpty());
+    EXPECT_FALSE(filho<QMenu>("mnRecentes")->menuAction()->isEnabled());
 }
 
 // Quit (Ctrl+Q) asks about unsaved changes as closing the window does.
 TEST_F(FileCommands, QuitAsksAboutUnsavedWork) {
     janela->show();
-    EXPECT_EQ(form->AcQuit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(acao("AcQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     ASSERT_TRUE(form->FnOpenFile(plan));
     edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "edited"; });
     {
         Resposta cancelar{QStringLiteral("Cancel")};
-        form->AcQuit->trigger();
+        acao("AcQuit")->trigger();
         EXPECT_TRUE(cancelar.respondida);
         EXPECT_EQ(cancelar.texto, QStringLiteral("Do you want to save the changes?"));
     }
     EXPECT_TRUE(janela->isVisible());
-    EXPECT_EQ(form->Projeto.DadoObjeto[0].Texto1, "edited");
+    EXPECT_EQ(form->document().project().DadoObjeto[0].Texto1, "edited");
     {
         Resposta salvar{QStringLiteral("Save")};
-        form->AcQuit->trigger();
+        acao("AcQuit")->trigger();
         EXPECT_TRUE(salvar.respondida);
     }
     EXPECT_FALSE(janela->isVisible());
@@ -809,7 +861,7 @@ protected:
     }
     // A new main window, as at a new start, whose start-up has finished.
     void reinicia() {
-        form->Documento.replace(form->Projeto);
+        form->document().replace(form->document().project());
         janela.reset();
         janela = std::make_unique<TFormPrincipal>();
         FormTesmira->btnSkipAndContinue->click();
@@ -849,20 +901,20 @@ TEST_F(Recovery, AKilledEditorsWorkIsOfferedAndRestoredToItsFile) {
         QFileInfo(plan).absoluteFilePath() + '\n'))
         << restaurar.texto.toStdString();
     EXPECT_TRUE(restaurar.texto.endsWith(QStringLiteral("Do you want to restore it?")));
-    ASSERT_EQ(form->Projeto.DadoObjeto.size(), 3u);
-    EXPECT_EQ(form->Projeto.DadoObjeto[0].Texto1, "recovered");
-    EXPECT_EQ(form->Arquivo.path(), QFileInfo(plan).absoluteFilePath().toStdString());
-    EXPECT_TRUE(form->FnAlterado());
+    ASSERT_EQ(form->document().project().DadoObjeto.size(), 3u);
+    EXPECT_EQ(form->document().project().DadoObjeto[0].Texto1, "recovered");
+    EXPECT_EQ(form->projectFile().path(), QFileInfo(plan).absoluteFilePath().toStdString());
+    EXPECT_TRUE(form->document().modified());
     EXPECT_TRUE(janela->isWindowModified());
-    EXPECT_TRUE(form->Arquivo.database());
-    EXPECT_FALSE(form->Arquivo.readOnly());  // the dead editor's lock is taken over
+    EXPECT_TRUE(form->projectFile().database());
+    EXPECT_FALSE(form->projectFile().readOnly());  // the dead editor's lock is taken over
     // The copy is this editor's now: no other start offers it.
     EXPECT_EQ(copias().size(), 1);
     EXPECT_TRUE(FnCopiasOrfas(settings::recoveryFolder()).empty());
 
     // Save writes the original file, with no question: nobody changed it.
     Caixas nenhuma;
-    EXPECT_TRUE(form->FnSalvaProjeto());
+    EXPECT_TRUE(salva());
     EXPECT_TRUE(nenhuma.textos.isEmpty()) << nenhuma.textos.join('|').toStdString();
     EXPECT_EQ(lePlano().DadoObjeto[0].Texto1, "recovered");
     EXPECT_EQ(lePlano().DadoObjeto.size(), 3u);
@@ -880,8 +932,8 @@ TEST_F(Recovery, ACopyIsKeptForLaterOrDiscarded) {
         ASSERT_TRUE(esperaAte([&] { return guardar.respondida; })) << "start " << inicio;
         EXPECT_TRUE(guardar.texto.contains(QStringLiteral("\n\nUnnamed project\n")));
         EXPECT_TRUE(std::filesystem::exists(copia));
-        EXPECT_TRUE(form->Projeto.DadoObjeto.empty());
-        EXPECT_FALSE(form->FnAlterado());
+        EXPECT_TRUE(form->document().project().DadoObjeto.empty());
+        EXPECT_FALSE(form->document().modified());
     }
     Resposta descartar{QStringLiteral("Discard")};
     reinicia();
@@ -907,19 +959,19 @@ TEST_F(Recovery, ARestoredProjectIsNotWrittenOverAFileChangedSinceItsCopy) {
     Resposta restaurar{QStringLiteral("Restore")};
     reinicia();
     ASSERT_TRUE(esperaAte([&] { return restaurar.respondida; }));
-    ASSERT_EQ(form->Projeto.DadoObjeto.size(), 3u);
-    EXPECT_EQ(form->Projeto.DadoObjeto[1].Texto1, "mine");
+    ASSERT_EQ(form->document().project().DadoObjeto.size(), 3u);
+    EXPECT_EQ(form->document().project().DadoObjeto[1].Texto1, "mine");
     {
         Resposta nao{QStringLiteral("No")};
-        EXPECT_FALSE(form->FnSalvaProjeto());
+        EXPECT_FALSE(salva());
         EXPECT_EQ(nao.texto,
                   QStringLiteral("The file was changed on disk by another program. Do you want to overwrite it?"));
     }
     EXPECT_EQ(lePlano().DadoObjeto[1].Texto1, "step");
-    EXPECT_TRUE(form->FnAlterado());
+    EXPECT_TRUE(form->document().modified());
     {
         Resposta sim{QStringLiteral("Yes")};
-        EXPECT_TRUE(form->FnSalvaProjeto());
+        EXPECT_TRUE(salva());
     }
     EXPECT_EQ(lePlano().DadoObjeto[1].Texto1, "mine");
 }
@@ -933,34 +985,34 @@ TEST_F(Recovery, AProjectWhoseFileIsGoneIsWrittenAnewUnderItsName) {
     Resposta restaurar{QStringLiteral("Restore")};
     reinicia();
     ASSERT_TRUE(esperaAte([&] { return restaurar.respondida; }));
-    EXPECT_EQ(form->Arquivo.path(), perdido.toStdString());
-    EXPECT_EQ(form->Projeto.DadoObjeto.size(), 2u);
+    EXPECT_EQ(form->projectFile().path(), perdido.toStdString());
+    EXPECT_EQ(form->document().project().DadoObjeto.size(), 2u);
     EXPECT_FALSE(QFileInfo::exists(perdido));  // restoring makes no file
     {
         Resposta sim{QStringLiteral("Yes")};
-        EXPECT_TRUE(form->FnSalvaProjeto());
+        EXPECT_TRUE(salva());
         EXPECT_TRUE(sim.respondida);
     }
     auto bd = FnAbreArquivo(perdido.toStdString());
     TProjeto lido;
     ASSERT_TRUE(bd && FnReadFile(*bd, lido));
     EXPECT_EQ(lido.DadoObjeto.size(), 2u);
-    EXPECT_FALSE(form->FnAlterado());
+    EXPECT_FALSE(form->document().modified());
     EXPECT_TRUE(copias().isEmpty());
 }
 
 TEST_F(Recovery, ASaveOrACleanCloseLeavesNothingToRecover) {
     Ajuste intervalo("Recovery/Interval", "0.01");
     reinicia();  // with copies every second
-    ASSERT_TRUE(form->TimerRecuperacao);
-    EXPECT_EQ(form->TimerRecuperacao->interval(), 1000);
+    ASSERT_TRUE(filho<QTimer>("TimerRecuperacao"));
+    EXPECT_EQ(filho<QTimer>("TimerRecuperacao")->interval(), 1000);
     ASSERT_TRUE(form->FnOpenFile(plan));
     QTest::qWait(1500);
     EXPECT_TRUE(copias().isEmpty()) << "a copy of a project without changes";
 
     edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "one"; });
     ASSERT_TRUE(esperaAte([] { return !copias().isEmpty(); }));
-    EXPECT_TRUE(form->FnSalvaProjeto());
+    EXPECT_TRUE(salva());
     EXPECT_TRUE(copias().isEmpty());
 
     edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "two"; });
@@ -1033,14 +1085,14 @@ TEST_F(FileCommands, AProjectOnAReadOnlyMediumOpensReadOnly) {
             ASSERT_TRUE(form->FnOpenFile(arquivo));
             EXPECT_TRUE(nenhuma.textos.isEmpty()) << nenhuma.textos.join('|').toStdString();
         }
-        EXPECT_TRUE(form->Arquivo.readOnly());
-        EXPECT_EQ(form->Projeto.DadoObjeto.size(), 3u);
+        EXPECT_TRUE(form->projectFile().readOnly());
+        EXPECT_EQ(form->document().project().DadoObjeto.size(), 3u);
         edita([](TProjeto& p) { p.DadoObjeto[0].Texto1 = "changed"; });
         bool dialogo = false;
         recusaDialogo(&dialogo);
-        EXPECT_FALSE(form->FnSalvaProjeto());
+        EXPECT_FALSE(salva());
         EXPECT_TRUE(dialogo) << "Save did not ask for another name";
-        EXPECT_TRUE(form->FnAlterado());
+        EXPECT_TRUE(form->document().modified());
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), antes);

@@ -27,15 +27,22 @@ namespace {
 class ObjectEditorTest : public SettingsTest {
 protected:
     std::array<QLineEdit*, 5> campos() const {
-        return {form->txtEntrada1, form->txtEntrada2, form->txtEntrada3, form->txtEntrada4, form->txtEntrada5};
+        return {filho<QLineEdit>("txtEntrada1"), filho<QLineEdit>("txtEntrada2"), filho<QLineEdit>("txtEntrada3"),
+                filho<QLineEdit>("txtEntrada4"), filho<QLineEdit>("txtEntrada5")};
     }
     int visiveis() const {
         int n = 0;
         for (QLineEdit* e : campos()) n += e->isVisible() ? 1 : 0;
         return n;
     }
-    bool editorAberto() const { return form->isVisible() && form->pcDiagrama->currentIndex() == 5; }
-    QRgb corPreview(int x = 95, int y = 92) const { return form->PaintBmp_Editor.pixel(x, y); }
+    bool editorAberto() const { return form->isVisible() && filho<QStackedWidget>("pcDiagrama")->currentIndex() == 5; }
+    // The preview as its paint box shows it.
+    QImage preview() const { return filho<QWidget>("pbEdit")->grab().toImage(); }
+    QRgb corPreview(int x = 95, int y = 92) const { return preview().pixel(x, y); }
+    QPushButton* ok() const { return filho<QPushButton>("btOKEditorObjeto"); }
+    QLineEdit* entrada(int n) const { return campos()[static_cast<std::size_t>(n - 1)]; }
+    QCalendarWidget* calendario(const char* nome) const { return filho<QCalendarWidget>(nome); }
+    bool selecionado() const { return form->document().selectedSymbol() != nullptr; }
 };
 
 TEST_F(ObjectEditorTest, PlacingADecisionOffersFiveEmptyFieldsAndStoresTheFourth) {
@@ -47,17 +54,17 @@ TEST_F(ObjectEditorTest, PlacingADecisionOffersFiveEmptyFieldsAndStoresTheFourth
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(visiveis(), 5);
     for (QLineEdit* e : campos()) EXPECT_TRUE(e->text().isEmpty());
-    EXPECT_EQ(form->focusWidget(), form->txtEntrada1);
+    EXPECT_EQ(form->focusWidget(), entrada(1));
 
-    form->AcSaveFile->setEnabled(false);
-    QTest::keyClicks(form->txtEntrada4, QStringLiteral("yes"));
-    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    acao("AcSaveFile")->setEnabled(false);
+    QTest::keyClicks(entrada(4), QStringLiteral("yes"));
+    QTest::mouseClick(ok(), Qt::LeftButton);
     ASSERT_EQ(objetos().size(), 1u);
     EXPECT_EQ(objetos()[0].Texto4, "yes");
     EXPECT_EQ(objetos()[0].Texto1, "");
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->Estado.ObjetoEdicao.Ativo);
-    EXPECT_TRUE(form->AcSaveFile->isEnabled()) << "a confirmed caption is an unsaved change";
+    EXPECT_FALSE(selecionado());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled()) << "a confirmed caption is an unsaved change";
     EXPECT_EQ(visiveis(), 0);
 }
 
@@ -73,7 +80,7 @@ TEST_F(ObjectEditorTest, FieldsOfferedFollowTheKind) {
         EXPECT_EQ(visiveis(), c.campos) << c.ferramenta;
         EXPECT_EQ(campos()[0]->isVisible(), c.campos > 0) << c.ferramenta;
         if (c.campos == 0) {
-            EXPECT_EQ(form->focusWidget(), form->btOKEditorObjeto);
+            EXPECT_EQ(form->focusWidget(), ok());
         }
         // Closing with the close box keeps the editor's fields as they were;
         // the next symbol still gets only its own.
@@ -84,7 +91,7 @@ TEST_F(ObjectEditorTest, FieldsOfferedFollowTheKind) {
 
 TEST_F(ObjectEditorTest, TextSymbolKeepsItsOtherCaptions) {
     coloca("AcText", 5, 5);
-    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    QTest::mouseClick(ok(), Qt::LeftButton);
     muda([](TProjeto& p) {
         TDadoObjeto& o = p.DadoObjeto[0];
         o.Texto2 = "two";
@@ -93,14 +100,12 @@ TEST_F(ObjectEditorTest, TextSymbolKeepsItsOtherCaptions) {
         o.Texto5 = "five";
     });
     // The two presses of a double click lift the symbol and put it back,
-    // which selects it; the double-click handler then opens the editor.
-    clica(5, 5);
-    clica(5, 5);
-    form->evPaintBoxDblClick();
+    // which selects it; the double click then opens the editor.
+    duploClique(5, 5);
     ASSERT_TRUE(editorAberto());
     EXPECT_EQ(visiveis(), 1);
-    form->txtEntrada1->setText(QStringLiteral("note"));
-    QTest::keyClick(form->txtEntrada1, Qt::Key_Return);
+    entrada(1)->setText(QStringLiteral("note"));
+    QTest::keyClick(entrada(1), Qt::Key_Return);
     EXPECT_FALSE(form->isVisible());
     const TDadoObjeto& o = objetos()[0];
     EXPECT_EQ(o.Texto1, "note");
@@ -111,20 +116,20 @@ TEST_F(ObjectEditorTest, TextSymbolKeepsItsOtherCaptions) {
 }
 
 TEST_F(ObjectEditorTest, PreviewShowsTheSymbolWhateverPageIsCurrent) {
-    form->cbFillColor->SetButtonColor(QColor(200, 0, 0));
+    // Each page's circle takes a fill of its own, so a preview left from the
+    // first page would show.
+    const QColor cores[] = {QColor(200, 0, 0), QColor(0, 160, 0)};
     for (int pagina = 0; pagina < 2; ++pagina) {
-        if (pagina == 1) form->evStarPageClick(ssRightBtn);
-        ASSERT_EQ(form->FnPaginaAtual(), pagina);
-        form->PaintBmp_Editor.fill(Qt::white);
+        if (pagina == 1) gira("spPage", ssRightBtn);
+        ASSERT_EQ(form->document().currentPageIndex(), pagina);
+        filho<TColorButton>("cbFillColor")->SetButtonColor(cores[pagina]);
         coloca("AcCircle", 4, 4);
         ASSERT_TRUE(editorAberto());
-        EXPECT_EQ(corPreview(), qRgb(200, 0, 0)) << "page " << pagina;
-        EXPECT_EQ(form->PaintBmp_Editor.pixel(0, 0), qRgb(128, 128, 128));
-        EXPECT_EQ(form->PaintBmp_Editor.pixel(189, 189), qRgb(128, 128, 128));
-        // The pixels the paint box shows are the preview's.
-        const QImage tela = form->pbEdit->grab().toImage();
-        EXPECT_EQ(tela.pixel(95, 92), qRgb(200, 0, 0));
-        QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+        const QImage tela = preview();
+        EXPECT_EQ(tela.pixel(95, 92), cores[pagina].rgb()) << "page " << pagina;
+        EXPECT_EQ(tela.pixel(0, 0), qRgb(128, 128, 128));
+        EXPECT_EQ(tela.pixel(189, 189), qRgb(128, 128, 128));
+        QTest::mouseClick(ok(), Qt::LeftButton);
     }
 }
 
@@ -133,14 +138,14 @@ TEST_F(ObjectEditorTest, ColourChangeWhileOpenRecoloursPageAndPreview) {
     ASSERT_TRUE(editorAberto());
     const QPoint centro = pixel(6, 6);
     EXPECT_EQ(naVista(centro), qRgb(255, 255, 255));
-    form->txtEntrada1->setText(QStringLiteral("not confirmed"));
-    form->cbFillColor->SetButtonColor(QColor(0, 0, 220));
+    entrada(1)->setText(QStringLiteral("not confirmed"));
+    filho<TColorButton>("cbFillColor")->SetButtonColor(QColor(0, 0, 220));
     EXPECT_EQ(objetos()[0].FillColor, FnRGB(0, 0, 220));
     EXPECT_EQ(naVista(centro), qRgb(0, 0, 220));
     EXPECT_EQ(corPreview(), qRgb(0, 0, 220));
     EXPECT_TRUE(editorAberto());
-    EXPECT_EQ(form->txtEntrada1->text(), QString()) << "the editor reloads the stored captions";
-    form->cbLineColor->SetButtonColor(QColor(0, 150, 0));
+    EXPECT_EQ(entrada(1)->text(), QString()) << "the editor reloads the stored captions";
+    filho<TColorButton>("cbLineColor")->SetButtonColor(QColor(0, 150, 0));
     EXPECT_EQ(objetos()[0].LineColor, FnRGB(0, 150, 0));
     // The outline passes through the top of the circle, 90 pixels above the centre.
     bool verde = false;
@@ -151,12 +156,12 @@ TEST_F(ObjectEditorTest, ColourChangeWhileOpenRecoloursPageAndPreview) {
 TEST_F(ObjectEditorTest, CalendarsShowThePlacementDayAndKeepItsTime) {
     coloca("AcSimpleProcess", 5, 5);
     const TDadoObjeto o = objetos()[0];
-    EXPECT_EQ(form->cStartDate->selectedDate(), QDate::currentDate());
-    EXPECT_EQ(form->cEndDate->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(calendario("cStartDate")->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(calendario("cEndDate")->selectedDate(), QDate::currentDate());
     EXPECT_EQ(FnDataDoDia(o.DataInicio), QDate::currentDate());
 
-    form->cEndDate->setSelectedDate(QDate::currentDate().addDays(3));
-    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    calendario("cEndDate")->setSelectedDate(QDate::currentDate().addDays(3));
+    QTest::mouseClick(ok(), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(objetos()[0].DataInicio, o.DataInicio) << "an unchanged day keeps the moment";
     EXPECT_DOUBLE_EQ(objetos()[0].DataFim, o.DataFim + 3) << "a new day keeps the time of placement";
 }
@@ -188,11 +193,11 @@ TEST_F(ObjectEditorTest, EveryWeekdayOfTheCalendarsCanBePicked) {
         FormIdioma->FnAcao(QString::fromLatin1(idioma))->trigger();
         coloca("AcSimpleProcess", gx, 4);
         gx += 4;
-        verifica(idioma, form->cStartDate);
-        verifica(idioma, form->cEndDate);
+        verifica(idioma, calendario("cStartDate"));
+        verifica(idioma, calendario("cEndDate"));
         form->close();
-        form->AcConfiguration->trigger();
-        verifica(idioma, form->cDocumentDate);
+        acao("AcConfiguration")->trigger();
+        verifica(idioma, calendario("cDocumentDate"));
         form->close();
     }
     FormIdioma->FnAcao(QStringLiteral("AcIngles"))->trigger();
@@ -200,24 +205,24 @@ TEST_F(ObjectEditorTest, EveryWeekdayOfTheCalendarsCanBePicked) {
 
 TEST_F(ObjectEditorTest, ConfirmedCaptionsGoToTheEditedObjectOnly) {
     coloca("AcSimpleProcess", 3, 3);
-    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    QTest::mouseClick(ok(), Qt::LeftButton);
     coloca("AcSimpleProcess", 9, 3);
-    form->txtEntrada1->setText(QStringLiteral("second"));
+    entrada(1)->setText(QStringLiteral("second"));
     // Clicking the first symbol twice lifts it and puts it back: it is now the
     // selected object, but the open editor still shows the second one.
     clica(3, 3);
     clica(3, 3);
-    ASSERT_EQ(form->Estado.ObjetoEdicao.Sequencia, 0);
-    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    ASSERT_EQ(form->document().selectedSymbol(), &objetos()[0]);
+    QTest::mouseClick(ok(), Qt::LeftButton);
     EXPECT_EQ(objetos()[0].Texto1, "");
     EXPECT_EQ(objetos()[1].Texto1, "second");
 
     // A click on empty paper only deselects: OK still stores what was typed.
     coloca("AcSimpleProcess", 12, 8);
-    form->txtEntrada2->setText(QStringLiteral("kept"));
+    entrada(2)->setText(QStringLiteral("kept"));
     clica(1, 12);
-    EXPECT_FALSE(form->Estado.ObjetoEdicao.Ativo);
-    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    EXPECT_FALSE(selecionado());
+    QTest::mouseClick(ok(), Qt::LeftButton);
     EXPECT_EQ(objetos()[2].Texto2, "kept");
 }
 
@@ -225,35 +230,33 @@ TEST_F(ObjectEditorTest, ConfirmedCaptionsGoToTheEditedObjectOnly) {
 // editor: the record stays as confirmed before, and nothing is a change.
 TEST_F(ObjectEditorTest, CancelCloseBoxOrEscapeKeepTheRecord) {
     const std::pair<const char*, std::function<void()>> fechos[] = {
-        {"Cancel", [&] { QTest::mouseClick(form->btCancelEditorObjeto, Qt::LeftButton); }},
+        {"Cancel", [&] { QTest::mouseClick(filho<QPushButton>("btCancelEditorObjeto"), Qt::LeftButton); }},
         {"close box", [&] { form->close(); }},
-        {"Escape", [&] { QTest::keyClick(form->txtEntrada1, Qt::Key_Escape); }},
+        {"Escape", [&] { QTest::keyClick(entrada(1), Qt::Key_Escape); }},
     };
     int gx = 4;
     for (const auto& [nome, fecha] : fechos) {
         coloca("AcDecision", gx, 4);
-        form->txtEntrada1->setText(QStringLiteral("kept"));
-        QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+        entrada(1)->setText(QStringLiteral("kept"));
+        QTest::mouseClick(ok(), Qt::LeftButton);
         const TDadoObjeto confirmado = objetos().back();
-        Selection s;
-        s.objetos = {objetos().size() - 1};
-        form->document().select(s);
-        form->FnEditorObjeto();
+        // Opened again on the stored symbol.
+        duploClique(gx, 4);
         ASSERT_TRUE(editorAberto()) << nome;
-        ASSERT_TRUE(form->btCancelEditorObjeto->isVisible()) << nome;
-        form->txtEntrada1->setText(QStringLiteral("dropped"));
-        form->txtEntrada4->setText(QStringLiteral("no"));
-        form->cEndDate->setSelectedDate(form->cEndDate->selectedDate().addDays(9));
-        form->AcSaveFile->setEnabled(false);
-        const std::size_t passos = form->Historico.count();
+        ASSERT_TRUE(filho<QPushButton>("btCancelEditorObjeto")->isVisible()) << nome;
+        entrada(1)->setText(QStringLiteral("dropped"));
+        entrada(4)->setText(QStringLiteral("no"));
+        calendario("cEndDate")->setSelectedDate(calendario("cEndDate")->selectedDate().addDays(9));
+        acao("AcSaveFile")->setEnabled(false);
+        const std::size_t passos = form->document().history().count();
         fecha();
         EXPECT_FALSE(form->isVisible()) << nome;
         EXPECT_EQ(objetos().back().Texto1, "kept") << nome;
         EXPECT_EQ(objetos().back().Texto4, "") << nome;
         EXPECT_EQ(objetos().back().DataFim, confirmado.DataFim) << nome;
-        EXPECT_TRUE(form->Estado.ObjetoEdicao.Ativo) << nome;
-        EXPECT_EQ(form->Historico.count(), passos) << nome;
-        EXPECT_FALSE(form->AcSaveFile->isEnabled()) << nome;
+        EXPECT_EQ(form->document().selectedSymbol(), &objetos().back()) << nome;
+        EXPECT_EQ(form->document().history().count(), passos) << nome;
+        EXPECT_FALSE(acao("AcSaveFile")->isEnabled()) << nome;
         gx += 4;
     }
 }
@@ -282,11 +285,11 @@ TEST_F(ObjectEditorTest, EachFieldNamesThePlaceItFills) {
                 << c.lugares[i] << " is cut";
             EXPECT_TRUE(QRect(0, 0, 480, 440).contains(campo->geometry())) << c.lugares[i];
         }
-        QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+        QTest::mouseClick(ok(), Qt::LeftButton);
     }
     // The side fields still lie beside the preview's centre, left and right.
-    EXPECT_LT(form->txtEntrada3->geometry().right(), 192);
-    EXPECT_GT(form->txtEntrada4->geometry().left(), 282);
+    EXPECT_LT(entrada(3)->geometry().right(), 192);
+    EXPECT_GT(entrada(4)->geometry().left(), 282);
 }
 
 }  // namespace

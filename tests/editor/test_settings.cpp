@@ -41,7 +41,7 @@ protected:
         d.FolhaMenor = 420;
         paginaAtual(p).ModeloPagina = 6;
         });
-        form->AcSaveFile->setEnabled(false);
+        acao("AcSaveFile")->setEnabled(false);
     }
 };
 
@@ -52,13 +52,13 @@ TEST_F(SettingsPagesTest, EachCommandShowsItsPageWithSizeAndCaption) {
         QSize tamanho;
         const char* titulo;
     } casos[] = {
-        {[&] { form->AcConfiguration->trigger(); }, 0, {480, 640}, "Configuration"},
-        {[&] { QTest::mouseClick(form->btCustomerData, Qt::LeftButton); }, 3, {480, 535}, "Configuration"},
-        {[&] { QTest::mouseClick(form->btOKCustomer, Qt::LeftButton); }, 0, {480, 640}, "Configuration"},
-        {[&] { QTest::mouseClick(form->btQuotation, Qt::LeftButton); }, 4, {480, 535}, "Configuration"},
-        {[&] { QTest::mouseClick(form->btOKQuotation, Qt::LeftButton); }, 0, {480, 640}, "Configuration"},
-        {[&] { QTest::mouseClick(form->btOKConfig, Qt::LeftButton); }, -1, {}, ""},
-        {[&] { form->AcTitle->trigger(); }, 1, {480, 100}, "Title"},
+        {[&] { acao("AcConfiguration")->trigger(); }, 0, {480, 640}, "Configuration"},
+        {[&] { QTest::mouseClick(filho<QPushButton>("btCustomerData"), Qt::LeftButton); }, 3, {480, 535}, "Configuration"},
+        {[&] { QTest::mouseClick(filho<QPushButton>("btOKCustomer"), Qt::LeftButton); }, 0, {480, 640}, "Configuration"},
+        {[&] { QTest::mouseClick(filho<QPushButton>("btQuotation"), Qt::LeftButton); }, 4, {480, 535}, "Configuration"},
+        {[&] { QTest::mouseClick(filho<QPushButton>("btOKQuotation"), Qt::LeftButton); }, 0, {480, 640}, "Configuration"},
+        {[&] { QTest::mouseClick(filho<QPushButton>("btOKConfig"), Qt::LeftButton); }, -1, {}, ""},
+        {[&] { acao("AcTitle")->trigger(); }, 1, {480, 100}, "Title"},
     };
     for (const auto& c : casos) {
         const bool fechado = !form->isVisible();
@@ -68,7 +68,7 @@ TEST_F(SettingsPagesTest, EachCommandShowsItsPageWithSizeAndCaption) {
             continue;
         }
         ASSERT_TRUE(form->isVisible()) << c.titulo;
-        EXPECT_EQ(form->pcDiagrama->currentIndex(), c.pagina);
+        EXPECT_EQ(filho<QStackedWidget>("pcDiagrama")->currentIndex(), c.pagina);
         EXPECT_EQ(form->size(), c.tamanho);
         EXPECT_EQ(form->windowTitle(), QString::fromLatin1(c.titulo));
         EXPECT_FALSE(form->isModal());
@@ -86,10 +86,12 @@ TEST_F(SettingsPagesTest, EachCommandShowsItsPageWithSizeAndCaption) {
 // whatever their captions made of them (a calendar shows every week); only the object editor's fields lie
 // over its preview on purpose.
 TEST_F(SettingsPagesTest, ControlsStayInsideTheirPageWithoutOverlapping) {
-    form->FnCriaPaginas();
+    // The pages are built the first time one is opened.
+    acao("AcConfiguration")->trigger();
+    form->close();
     const int alturas[] = {640, 100, 0, 535, 535, 440};
-    for (int i = 0; i < form->pcDiagrama->count(); ++i) {
-        QWidget* pagina = form->pcDiagrama->widget(i);
+    for (int i = 0; i < filho<QStackedWidget>("pcDiagrama")->count(); ++i) {
+        QWidget* pagina = filho<QStackedWidget>("pcDiagrama")->widget(i);
         QWidget* raiz = i == 5 ? pagina->findChild<QWidget*>(QStringLiteral("Panel6")) : pagina;
         QList<QWidget*> controles;
         for (QObject* o : raiz->children())
@@ -121,28 +123,28 @@ TEST_F(SettingsPagesTest, ControlsStayInsideTheirPageWithoutOverlapping) {
 
 TEST_F(SettingsPagesTest, ConfigurationShowsTheOpenedProjectAndOkKeepsIt) {
     // Values typed and dropped earlier in the run must not come back.
-    form->AcConfiguration->trigger();
-    form->leProjeto->setText(QStringLiteral("typed earlier"));
-    form->cbPaperSize->setCurrentIndex(0);
+    acao("AcConfiguration")->trigger();
+    filho<QLineEdit>("leProjeto")->setText(QStringLiteral("typed earlier"));
+    filho<QComboBox>("cbPaperSize")->setCurrentIndex(0);
     form->close();
 
     cabecalhoAberto();
     const TDadoDocumento antes = documento();
-    form->AcConfiguration->trigger();
-    EXPECT_EQ(form->leProjeto->text(), QStringLiteral("Plant 7"));
-    EXPECT_EQ(form->leDocument->text(), QStringLiteral("Wiring"));
-    EXPECT_EQ(form->leVersion->text(), QStringLiteral("3.1"));
-    EXPECT_EQ(form->leCompany->text(), QStringLiteral("Acme"));
-    EXPECT_EQ(form->leDepartment->text(), QStringLiteral("Maintenance"));
-    EXPECT_EQ(form->leAuthor->text(), QStringLiteral("R. Lima"));
-    EXPECT_EQ(form->cDocumentDate->selectedDate(), QDate(2023, 3, 15));
-    EXPECT_EQ(form->cbDateFormat->currentText(), QStringLiteral("YYYY-MM-DD"));
-    EXPECT_EQ(form->cbPaperSize->currentText(), QStringLiteral("A2"));
-    EXPECT_EQ(form->cbPageModel->currentIndex(), 6);
-    EXPECT_TRUE(form->cbMostraData->isChecked());
-    EXPECT_EQ(form->focusWidget(), form->leProjeto);
+    acao("AcConfiguration")->trigger();
+    EXPECT_EQ(filho<QLineEdit>("leProjeto")->text(), QStringLiteral("Plant 7"));
+    EXPECT_EQ(filho<QLineEdit>("leDocument")->text(), QStringLiteral("Wiring"));
+    EXPECT_EQ(filho<QLineEdit>("leVersion")->text(), QStringLiteral("3.1"));
+    EXPECT_EQ(filho<QLineEdit>("leCompany")->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(filho<QLineEdit>("leDepartment")->text(), QStringLiteral("Maintenance"));
+    EXPECT_EQ(filho<QLineEdit>("leAuthor")->text(), QStringLiteral("R. Lima"));
+    EXPECT_EQ(filho<QCalendarWidget>("cDocumentDate")->selectedDate(), QDate(2023, 3, 15));
+    EXPECT_EQ(filho<QComboBox>("cbDateFormat")->currentText(), QStringLiteral("YYYY-MM-DD"));
+    EXPECT_EQ(filho<QComboBox>("cbPaperSize")->currentText(), QStringLiteral("A2"));
+    EXPECT_EQ(filho<QComboBox>("cbPageModel")->currentIndex(), 6);
+    EXPECT_TRUE(filho<QCheckBox>("cbMostraData")->isChecked());
+    EXPECT_EQ(form->focusWidget(), filho<QLineEdit>("leProjeto"));
 
-    QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>("btOKConfig"), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     const TDadoDocumento& d = documento();
     EXPECT_EQ(d.NomeProjeto, antes.NomeProjeto);
@@ -153,22 +155,22 @@ TEST_F(SettingsPagesTest, ConfigurationShowsTheOpenedProjectAndOkKeepsIt) {
     EXPECT_EQ(d.FolhaMaior, 594);
     EXPECT_TRUE(d.MostraData);
     EXPECT_EQ(pagina().ModeloPagina, 6);
-    EXPECT_FALSE(form->AcSaveFile->isEnabled()) << "nothing changed";
+    EXPECT_FALSE(acao("AcSaveFile")->isEnabled()) << "nothing changed";
 }
 
 TEST_F(SettingsPagesTest, ConfigurationOkWritesEveryField) {
-    form->AcSaveFile->setEnabled(false);
+    acao("AcSaveFile")->setEnabled(false);
     const double antes = documento().Data;
-    form->AcConfiguration->trigger();
-    QTest::keyClicks(form->leProjeto, QStringLiteral("Line 2"));
-    QTest::keyClicks(form->leVersion, QStringLiteral("B"));
-    QTest::keyClicks(form->leDepartment, QStringLiteral("Ops"));
-    form->cDocumentDate->setSelectedDate(QDate(2024, 2, 29));
-    form->cbDateFormat->setCurrentText(QStringLiteral("DD.MM.YYYY"));
-    form->cbPageModel->setCurrentIndex(9);
-    QTest::mouseClick(form->cbMostraData, Qt::LeftButton, {}, QPoint(6, form->cbMostraData->height() / 2));
-    ASSERT_TRUE(form->cbMostraData->isChecked());
-    QTest::keyClick(form->leAuthor, Qt::Key_Return);
+    acao("AcConfiguration")->trigger();
+    QTest::keyClicks(filho<QLineEdit>("leProjeto"), QStringLiteral("Line 2"));
+    QTest::keyClicks(filho<QLineEdit>("leVersion"), QStringLiteral("B"));
+    QTest::keyClicks(filho<QLineEdit>("leDepartment"), QStringLiteral("Ops"));
+    filho<QCalendarWidget>("cDocumentDate")->setSelectedDate(QDate(2024, 2, 29));
+    filho<QComboBox>("cbDateFormat")->setCurrentText(QStringLiteral("DD.MM.YYYY"));
+    filho<QComboBox>("cbPageModel")->setCurrentIndex(9);
+    QTest::mouseClick(filho<QCheckBox>("cbMostraData"), Qt::LeftButton, {}, QPoint(6, filho<QCheckBox>("cbMostraData")->height() / 2));
+    ASSERT_TRUE(filho<QCheckBox>("cbMostraData")->isChecked());
+    QTest::keyClick(filho<QLineEdit>("leAuthor"), Qt::Key_Return);
     EXPECT_FALSE(form->isVisible()) << "Enter confirms the page";
     const TDadoDocumento& d = documento();
     EXPECT_EQ(d.NomeProjeto, "Line 2");
@@ -180,42 +182,44 @@ TEST_F(SettingsPagesTest, ConfigurationOkWritesEveryField) {
     EXPECT_EQ(d.FormatoData, "DD.MM.YYYY");
     EXPECT_EQ(pagina().ModeloPagina, 9);
     EXPECT_TRUE(d.MostraData);
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
 }
 
 TEST_F(SettingsPagesTest, NewProjectClosesAnOpenPage) {
     muda([&](TProjeto& p) { p.DadoDocumento[0].NomeProjeto = "old"; });
-    form->AcConfiguration->trigger();
-    form->AcSaveFile->setEnabled(false);
-    form->AcMenuNew->trigger();
+    acao("AcConfiguration")->trigger();
+    acao("AcSaveFile")->setEnabled(false);
+    acao("AcMenuNew")->trigger();
     EXPECT_FALSE(form->isVisible()) << "its OK would write the old header over the new project";
     EXPECT_EQ(documento().NomeProjeto, "");
 }
 
 TEST_F(SettingsPagesTest, A3ConfirmedShowsTheLargerSheet) {
-    form->AcSaveFile->setEnabled(false);
-    EXPECT_EQ(form->FnTamanhoPagina(), QSize(819, 1158));
-    form->AcConfiguration->trigger();
-    form->cbPaperSize->setCurrentIndex(3);
-    QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+    acao("AcSaveFile")->setEnabled(false);
+    EXPECT_EQ(form->pageView().pageSize(), QSize(819, 1158));
+    acao("AcConfiguration")->trigger();
+    filho<QComboBox>("cbPaperSize")->setCurrentIndex(3);
+    QTest::mouseClick(filho<QPushButton>("btOKConfig"), Qt::LeftButton);
     EXPECT_EQ(documento().TamanhoPapel, 3);
     EXPECT_EQ(documento().FolhaMaior, 420);
     EXPECT_EQ(documento().FolhaMenor, 297);
-    EXPECT_EQ(form->FnTamanhoPagina(), QSize(1158, 1638));
+    EXPECT_EQ(form->pageView().pageSize(), QSize(1158, 1638));
     EXPECT_EQ(janela->canvas_Diagrama->size(), QSize(1158, 1638));
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
 
     // Landscape pages show the sheet on its side.
-    form->AcOrientation->trigger();
-    EXPECT_EQ(form->FnTamanhoPagina(), QSize(1638, 1158));
+    acao("AcOrientation")->trigger();
+    EXPECT_EQ(form->pageView().pageSize(), QSize(1638, 1158));
 }
 
 TEST_F(SettingsPagesTest, NewProjectIsA4WhateverTheLastConfiguration) {
-    form->AcConfiguration->trigger();
-    form->cbPaperSize->setCurrentIndex(5);
-    form->cbDateFormat->setCurrentIndex(3);
-    QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
-    form->AcMenuNewExecute();
+    acao("AcConfiguration")->trigger();
+    filho<QComboBox>("cbPaperSize")->setCurrentIndex(5);
+    filho<QComboBox>("cbDateFormat")->setCurrentIndex(3);
+    QTest::mouseClick(filho<QPushButton>("btOKConfig"), Qt::LeftButton);
+    RespondePergunta descarta("Discard");
+    acao("AcMenuNew")->trigger();
+    EXPECT_TRUE(descarta.veio);
     EXPECT_EQ(documento().TamanhoPapel, 2);
     EXPECT_EQ(documento().FolhaMaior, 297);
     EXPECT_EQ(documento().FormatoData, "DD-MM-YYYY");
@@ -224,24 +228,24 @@ TEST_F(SettingsPagesTest, NewProjectIsA4WhateverTheLastConfiguration) {
 TEST_F(SettingsPagesTest, CustomerPageShowsAndStoresTheCustomer) {
     muda([&](TProjeto& p) { p.DadoCliente[0].Nome = "Orion Ltd"; });
     muda([&](TProjeto& p) { p.DadoCliente[0].Cidade = "Recife"; });
-    form->AcSaveFile->setEnabled(false);
-    form->AcConfiguration->trigger();
-    QTest::mouseClick(form->btCustomerData, Qt::LeftButton);
-    EXPECT_EQ(form->leCustomerName->text(), QStringLiteral("Orion Ltd"));
-    EXPECT_EQ(form->leCustomerCity->text(), QStringLiteral("Recife"));
-    QTest::keyClicks(form->leCustomerState, QStringLiteral("PE"));
-    QTest::keyClicks(form->leCustomerCNPJ, QStringLiteral("12.345"));
-    QTest::keyClicks(form->leSeller, QStringLiteral("Ana"));
-    QTest::mouseClick(form->btOKCustomer, Qt::LeftButton);
-    const TDadoCliente& c = form->Projeto.DadoCliente[0];
+    acao("AcSaveFile")->setEnabled(false);
+    acao("AcConfiguration")->trigger();
+    QTest::mouseClick(filho<QPushButton>("btCustomerData"), Qt::LeftButton);
+    EXPECT_EQ(filho<QLineEdit>("leCustomerName")->text(), QStringLiteral("Orion Ltd"));
+    EXPECT_EQ(filho<QLineEdit>("leCustomerCity")->text(), QStringLiteral("Recife"));
+    QTest::keyClicks(filho<QLineEdit>("leCustomerState"), QStringLiteral("PE"));
+    QTest::keyClicks(filho<QLineEdit>("leCustomerCNPJ"), QStringLiteral("12.345"));
+    QTest::keyClicks(filho<QLineEdit>("leSeller"), QStringLiteral("Ana"));
+    QTest::mouseClick(filho<QPushButton>("btOKCustomer"), Qt::LeftButton);
+    const TDadoCliente& c = projeto().DadoCliente[0];
     EXPECT_EQ(c.Nome, "Orion Ltd");
     EXPECT_EQ(c.Estado, "PE");
     EXPECT_EQ(c.CNPJ, "12.345");
     EXPECT_EQ(c.Vendedor, "Ana");
     EXPECT_EQ(c.Email, "");
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
     EXPECT_TRUE(form->isVisible()) << "back on the configuration page";
-    EXPECT_EQ(form->pcDiagrama->currentIndex(), 0);
+    EXPECT_EQ(filho<QStackedWidget>("pcDiagrama")->currentIndex(), 0);
 }
 
 // The customer and quotation pages are reached from the configuration page
@@ -249,28 +253,28 @@ TEST_F(SettingsPagesTest, CustomerPageShowsAndStoresTheCustomer) {
 // whether they are confirmed or left with Escape.
 TEST_F(SettingsPagesTest, CustomerDataRoundTripKeepsTheConfigurationFields) {
     const std::pair<const char*, std::function<void()>> saidas[] = {
-        {"customer OK", [&] { QTest::mouseClick(form->btOKCustomer, Qt::LeftButton); }},
-        {"customer Escape", [&] { QTest::keyClick(form->leCustomerCity, Qt::Key_Escape); }},
-        {"quotation OK", [&] { QTest::mouseClick(form->btOKQuotation, Qt::LeftButton); }},
+        {"customer OK", [&] { QTest::mouseClick(filho<QPushButton>("btOKCustomer"), Qt::LeftButton); }},
+        {"customer Escape", [&] { QTest::keyClick(filho<QLineEdit>("leCustomerCity"), Qt::Key_Escape); }},
+        {"quotation OK", [&] { QTest::mouseClick(filho<QPushButton>("btOKQuotation"), Qt::LeftButton); }},
     };
     for (const auto& [nome, sai] : saidas) {
-        form->AcConfiguration->trigger();
-        form->leProjeto->setText(QStringLiteral("Typed"));
-        form->cbPaperSize->setCurrentIndex(3);
-        form->cbMostraData->setChecked(true);
+        acao("AcConfiguration")->trigger();
+        filho<QLineEdit>("leProjeto")->setText(QStringLiteral("Typed"));
+        filho<QComboBox>("cbPaperSize")->setCurrentIndex(3);
+        filho<QCheckBox>("cbMostraData")->setChecked(true);
         const bool orcamento = QString::fromLatin1(nome).startsWith(QStringLiteral("quotation"));
-        QTest::mouseClick(orcamento ? form->btQuotation : form->btCustomerData, Qt::LeftButton);
-        ASSERT_EQ(form->pcDiagrama->currentIndex(), orcamento ? 4 : 3) << nome;
-        if (!orcamento) QTest::keyClicks(form->leCustomerCity, QStringLiteral("Natal"));
+        QTest::mouseClick(orcamento ? filho<QPushButton>("btQuotation") : filho<QPushButton>("btCustomerData"), Qt::LeftButton);
+        ASSERT_EQ(filho<QStackedWidget>("pcDiagrama")->currentIndex(), orcamento ? 4 : 3) << nome;
+        if (!orcamento) QTest::keyClicks(filho<QLineEdit>("leCustomerCity"), QStringLiteral("Natal"));
         sai();
         ASSERT_TRUE(form->isVisible()) << nome;
-        EXPECT_EQ(form->pcDiagrama->currentIndex(), 0) << nome;
+        EXPECT_EQ(filho<QStackedWidget>("pcDiagrama")->currentIndex(), 0) << nome;
         EXPECT_EQ(form->size(), QSize(480, 640)) << nome;
-        EXPECT_EQ(form->leProjeto->text(), QStringLiteral("Typed")) << nome;
-        EXPECT_EQ(form->cbPaperSize->currentIndex(), 3) << nome;
-        EXPECT_TRUE(form->cbMostraData->isChecked()) << nome;
-        EXPECT_EQ(form->Projeto.DadoCliente[0].Cidade, std::string(nome) == "customer OK" ? "Natal" : "") << nome;
-        QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+        EXPECT_EQ(filho<QLineEdit>("leProjeto")->text(), QStringLiteral("Typed")) << nome;
+        EXPECT_EQ(filho<QComboBox>("cbPaperSize")->currentIndex(), 3) << nome;
+        EXPECT_TRUE(filho<QCheckBox>("cbMostraData")->isChecked()) << nome;
+        EXPECT_EQ(projeto().DadoCliente[0].Cidade, std::string(nome) == "customer OK" ? "Natal" : "") << nome;
+        QTest::mouseClick(filho<QPushButton>("btOKConfig"), Qt::LeftButton);
         EXPECT_FALSE(form->isVisible()) << nome;
         EXPECT_EQ(documento().NomeProjeto, "Typed") << nome;
         EXPECT_EQ(documento().TamanhoPapel, 3) << nome;
@@ -281,15 +285,15 @@ TEST_F(SettingsPagesTest, CustomerDataRoundTripKeepsTheConfigurationFields) {
 // Escape in an open list closes the list only; the page keeps what was
 // typed, and a second Escape closes the page.
 TEST_F(SettingsPagesTest, EscapeInAnOpenListClosesOnlyTheList) {
-    const std::pair<const char*, QComboBox* TFormDiagrama::*> listas[] = {
-        {"paper", &TFormDiagrama::cbPaperSize},
-        {"date format", &TFormDiagrama::cbDateFormat},
-        {"page template", &TFormDiagrama::cbPageModel},
+    const std::pair<const char*, const char*> listas[] = {
+        {"paper", "cbPaperSize"},
+        {"date format", "cbDateFormat"},
+        {"page template", "cbPageModel"},
     };
     for (const auto& [nome, membro] : listas) {
-        form->AcConfiguration->trigger();
-        QTest::keyClicks(form->leProjeto, QStringLiteral("Typed"));
-        QComboBox* lista = form->*membro;
+        acao("AcConfiguration")->trigger();
+        QTest::keyClicks(filho<QLineEdit>("leProjeto"), QStringLiteral("Typed"));
+        QComboBox* lista = filho<QComboBox>(membro);
         lista->setFocus();
         lista->showPopup();
         QWidget* popup = QApplication::activePopupWidget();
@@ -298,7 +302,7 @@ TEST_F(SettingsPagesTest, EscapeInAnOpenListClosesOnlyTheList) {
         QApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << nome;
         EXPECT_TRUE(form->isVisible()) << nome << ": Escape closed the page";
-        EXPECT_EQ(form->leProjeto->text(), QStringLiteral("Typed")) << nome;
+        EXPECT_EQ(filho<QLineEdit>("leProjeto")->text(), QStringLiteral("Typed")) << nome;
         QTest::keyClick(lista, Qt::Key_Escape);
         EXPECT_FALSE(form->isVisible()) << nome;
     }
@@ -311,7 +315,7 @@ TEST_F(SettingsPagesTest, ConfirmingAPageAsShownIsNoChange) {
     muda([&](TProjeto& p) { paginaAtual(p).Titulo = "Pump room"; });
     muda([&](TProjeto& p) { p.DadoCliente[0].Nome = "Orion Ltd"; });
     coloca("AcDecision", 5, 5);
-    QTest::mouseClick(form->btOKEditorObjeto, Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>("btOKEditorObjeto"), Qt::LeftButton);
     muda([&](TProjeto& p) { p.DadoObjeto[0].Texto4 = "no"; });
     muda([&](TProjeto& p) { p.DadoObjeto[0].DataFim = 45000.3; });
     const auto clique = [](QPushButton* b) { return [b] { QTest::mouseClick(b, Qt::LeftButton); }; };
@@ -320,37 +324,32 @@ TEST_F(SettingsPagesTest, ConfirmingAPageAsShownIsNoChange) {
         std::function<void()> abre;
         std::function<void()> confirma;
     } casos[] = {
-        {"configuration", [&] { form->AcConfiguration->trigger(); }, clique(form->btOKConfig)},
-        {"title", [&] { form->AcTitle->trigger(); }, clique(form->btOKTitle)},
+        {"configuration", [&] { acao("AcConfiguration")->trigger(); }, clique(filho<QPushButton>("btOKConfig"))},
+        {"title", [&] { acao("AcTitle")->trigger(); }, clique(filho<QPushButton>("btOKTitle"))},
         {"customer",
          [&] {
-             form->AcConfiguration->trigger();
-             form->btCustomerDataClick();
+             acao("AcConfiguration")->trigger();
+             QTest::mouseClick(filho<QPushButton>("btCustomerData"), Qt::LeftButton);
          },
          [&] {
-             QTest::mouseClick(form->btOKCustomer, Qt::LeftButton);
-             QTest::mouseClick(form->btOKConfig, Qt::LeftButton);
+             QTest::mouseClick(filho<QPushButton>("btOKCustomer"), Qt::LeftButton);
+             QTest::mouseClick(filho<QPushButton>("btOKConfig"), Qt::LeftButton);
          }},
         {"object editor",
-         [&] {
-             Selection s;
-             s.objetos = {0};
-             form->document().select(s);
-             form->FnEditorObjeto();
-         },
-         clique(form->btOKEditorObjeto)},
+         [&] { duploClique(5, 5); },
+         clique(filho<QPushButton>("btOKEditorObjeto"))},
     };
     for (const auto& c : casos) {
         const TDadoDocumento documentoAntes = documento();
         const TDadoObjeto objetoAntes = objetos()[0];
-        form->AcSaveFile->setEnabled(false);
-        const std::size_t passos = form->Historico.count();
+        acao("AcSaveFile")->setEnabled(false);
+        const std::size_t passos = form->document().history().count();
         c.abre();
         ASSERT_TRUE(form->isVisible()) << c.pagina;
         c.confirma();
         EXPECT_FALSE(form->isVisible()) << c.pagina;
-        EXPECT_EQ(form->Historico.count(), passos) << c.pagina;
-        EXPECT_FALSE(form->AcSaveFile->isEnabled()) << c.pagina;
+        EXPECT_EQ(form->document().history().count(), passos) << c.pagina;
+        EXPECT_FALSE(acao("AcSaveFile")->isEnabled()) << c.pagina;
         EXPECT_EQ(documento().Data, documentoAntes.Data) << c.pagina;
         EXPECT_EQ(objetos()[0].DataFim, objetoAntes.DataFim) << c.pagina;
         EXPECT_EQ(objetos()[0].Texto4, "no") << c.pagina;
@@ -361,10 +360,10 @@ TEST_F(SettingsPagesTest, ConfirmingAPageAsShownIsNoChange) {
 // nothing into the project.
 TEST_F(SettingsPagesTest, AReadPageHoldsTheRecordsBeforeAndAfter) {
     cabecalhoAberto();
-    form->AcConfiguration->trigger();
-    form->leProjeto->setText(QStringLiteral("Plant 8"));
-    form->cbPaperSize->setCurrentIndex(0);
-    form->cbPageModel->setCurrentIndex(3);
+    acao("AcConfiguration")->trigger();
+    filho<QLineEdit>("leProjeto")->setText(QStringLiteral("Plant 8"));
+    filho<QComboBox>("cbPaperSize")->setCurrentIndex(0);
+    filho<QComboBox>("cbPageModel")->setCurrentIndex(3);
     const TAlteracaoConfiguracao a = FnLeConfiguracao(*form);
     EXPECT_TRUE(a.Mudou());
     EXPECT_EQ(a.Documento.Antes.NomeProjeto, "Plant 7");
@@ -380,8 +379,8 @@ TEST_F(SettingsPagesTest, AReadPageHoldsTheRecordsBeforeAndAfter) {
     EXPECT_EQ(pagina().ModeloPagina, 6);
 
     // Only the template changed: the document's half of the pair is no change.
-    form->AcConfiguration->trigger();
-    form->cbPageModel->setCurrentIndex(9);
+    acao("AcConfiguration")->trigger();
+    filho<QComboBox>("cbPageModel")->setCurrentIndex(9);
     const TAlteracaoConfiguracao modelo = FnLeConfiguracao(*form);
     EXPECT_FALSE(modelo.Documento.Mudou);
     EXPECT_TRUE(modelo.Pagina.Mudou);
@@ -392,43 +391,43 @@ TEST_F(SettingsPagesTest, NewProjectShowsAndKeepsAnEmptyCustomer) {
         p.DadoCliente[0].Nome = "Orion Ltd";
         p.DadoCliente[0].Email = "compras@orion.example";
     });
-    form->AcMenuNew->trigger();
-    form->AcConfiguration->trigger();
-    QTest::mouseClick(form->btCustomerData, Qt::LeftButton);
-    EXPECT_EQ(form->leCustomerName->text().toStdString(), "");
-    EXPECT_EQ(form->leCustomerEmail->text().toStdString(), "");
-    form->AcSaveFile->setEnabled(false);
-    QTest::mouseClick(form->btOKCustomer, Qt::LeftButton);
-    EXPECT_EQ(form->Projeto.DadoCliente[0].Nome, "");
-    EXPECT_FALSE(form->AcSaveFile->isEnabled()) << "an empty customer confirmed empty is no change";
+    acao("AcMenuNew")->trigger();
+    acao("AcConfiguration")->trigger();
+    QTest::mouseClick(filho<QPushButton>("btCustomerData"), Qt::LeftButton);
+    EXPECT_EQ(filho<QLineEdit>("leCustomerName")->text().toStdString(), "");
+    EXPECT_EQ(filho<QLineEdit>("leCustomerEmail")->text().toStdString(), "");
+    acao("AcSaveFile")->setEnabled(false);
+    QTest::mouseClick(filho<QPushButton>("btOKCustomer"), Qt::LeftButton);
+    EXPECT_EQ(projeto().DadoCliente[0].Nome, "");
+    EXPECT_FALSE(acao("AcSaveFile")->isEnabled()) << "an empty customer confirmed empty is no change";
 }
 
 // True when the row where the top grid line belongs holds grey dots.
-bool linhaSuperior(const TFormDiagrama& f) {
-    const auto& e = f.Vista->geometry();
+bool linhaSuperior(const TFormDiagrama& form) {
+    const PageView& v = form.pageView();
+    const auto& e = v.geometry();
     const int y = int(std::nearbyint(e.sMargemVertical * e.sZoom));
     const int x0 = int(std::nearbyint(e.sMargemHorizontal * e.sZoom));
     for (int x = x0 + 1; x < x0 + 200; ++x)
-        if (f.Vista->viewImage().pixel(QPoint(x, y) - f.Vista->viewArea().topLeft()) == qRgb(128, 128, 128)) return true;
+        if (v.viewImage().pixel(QPoint(x, y) - v.viewArea().topLeft()) == qRgb(128, 128, 128)) return true;
     return false;
 }
 
 TEST_F(SettingsPagesTest, TitlePageShowsTheTitleAndEmptyRemovesTheBand) {
     muda([&](TProjeto& p) { paginaAtual(p).Titulo = "Pump room"; });
-    form->FnEscrevePagina(true, false);
     EXPECT_FALSE(linhaSuperior(*form));
-    form->AcSaveFile->setEnabled(false);
-    form->AcTitle->trigger();
-    EXPECT_EQ(form->leTitle->text(), QStringLiteral("Pump room"));
-    form->leTitle->clear();
-    QTest::mouseClick(form->btOKTitle, Qt::LeftButton);
+    acao("AcSaveFile")->setEnabled(false);
+    acao("AcTitle")->trigger();
+    EXPECT_EQ(filho<QLineEdit>("leTitle")->text(), QStringLiteral("Pump room"));
+    filho<QLineEdit>("leTitle")->clear();
+    QTest::mouseClick(filho<QPushButton>("btOKTitle"), Qt::LeftButton);
     EXPECT_EQ(pagina().Titulo, "");
     EXPECT_TRUE(linhaSuperior(*form));
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
 
-    form->AcTitle->trigger();
-    QTest::keyClicks(form->leTitle, QStringLiteral("Boilers"));
-    QTest::keyClick(form->leTitle, Qt::Key_Return);
+    acao("AcTitle")->trigger();
+    QTest::keyClicks(filho<QLineEdit>("leTitle"), QStringLiteral("Boilers"));
+    QTest::keyClick(filho<QLineEdit>("leTitle"), Qt::Key_Return);
     EXPECT_EQ(pagina().Titulo, "Boilers");
     EXPECT_FALSE(linhaSuperior(*form));
 }
@@ -444,7 +443,7 @@ TEST_F(SettingsPagesTest, FontDialogsStartWithTheirFonts) {
     // Arial is served by a metric-compatible face; the dialog shows that face
     // and gives back the name it was given.
     const QString servida = QFontInfo(QFont(QStringLiteral("Arial"))).family();
-    comDialogoFonte([&] { form->AcTitle->trigger(); QTest::mouseClick(form->btTitleFont, Qt::LeftButton); },
+    comDialogoFonte([&] { acao("AcTitle")->trigger(); QTest::mouseClick(filho<QPushButton>("btTitleFont"), Qt::LeftButton); },
                     [&](TDialogoFonte& d) {
                         const QFont f = d.Seletor->currentFont();
                         EXPECT_EQ(f.family(), servida);
@@ -454,7 +453,7 @@ TEST_F(SettingsPagesTest, FontDialogsStartWithTheirFonts) {
                         EXPECT_EQ(d.Fonte().Nome, "Arial");
                         return false;
                     });
-    comDialogoFonte([&] { form->AcFont->trigger(); }, [&](TDialogoFonte& d) {
+    comDialogoFonte([&] { acao("AcFont")->trigger(); }, [&](TDialogoFonte& d) {
         const QFont f = d.Seletor->currentFont();
         EXPECT_EQ(f.pointSize(), 12);
         EXPECT_FALSE(f.bold() || f.italic() || f.underline() || f.strikeOut());
@@ -464,9 +463,9 @@ TEST_F(SettingsPagesTest, FontDialogsStartWithTheirFonts) {
 
 TEST_F(SettingsPagesTest, TextFontGoesToPageAndSelectedObject) {
     coloca("AcSimpleProcess", 5, 5);
-    ASSERT_TRUE(form->Estado.ObjetoEdicao.Ativo);
-    form->AcSaveFile->setEnabled(false);
-    comDialogoFonte([&] { form->AcFont->trigger(); }, [](TDialogoFonte& d) {
+    ASSERT_NE(form->document().selectedSymbol(), nullptr);
+    acao("AcSaveFile")->setEnabled(false);
+    comDialogoFonte([&] { acao("AcFont")->trigger(); }, [](TDialogoFonte& d) {
         d.DefineFonte({"Arial", 20, FnRGB(0, 0, 255), fsBold | fsUnderline});
         return true;
     });
@@ -477,20 +476,22 @@ TEST_F(SettingsPagesTest, TextFontGoesToPageAndSelectedObject) {
     EXPECT_EQ(pagina().FontSize, 20);
     EXPECT_EQ(pagina().FontName, "Arial");
     EXPECT_EQ(pagina().FontColor, FnRGB(0, 0, 255));
-    EXPECT_EQ(form->FontDialog1.Tamanho, 20);
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
 
     // The next dialog starts from the chosen font; Cancel changes nothing.
-    form->AcSaveFile->setEnabled(false);
-    comDialogoFonte([&] { form->AcFont->trigger(); }, [](TDialogoFonte& d) {
+    acao("AcSaveFile")->setEnabled(false);
+    comDialogoFonte([&] { acao("AcFont")->trigger(); }, [](TDialogoFonte& d) {
         EXPECT_EQ(d.Seletor->currentFont().pointSize(), 20);
         EXPECT_EQ(d.Fonte().Cor, FnRGB(0, 0, 255));
         d.DefineFonte({"Arial", 8, 0, 0});
         return false;
     });
     EXPECT_EQ(pagina().FontSize, 20);
-    EXPECT_EQ(form->FontDialog1.Tamanho, 20);
-    EXPECT_FALSE(form->AcSaveFile->isEnabled());
+    EXPECT_FALSE(acao("AcSaveFile")->isEnabled());
+    comDialogoFonte([&] { acao("AcFont")->trigger(); }, [](TDialogoFonte& d) {
+        EXPECT_EQ(d.Seletor->currentFont().pointSize(), 20) << "the cancelled size is not kept";
+        return false;
+    });
 }
 
 TEST_F(SettingsPagesTest, EscapeCancelsTheFontDialog) {
@@ -503,14 +504,14 @@ TEST_F(SettingsPagesTest, EscapeCancelsTheFontDialog) {
         fechado = !d->isVisible();
         if (!fechado) d->reject();
     });
-    form->AcFont->trigger();
+    acao("AcFont")->trigger();
     EXPECT_TRUE(fechado) << "Escape left the dialog open";
     EXPECT_EQ(pagina().FontSize, 12);
 }
 
 TEST_F(SettingsPagesTest, TitleFontIsStoredWithoutRedrawUntilTheTitleIsConfirmed) {
-    form->AcSaveFile->setEnabled(false);
-    comDialogoFonte([&] { form->AcTitle->trigger(); QTest::mouseClick(form->btTitleFont, Qt::LeftButton); },
+    acao("AcSaveFile")->setEnabled(false);
+    comDialogoFonte([&] { acao("AcTitle")->trigger(); QTest::mouseClick(filho<QPushButton>("btTitleFont"), Qt::LeftButton); },
                     [](TDialogoFonte& d) {
                         d.DefineFonte({"Arial", 30, FnRGB(200, 0, 0), fsItalic});
                         return true;
@@ -518,34 +519,38 @@ TEST_F(SettingsPagesTest, TitleFontIsStoredWithoutRedrawUntilTheTitleIsConfirmed
     EXPECT_EQ(documento().TituloFontSize, 30);
     EXPECT_EQ(documento().TituloFontColor, FnRGB(200, 0, 0));
     EXPECT_EQ(documento().TituloFontStyles, fsItalic);
-    EXPECT_EQ(form->fdTitulo.Tamanho, 30);
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
     EXPECT_TRUE(form->isVisible()) << "the title page stays open";
+    comDialogoFonte([&] { QTest::mouseClick(filho<QPushButton>("btTitleFont"), Qt::LeftButton); },
+                    [](TDialogoFonte& d) {
+                        EXPECT_EQ(d.Seletor->currentFont().pointSize(), 30) << "the next dialog starts from it";
+                        return false;
+                    });
 }
 
 TEST_F(SettingsPagesTest, BorderAndGridCommands) {
     muda([&](TProjeto& p) { paginaAtual(p).PagBordaHorizontal = 2; });
     muda([&](TProjeto& p) { paginaAtual(p).PagBordaVertical = 3; });
-    form->AcSaveFile->setEnabled(false);
-    form->AcBorder->trigger();
+    acao("AcSaveFile")->setEnabled(false);
+    acao("AcBorder")->trigger();
     EXPECT_EQ(pagina().PagBordaHorizontal, 0);
     EXPECT_EQ(pagina().PagBordaVertical, 0);
-    EXPECT_TRUE(form->AcSaveFile->isEnabled());
+    EXPECT_TRUE(acao("AcSaveFile")->isEnabled());
     EXPECT_TRUE(linhaSuperior(*form));
-    form->AcGrid->trigger();
+    acao("AcGrid")->trigger();
     EXPECT_FALSE(pagina().PagUsaGrade);
     EXPECT_FALSE(linhaSuperior(*form));
-    form->AcGrid->trigger();
+    acao("AcGrid")->trigger();
     EXPECT_TRUE(pagina().PagUsaGrade);
 }
 
 TEST_F(SettingsPagesTest, CopyToClipboardAtTwiceTheZoomIsTwiceAsWide) {
-    form->AcCopyToClipboard->trigger();
+    acao("AcCopyToClipboard")->trigger();
     const QImage cem = QApplication::clipboard()->image();
     ASSERT_EQ(cem.size(), QSize(819, 1158));
     for (int i = 0; i < 10; ++i) QTest::keyClick(janela->canvas_Diagrama, Qt::Key_PageUp);
-    ASSERT_EQ(form->Vista->geometry().iZoom, 200);
-    form->AcCopyToClipboard->trigger();
+    ASSERT_EQ(form->pageView().geometry().iZoom, 200);
+    acao("AcCopyToClipboard")->trigger();
     const QImage duzentos = QApplication::clipboard()->image();
     EXPECT_EQ(duzentos.width(), 2 * cem.width());
     EXPECT_EQ(duzentos.pixel(0, 0), qRgb(128, 128, 128)) << "the frame is copied";
