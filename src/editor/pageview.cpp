@@ -207,23 +207,88 @@ void PageView::preencheMargem() {
 
 namespace {
 
-// Objects that draw alike wherever they lie. Captions are left out of the
-// copied symbols: anti-aliased text over a transparent sprite would not blend
-// exactly as it does drawn on the page.
+// Objects that draw alike wherever they lie, captions included.
 bool mesmaAparencia(const TDadoObjeto& a, const TDadoObjeto& b) {
     return a.Objeto == b.Objeto && a.Tamanho == b.Tamanho && a.FillColor == b.FillColor &&
-           a.LineColor == b.LineColor && a.FontColor == b.FontColor && a.FontStyles == b.FontStyles;
-}
-
-bool semTexto(const TDadoObjeto& o) {
-    return o.Texto1.empty() && o.Texto2.empty() && o.Texto3.empty() && o.Texto4.empty() && o.Texto5.empty();
+           a.LineColor == b.LineColor && a.FontColor == b.FontColor && a.FontStyles == b.FontStyles &&
+           a.Texto1 == b.Texto1 && a.Texto2 == b.Texto2 && a.Texto3 == b.Texto3 && a.Texto4 == b.Texto4 &&
+           a.Texto5 == b.Texto5;
 }
 
 }  // namespace
 
+namespace {
+
+// Fills a bitmap with every shade of each channel, in a different order per
+// channel, or with their inverse.
+void preencheTons(QImage& imagem, bool inverte) {
+    std::uint32_t n = 0;
+    for (int y = 0; y < imagem.height(); ++y) {
+        auto* linha = reinterpret_cast<QRgb*>(imagem.scanLine(y));
+        for (int x = 0; x < imagem.width(); ++x, ++n) {
+            const QRgb c = qRgb(int(n * 1u % 256u), int(n * 97u % 256u), int(n * 181u % 256u));
+            linha[x] = inverte ? (~c | 0xff000000u) : c;
+        }
+    }
+}
+
+// A premultiplied pixel laid over an opaque one.
+inline QRgb sobre(QRgb s, QRgb d) {
+    const std::uint32_t a = 255u - qAlpha(s);
+    std::uint32_t t = (d & 0xff00ffu) * a;
+    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    std::uint32_t u = ((d >> 8) & 0xff00ffu) * a;
+    u = (u + ((u >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return s + (t | u);
+}
+
+}  // namespace
+
+void PageView::separaSprite() {
+    spriteTrechos_.clear();
+    spriteMisturas_.clear();
+    for (int y = 0; y < sprite_.height(); ++y) {
+        const auto* linha = reinterpret_cast<const QRgb*>(sprite_.constScanLine(y));
+        for (int x = 0; x < sprite_.width();) {
+            const int a = qAlpha(linha[x]);
+            if (a != 0 && a != 255) {
+                spriteMisturas_.push_back({y, x, linha[x]});
+                ++x;
+                continue;
+            }
+            int fim = x;
+            while (fim < sprite_.width() && qAlpha(linha[fim]) == a) ++fim;
+            if (a == 255) spriteTrechos_.push_back({y, x, fim - x});
+            x = fim;
+        }
+    }
+}
+
+void PageView::aplicaSprite(QImage& alvo, const QPoint& canto) const {
+    const int largura = alvo.width(), altura = alvo.height();
+    uchar* const pixels = alvo.bits();
+    const qsizetype linha = alvo.bytesPerLine(), linhaSprite = sprite_.bytesPerLine();
+    const uchar* const pixelsSprite = sprite_.constBits();
+    for (const Trecho& t : spriteTrechos_) {
+        const int y = canto.y() + t.y;
+        if (y < 0 || y >= altura) continue;
+        const int x0 = std::max(0, canto.x() + t.x), x1 = std::min(largura, canto.x() + t.x + t.n);
+        if (x0 >= x1) continue;
+        std::memcpy(pixels + qsizetype(y) * linha + x0 * 4, pixelsSprite + qsizetype(t.y) * linhaSprite + (x0 - canto.x()) * 4,
+                    static_cast<std::size_t>(x1 - x0) * 4);
+    }
+    for (const Mistura& m : spriteMisturas_) {
+        const int y = canto.y() + m.y, x = canto.x() + m.x;
+        if (y < 0 || y >= altura || x < 0 || x >= largura) continue;
+        auto* p = reinterpret_cast<QRgb*>(pixels + qsizetype(y) * linha) + x;
+        *p = sobre(m.cor, *p);
+    }
+}
+
 // Copies the moving symbol to its place, drawing it first when its look
-// changed; returns the pixels touched.
-QRect PageView::desenhaSprite(QImage& alvo, const QPoint& origem) {
+// changed; returns the pixels touched, or nothing when the symbol must be
+// drawn in place instead (see below).
+std::optional<QRect> PageView::desenhaSprite(QImage& alvo, const QPoint& origem) {
     const TDadoPagina& pagina = this->pagina();
     const TDadoObjeto& o = documento_.state().ObjetoMovel;
     const auto atual = static_cast<std::int16_t>(paginaAtual());
@@ -251,46 +316,38 @@ QRect PageView::desenhaSprite(QImage& alvo, const QPoint& origem) {
         spriteOrigem_ = limites.topLeft() - centro;
         spriteObjeto_ = o;
         spriteValido_ = true;
-        // Shapes are drawn without anti-aliasing, so each pixel of the sprite
-        // is either untouched or opaque, and an opaque pixel is the page's
-        // pixel as it stands: the runs of opaque pixels are copied as they
-        // are. A sprite with any pixel in between is blended instead.
-        spriteTrechos_.clear();
-        spriteOpaco_ = true;
-        for (int y = 0; y < sprite_.height() && spriteOpaco_; ++y) {
-            const auto* linha = reinterpret_cast<const QRgb*>(sprite_.constScanLine(y));
-            for (int x = 0; x < sprite_.width();) {
-                const int a = qAlpha(linha[x]);
-                if (a != 0 && a != 255) {
-                    spriteOpaco_ = false;
-                    break;
-                }
-                int fim = x;
-                while (fim < sprite_.width() && qAlpha(linha[fim]) == a) ++fim;
-                if (a == 255) spriteTrechos_.push_back({y, x, fim - x});
-                x = fim;
+        // Every coordinate is a whole pixel from the symbol's centre, so each
+        // shape and each glyph of a caption falls on the same pixels of the
+        // sprite wherever the symbol lies. Shapes are drawn without
+        // anti-aliasing: their pixels are opaque and copied as they are. The
+        // edges of glyphs over no shape are pixels in between, laid over the
+        // page as a glyph's edge is. Whether that gives the very pixels the
+        // symbol drawn in place gives (it does not where two glyphs' edges
+        // meet) is tried once on two backgrounds of every shade; a symbol
+        // that fails is drawn in place.
+        separaSprite();
+        spriteExato_ = true;
+        for (const bool inverte : {false, true}) {
+            QImage fundo = novaImagemVista(sprite_.size());
+            preencheTons(fundo, inverte);
+            QImage copia = fundo.copy();
+            QPainter pintor(&fundo);
+            pintor.translate(-limites.topLeft());
+            QPainterCanvas direto(pintor);
+            direto.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(geo_.iZoom).pontos(pagina.FontSize));
+            FnDesenhaObjeto(o, direto, geo_.sMargemHorizontal, geo_.sMargemVertical, geo_.sZoom, pagina.PagGrade, false,
+                            atual, pagina.TamanhoLinha);
+            pintor.end();
+            aplicaSprite(copia, QPoint(0, 0));
+            if (copia != fundo) {
+                spriteExato_ = false;
+                break;
             }
         }
     }
+    if (!spriteExato_) return std::nullopt;
     const QRect destino(centro + spriteOrigem_, sprite_.size());
-    if (!spriteOpaco_) {
-        QPainter painter(&alvo);
-        painter.drawImage(destino.topLeft() - origem, sprite_);
-        return destino;
-    }
-    const QPoint canto = destino.topLeft() - origem;
-    const int largura = alvo.width(), altura = alvo.height();
-    uchar* const pixels = alvo.bits();
-    const qsizetype linha = alvo.bytesPerLine(), linhaSprite = sprite_.bytesPerLine();
-    const uchar* const pixelsSprite = sprite_.constBits();
-    for (const Trecho& t : spriteTrechos_) {
-        const int y = canto.y() + t.y;
-        if (y < 0 || y >= altura) continue;
-        const int x0 = std::max(0, canto.x() + t.x), x1 = std::min(largura, canto.x() + t.x + t.n);
-        if (x0 >= x1) continue;
-        std::memcpy(pixels + qsizetype(y) * linha + x0 * 4, pixelsSprite + qsizetype(t.y) * linhaSprite + (x0 - canto.x()) * 4,
-                    static_cast<std::size_t>(x1 - x0) * 4);
-    }
+    aplicaSprite(alvo, destino.topLeft() - origem);
     return destino;
 }
 
@@ -303,8 +360,12 @@ QRect PageView::desenhaMovel(QImage& alvo, const QPoint& origem) {
     const TDadoObjeto& o = documento_.state().ObjetoMovel;
     QRect tocado;
     const bool objetoVisivel = o.Ativo && o.Pagina == atual;
-    const bool copiaSimbolo = objetoVisivel && semTexto(o);
-    if (copiaSimbolo) tocado = desenhaSprite(alvo, origem);
+    bool copiaSimbolo = false;
+    if (objetoVisivel)
+        if (const std::optional<QRect> copiado = desenhaSprite(alvo, origem)) {
+            tocado = *copiado;
+            copiaSimbolo = true;
+        }
     const bool linkVisivel = documento_.state().LinkMovel.Ativo && documento_.state().LinkMovel.Pagina == atual;
     if ((objetoVisivel && !copiaSimbolo) || linkVisivel) {
         QPainter painter(&alvo);
