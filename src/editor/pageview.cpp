@@ -721,8 +721,10 @@ void PageView::desenhaSobreposicao(QPainter& painter, const QRect& area) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(CorSelecao, 1, Qt::DotLine));
     for (const QRect& m : s.previas) painter.drawRect(m);
+    // In one call: each line's dashes start at its own first end, as they
+    // would line by line, and the pen is set up once.
     painter.setPen(QPen(CorSelecao, 2, Qt::DashLine));
-    for (const QLine& l : s.linhasPrevias) painter.drawLine(l);
+    painter.drawLines(s.linhasPrevias.data(), static_cast<int>(s.linhasPrevias.size()));
     if (!s.faixa.isNull()) {
         painter.setPen(QPen(CorSelecao, 1, Qt::DashLine));
         QColor fundo = CorSelecao;
