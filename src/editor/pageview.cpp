@@ -697,34 +697,45 @@ void PageView::updateOverlay() {
 void PageView::desenhaSobreposicao(QPainter& painter, const QRect& area) {
     Sobreposicao s = montaSobreposicao(documento_, geo_);
     if (faixaInicio_) s.faixa = QRect(*faixaInicio_, faixaFim_).normalized();
-    sobreposicao_ |= s.area();
-    if (!s.area().intersects(area)) return;
+    const QRect tudo = s.area();
+    sobreposicao_ |= tudo;
+    if (!tudo.intersects(area)) return;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen tracejada(CorSelecao, 1, Qt::DashLine);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(tracejada);
-    for (const QRect& m : s.marcas) painter.drawRect(m);
-    painter.setPen(QPen(CorSelecao, 1));
-    painter.setBrush(Qt::white);
-    // The resize handles: the corners and the middles of the sides, where
-    // the editor's handle hit test finds them.
-    for (const QRect& m : s.marcas) {
-        const int mx = m.left() + (m.right() - m.left()) / 2, my = m.top() + (m.bottom() - m.top()) / 2;
-        for (const QPoint& c : {m.topLeft(), QPoint(mx, m.top()), m.topRight(), QPoint(m.right(), my), m.bottomRight(),
-                                QPoint(mx, m.bottom()), m.bottomLeft(), QPoint(m.left(), my)})
-            painter.drawRect(QRect(c - QPoint(2, 2), QSize(5, 5)));
+    // Pens and brushes are set only for the kinds of mark there are: a drag
+    // repaints this on every move.
+    if (!s.marcas.empty()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(CorSelecao, 1, Qt::DashLine));
+        for (const QRect& m : s.marcas) painter.drawRect(m);
+        painter.setPen(QPen(CorSelecao, 1));
+        painter.setBrush(Qt::white);
+        // The resize handles: the corners and the middles of the sides, where
+        // the editor's handle hit test finds them.
+        for (const QRect& m : s.marcas) {
+            const int mx = m.left() + (m.right() - m.left()) / 2, my = m.top() + (m.bottom() - m.top()) / 2;
+            for (const QPoint& c : {m.topLeft(), QPoint(mx, m.top()), m.topRight(), QPoint(m.right(), my),
+                                    m.bottomRight(), QPoint(mx, m.bottom()), m.bottomLeft(), QPoint(m.left(), my)})
+                painter.drawRect(QRect(c - QPoint(2, 2), QSize(5, 5)));
+        }
     }
-    painter.setBrush(CorSelecao);
-    for (const QPoint& p : s.alcas) painter.drawRect(QRect(p - QPoint(3, 3), QSize(7, 7)));
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(CorSelecao, 1, Qt::DotLine));
-    for (const QRect& m : s.previas) painter.drawRect(m);
-    // In one call: each line's dashes start at its own first end, as they
-    // would line by line, and the pen is set up once.
-    painter.setPen(QPen(CorSelecao, 2, Qt::DashLine));
-    painter.drawLines(s.linhasPrevias.data(), static_cast<int>(s.linhasPrevias.size()));
+    if (!s.alcas.empty()) {
+        painter.setPen(QPen(CorSelecao, 1));
+        painter.setBrush(CorSelecao);
+        for (const QPoint& p : s.alcas) painter.drawRect(QRect(p - QPoint(3, 3), QSize(7, 7)));
+    }
+    if (!s.previas.empty()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(CorSelecao, 1, Qt::DotLine));
+        for (const QRect& m : s.previas) painter.drawRect(m);
+    }
+    if (!s.linhasPrevias.empty()) {
+        // In one call: each line's dashes start at its own first end, as they
+        // would line by line, and the pen is set up once.
+        painter.setPen(QPen(CorSelecao, 2, Qt::DashLine));
+        painter.drawLines(s.linhasPrevias.data(), static_cast<int>(s.linhasPrevias.size()));
+    }
     if (!s.faixa.isNull()) {
         painter.setPen(QPen(CorSelecao, 1, Qt::DashLine));
         QColor fundo = CorSelecao;
