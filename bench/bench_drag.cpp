@@ -9,7 +9,7 @@
 //                put back from the view bitmap and copied to a window-sized
 //                surface); target <= 2
 // Measured twice: on the drawing as it is (every symbol captioned), and on
-// the same drawing with the captions taken out, where the carried symbol is
+// the same drawing with the captions taken out. In both the carried symbol is
 // copied as a bitmap and only its links are drawn each frame.
 #include "areacanvas.h"
 #include "copiaregiao.h"

@@ -66,8 +66,10 @@ bool TFormDiagrama::FnArrastoMovimento(int X, int Y) {
         if (!Sessao.busy()) Documento.startDrag(FnVista(), arrasto_.inicio.x(), arrasto_.inicio.y());
     }
     if (Documento.move(FnVista(), X, Y)) {
-        FnEscrevePagina(false, true);
+        // The overlay first, so that the page's repaint takes its old and
+        // new place in the same paint.
         FnAtualizaSobreposicao();
+        FnEscrevePagina(false, true);
     }
     FnMostraCursor(X, Y);
     return true;

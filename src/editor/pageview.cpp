@@ -207,23 +207,88 @@ void PageView::preencheMargem() {
 
 namespace {
 
-// Objects that draw alike wherever they lie. Captions are left out of the
-// copied symbols: anti-aliased text over a transparent sprite would not blend
-// exactly as it does drawn on the page.
+// Objects that draw alike wherever they lie, captions included.
 bool mesmaAparencia(const TDadoObjeto& a, const TDadoObjeto& b) {
     return a.Objeto == b.Objeto && a.Tamanho == b.Tamanho && a.FillColor == b.FillColor &&
-           a.LineColor == b.LineColor && a.FontColor == b.FontColor && a.FontStyles == b.FontStyles;
-}
-
-bool semTexto(const TDadoObjeto& o) {
-    return o.Texto1.empty() && o.Texto2.empty() && o.Texto3.empty() && o.Texto4.empty() && o.Texto5.empty();
+           a.LineColor == b.LineColor && a.FontColor == b.FontColor && a.FontStyles == b.FontStyles &&
+           a.Texto1 == b.Texto1 && a.Texto2 == b.Texto2 && a.Texto3 == b.Texto3 && a.Texto4 == b.Texto4 &&
+           a.Texto5 == b.Texto5;
 }
 
 }  // namespace
 
+namespace {
+
+// Fills a bitmap with every shade of each channel, in a different order per
+// channel, or with their inverse.
+void preencheTons(QImage& imagem, bool inverte) {
+    std::uint32_t n = 0;
+    for (int y = 0; y < imagem.height(); ++y) {
+        auto* linha = reinterpret_cast<QRgb*>(imagem.scanLine(y));
+        for (int x = 0; x < imagem.width(); ++x, ++n) {
+            const QRgb c = qRgb(int(n * 1u % 256u), int(n * 97u % 256u), int(n * 181u % 256u));
+            linha[x] = inverte ? (~c | 0xff000000u) : c;
+        }
+    }
+}
+
+// A premultiplied pixel laid over an opaque one.
+inline QRgb sobre(QRgb s, QRgb d) {
+    const std::uint32_t a = 255u - qAlpha(s);
+    std::uint32_t t = (d & 0xff00ffu) * a;
+    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    std::uint32_t u = ((d >> 8) & 0xff00ffu) * a;
+    u = (u + ((u >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return s + (t | u);
+}
+
+}  // namespace
+
+void PageView::separaSprite() {
+    spriteTrechos_.clear();
+    spriteMisturas_.clear();
+    for (int y = 0; y < sprite_.height(); ++y) {
+        const auto* linha = reinterpret_cast<const QRgb*>(sprite_.constScanLine(y));
+        for (int x = 0; x < sprite_.width();) {
+            const int a = qAlpha(linha[x]);
+            if (a != 0 && a != 255) {
+                spriteMisturas_.push_back({y, x, linha[x]});
+                ++x;
+                continue;
+            }
+            int fim = x;
+            while (fim < sprite_.width() && qAlpha(linha[fim]) == a) ++fim;
+            if (a == 255) spriteTrechos_.push_back({y, x, fim - x});
+            x = fim;
+        }
+    }
+}
+
+void PageView::aplicaSprite(QImage& alvo, const QPoint& canto) const {
+    const int largura = alvo.width(), altura = alvo.height();
+    uchar* const pixels = alvo.bits();
+    const qsizetype linha = alvo.bytesPerLine(), linhaSprite = sprite_.bytesPerLine();
+    const uchar* const pixelsSprite = sprite_.constBits();
+    for (const Trecho& t : spriteTrechos_) {
+        const int y = canto.y() + t.y;
+        if (y < 0 || y >= altura) continue;
+        const int x0 = std::max(0, canto.x() + t.x), x1 = std::min(largura, canto.x() + t.x + t.n);
+        if (x0 >= x1) continue;
+        std::memcpy(pixels + qsizetype(y) * linha + x0 * 4, pixelsSprite + qsizetype(t.y) * linhaSprite + (x0 - canto.x()) * 4,
+                    static_cast<std::size_t>(x1 - x0) * 4);
+    }
+    for (const Mistura& m : spriteMisturas_) {
+        const int y = canto.y() + m.y, x = canto.x() + m.x;
+        if (y < 0 || y >= altura || x < 0 || x >= largura) continue;
+        auto* p = reinterpret_cast<QRgb*>(pixels + qsizetype(y) * linha) + x;
+        *p = sobre(m.cor, *p);
+    }
+}
+
 // Copies the moving symbol to its place, drawing it first when its look
-// changed; returns the pixels touched.
-QRect PageView::desenhaSprite(QImage& alvo, const QPoint& origem) {
+// changed; returns the pixels touched, or nothing when the symbol must be
+// drawn in place instead (see below).
+std::optional<QRect> PageView::desenhaSprite(QImage& alvo, const QPoint& origem) {
     const TDadoPagina& pagina = this->pagina();
     const TDadoObjeto& o = documento_.state().ObjetoMovel;
     const auto atual = static_cast<std::int16_t>(paginaAtual());
@@ -251,46 +316,38 @@ QRect PageView::desenhaSprite(QImage& alvo, const QPoint& origem) {
         spriteOrigem_ = limites.topLeft() - centro;
         spriteObjeto_ = o;
         spriteValido_ = true;
-        // Shapes are drawn without anti-aliasing, so each pixel of the sprite
-        // is either untouched or opaque, and an opaque pixel is the page's
-        // pixel as it stands: the runs of opaque pixels are copied as they
-        // are. A sprite with any pixel in between is blended instead.
-        spriteTrechos_.clear();
-        spriteOpaco_ = true;
-        for (int y = 0; y < sprite_.height() && spriteOpaco_; ++y) {
-            const auto* linha = reinterpret_cast<const QRgb*>(sprite_.constScanLine(y));
-            for (int x = 0; x < sprite_.width();) {
-                const int a = qAlpha(linha[x]);
-                if (a != 0 && a != 255) {
-                    spriteOpaco_ = false;
-                    break;
-                }
-                int fim = x;
-                while (fim < sprite_.width() && qAlpha(linha[fim]) == a) ++fim;
-                if (a == 255) spriteTrechos_.push_back({y, x, fim - x});
-                x = fim;
+        // Every coordinate is a whole pixel from the symbol's centre, so each
+        // shape and each glyph of a caption falls on the same pixels of the
+        // sprite wherever the symbol lies. Shapes are drawn without
+        // anti-aliasing: their pixels are opaque and copied as they are. The
+        // edges of glyphs over no shape are pixels in between, laid over the
+        // page as a glyph's edge is. Whether that gives the very pixels the
+        // symbol drawn in place gives (it does not where two glyphs' edges
+        // meet) is tried once on two backgrounds of every shade; a symbol
+        // that fails is drawn in place.
+        separaSprite();
+        spriteExato_ = true;
+        for (const bool inverte : {false, true}) {
+            QImage fundo = novaImagemVista(sprite_.size());
+            preencheTons(fundo, inverte);
+            QImage copia = fundo.copy();
+            QPainter pintor(&fundo);
+            pintor.translate(-limites.topLeft());
+            QPainterCanvas direto(pintor);
+            direto.SetFont(QString::fromStdString(pagina.FontName), TEscala::Tela(geo_.iZoom).pontos(pagina.FontSize));
+            FnDesenhaObjeto(o, direto, geo_.sMargemHorizontal, geo_.sMargemVertical, geo_.sZoom, pagina.PagGrade, false,
+                            atual, pagina.TamanhoLinha);
+            pintor.end();
+            aplicaSprite(copia, QPoint(0, 0));
+            if (copia != fundo) {
+                spriteExato_ = false;
+                break;
             }
         }
     }
+    if (!spriteExato_) return std::nullopt;
     const QRect destino(centro + spriteOrigem_, sprite_.size());
-    if (!spriteOpaco_) {
-        QPainter painter(&alvo);
-        painter.drawImage(destino.topLeft() - origem, sprite_);
-        return destino;
-    }
-    const QPoint canto = destino.topLeft() - origem;
-    const int largura = alvo.width(), altura = alvo.height();
-    uchar* const pixels = alvo.bits();
-    const qsizetype linha = alvo.bytesPerLine(), linhaSprite = sprite_.bytesPerLine();
-    const uchar* const pixelsSprite = sprite_.constBits();
-    for (const Trecho& t : spriteTrechos_) {
-        const int y = canto.y() + t.y;
-        if (y < 0 || y >= altura) continue;
-        const int x0 = std::max(0, canto.x() + t.x), x1 = std::min(largura, canto.x() + t.x + t.n);
-        if (x0 >= x1) continue;
-        std::memcpy(pixels + qsizetype(y) * linha + x0 * 4, pixelsSprite + qsizetype(t.y) * linhaSprite + (x0 - canto.x()) * 4,
-                    static_cast<std::size_t>(x1 - x0) * 4);
-    }
+    aplicaSprite(alvo, destino.topLeft() - origem);
     return destino;
 }
 
@@ -303,8 +360,12 @@ QRect PageView::desenhaMovel(QImage& alvo, const QPoint& origem) {
     const TDadoObjeto& o = documento_.state().ObjetoMovel;
     QRect tocado;
     const bool objetoVisivel = o.Ativo && o.Pagina == atual;
-    const bool copiaSimbolo = objetoVisivel && semTexto(o);
-    if (copiaSimbolo) tocado = desenhaSprite(alvo, origem);
+    bool copiaSimbolo = false;
+    if (objetoVisivel)
+        if (const std::optional<QRect> copiado = desenhaSprite(alvo, origem)) {
+            tocado = *copiado;
+            copiaSimbolo = true;
+        }
     const bool linkVisivel = documento_.state().LinkMovel.Ativo && documento_.state().LinkMovel.Pagina == atual;
     if ((objetoVisivel && !copiaSimbolo) || linkVisivel) {
         QPainter painter(&alvo);
@@ -636,32 +697,45 @@ void PageView::updateOverlay() {
 void PageView::desenhaSobreposicao(QPainter& painter, const QRect& area) {
     Sobreposicao s = montaSobreposicao(documento_, geo_);
     if (faixaInicio_) s.faixa = QRect(*faixaInicio_, faixaFim_).normalized();
-    sobreposicao_ |= s.area();
-    if (!s.area().intersects(area)) return;
+    const QRect tudo = s.area();
+    sobreposicao_ |= tudo;
+    if (!tudo.intersects(area)) return;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen tracejada(CorSelecao, 1, Qt::DashLine);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(tracejada);
-    for (const QRect& m : s.marcas) painter.drawRect(m);
-    painter.setPen(QPen(CorSelecao, 1));
-    painter.setBrush(Qt::white);
-    // The resize handles: the corners and the middles of the sides, where
-    // the editor's handle hit test finds them.
-    for (const QRect& m : s.marcas) {
-        const int mx = m.left() + (m.right() - m.left()) / 2, my = m.top() + (m.bottom() - m.top()) / 2;
-        for (const QPoint& c : {m.topLeft(), QPoint(mx, m.top()), m.topRight(), QPoint(m.right(), my), m.bottomRight(),
-                                QPoint(mx, m.bottom()), m.bottomLeft(), QPoint(m.left(), my)})
-            painter.drawRect(QRect(c - QPoint(2, 2), QSize(5, 5)));
+    // Pens and brushes are set only for the kinds of mark there are: a drag
+    // repaints this on every move.
+    if (!s.marcas.empty()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(CorSelecao, 1, Qt::DashLine));
+        for (const QRect& m : s.marcas) painter.drawRect(m);
+        painter.setPen(QPen(CorSelecao, 1));
+        painter.setBrush(Qt::white);
+        // The resize handles: the corners and the middles of the sides, where
+        // the editor's handle hit test finds them.
+        for (const QRect& m : s.marcas) {
+            const int mx = m.left() + (m.right() - m.left()) / 2, my = m.top() + (m.bottom() - m.top()) / 2;
+            for (const QPoint& c : {m.topLeft(), QPoint(mx, m.top()), m.topRight(), QPoint(m.right(), my),
+                                    m.bottomRight(), QPoint(mx, m.bottom()), m.bottomLeft(), QPoint(m.left(), my)})
+                painter.drawRect(QRect(c - QPoint(2, 2), QSize(5, 5)));
+        }
     }
-    painter.setBrush(CorSelecao);
-    for (const QPoint& p : s.alcas) painter.drawRect(QRect(p - QPoint(3, 3), QSize(7, 7)));
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(CorSelecao, 1, Qt::DotLine));
-    for (const QRect& m : s.previas) painter.drawRect(m);
-    painter.setPen(QPen(CorSelecao, 2, Qt::DashLine));
-    for (const QLine& l : s.linhasPrevias) painter.drawLine(l);
+    if (!s.alcas.empty()) {
+        painter.setPen(QPen(CorSelecao, 1));
+        painter.setBrush(CorSelecao);
+        for (const QPoint& p : s.alcas) painter.drawRect(QRect(p - QPoint(3, 3), QSize(7, 7)));
+    }
+    if (!s.previas.empty()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(CorSelecao, 1, Qt::DotLine));
+        for (const QRect& m : s.previas) painter.drawRect(m);
+    }
+    if (!s.linhasPrevias.empty()) {
+        // In one call: each line's dashes start at its own first end, as they
+        // would line by line, and the pen is set up once.
+        painter.setPen(QPen(CorSelecao, 2, Qt::DashLine));
+        painter.drawLines(s.linhasPrevias.data(), static_cast<int>(s.linhasPrevias.size()));
+    }
     if (!s.faixa.isNull()) {
         painter.setPen(QPen(CorSelecao, 1, Qt::DashLine));
         QColor fundo = CorSelecao;

@@ -88,6 +88,9 @@ public:
     const QImage& viewImage() const { return vista_; }
     const QImage& scratchImage() const { return rascunho_; }
     QRect viewArea() const { return areaVista_; }
+    // Whether the symbol that follows the mouse is copied to each new place
+    // rather than drawn there.
+    bool copiesCarriedSymbol() const { return spriteValido_ && spriteExato_; }
 
 private:
     const TProjeto& projeto() const;
@@ -110,7 +113,10 @@ private:
     // Draws a piece of the margin that is still missing, between events.
     void preencheMargem();
     QRect desenhaMovel(QImage& alvo, const QPoint& origem);
-    QRect desenhaSprite(QImage& alvo, const QPoint& origem);
+    std::optional<QRect> desenhaSprite(QImage& alvo, const QPoint& origem);
+    void separaSprite();
+    // Lays the sprite over `alvo` with its top-left at `canto`.
+    void aplicaSprite(QImage& alvo, const QPoint& canto) const;
     // Gives the paint box the page's size at the zoom just set and scrolls so
     // that the anchored point keeps its place; `antes` is the previous zoom.
     void rolaParaZoom(double antes);
@@ -149,13 +155,19 @@ private:
     QPoint spriteOrigem_;  // sprite's top-left relative to the symbol's centre
     TDadoObjeto spriteObjeto_;
     bool spriteValido_ = false;
-    // Runs of opaque pixels of the sprite (row, first column, length), when
-    // it has no pixel that is neither opaque nor untouched.
+    // Runs of opaque pixels of the sprite (row, first column, length) and
+    // its pixels in between, and whether laying them over the page gives
+    // the pixels the symbol drawn there gives.
     struct Trecho {
         int y, x, n;
     };
+    struct Mistura {
+        int y, x;
+        std::uint32_t cor;
+    };
     std::vector<Trecho> spriteTrechos_;
-    bool spriteOpaco_ = false;
+    std::vector<Mistura> spriteMisturas_;
+    bool spriteExato_ = false;
 
     std::optional<QPoint> faixaInicio_;
     QPoint faixaFim_;

@@ -198,8 +198,10 @@ void TFormDiagrama::evPaintBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
     }
     if (FnArrastoMovimento(X, Y)) return;
     if (Documento.move(FnVista(), X, Y)) {
-        FnEscrevePagina(false, true);
+        // The overlay first, so that the page's repaint takes its old and
+        // new place in the same paint.
         FnAtualizaSobreposicao();
+        FnEscrevePagina(false, true);
     }
     FnMostraCursor(X, Y);
 }

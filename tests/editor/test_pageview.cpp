@@ -382,8 +382,8 @@ protected:
         QImage ref = form->pageView().wholePage();
         QPainter painter(&ref);
         QPainterCanvas tela(painter);
-        tela.SetFont(QString::fromStdString(pagina().FontName), pagina().FontSize);
         const auto& e = form->pageView().geometry();
+        tela.SetFont(QString::fromStdString(pagina().FontName), TEscala::Tela(e.iZoom).pontos(pagina().FontSize));
         FnDesenhaObjeto(form->document().state().ObjetoMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
                         pagina().PagGrade, false, 0, pagina().TamanhoLinha);
         FnDesenhaLink(form->document().state().LinkMovel, tela, e.sMargemHorizontal, e.sMargemVertical, e.sZoom,
@@ -438,6 +438,47 @@ TEST_F(ScratchTest, CarriedObjectWithCaptionsAndRubberBandFollowExactly) {
     ferramenta("AcLink");
     clica(4, 4);
     for (const QPoint& p : {QPoint(12, 8), QPoint(30, 20), QPoint(5, 40)}) confere(p, "rubber band");
+}
+
+// A captioned symbol is copied too: over its own fill, over another symbol,
+// over grid lines and over bare page, at several zooms, what the scratch
+// bitmap shows is the symbol drawn there. Captions wholly inside the fill and
+// captions reaching past it are both copied.
+TEST_F(ScratchTest, CarriedCaptionedSymbolsAreCopiedExactly) {
+    muda([&](TProjeto& p) { p.DadoObjeto.push_back(simbolo(OSIMPLE, 40, 40, 6, FnRGB(40, 90, 160))); });
+    const struct {
+        TObjeto tipo;
+        const char* texto1;
+        const char* texto2;
+        const char* texto3;
+        const char* nome;
+    } casos[] = {
+        {OSIMPLE, "Pump", "", "", "caption inside"},
+        {OSIMPLE, "P-10123 feed water", "Line 7", "", "caption past the fill"},
+        {ODECISION, "Level", "high?", "no", "caption beside"},
+        {OTEXT, "Note: check valve V-12", "", "", "text symbol"},
+        {OCONTACTNA, "K1", "S2", "", "ladder captions"},
+    };
+    auto* spZoom = filho<TSpinButton>("spZoom");
+    for (const int zoom : {100, 160, 70}) {
+        ASSERT_TRUE(zoomPara(spZoom, form, zoom));
+        for (const auto& c : casos) {
+            TDadoObjeto o = simbolo(c.tipo, 8, 8, 2, FnRGB(250, 240, 200));
+            o.Texto1 = c.texto1;
+            o.Texto2 = c.texto2;
+            o.Texto3 = c.texto3;
+            o.FontColor = FnRGB(120, 0, 40);
+            muda([&](TProjeto& p) { p.DadoObjeto.push_back(o); });
+            clica(8, 8);
+            ASSERT_TRUE(form->document().state().ObjetoMovel.Ativo) << c.nome;
+            const std::string nome = std::string(c.nome) + " at " + std::to_string(zoom) + " %";
+            for (const QPoint& p : {QPoint(13, 9), QPoint(40, 40), QPoint(37, 44), QPoint(44, 35), QPoint(21, 64)})
+                confere(p, nome);
+            EXPECT_TRUE(form->pageView().copiesCarriedSymbol()) << nome;
+            tecla(Qt::Key_Escape);
+            muda([&](TProjeto& p) { p.DadoObjeto.pop_back(); });
+        }
+    }
 }
 
 // Every paint while a symbol is carried shows it, not only the one its move
