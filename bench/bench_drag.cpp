@@ -140,10 +140,13 @@ void BM_QuadroArrasto(benchmark::State& state) {
         state.SkipWithError("the press lifted nothing");
         return;
     }
-    QWidget* tela = c.janela->canvas_Diagrama;
+    // As the move frame is measured: from the page's mouse-move hook, which
+    // the paint box calls for each move the platform sends.
+    TPaintBox* tela = c.janela->canvas_Diagrama;
     bool alterna = false;
     for (auto _ : state) {
-        moveSegurando(tela, alterna ? c.p2 : c.p1);
+        const QPoint p = alterna ? c.p2 : c.p1;
+        tela->OnMouseMove(Qt::NoModifier, p.x(), p.y());
         alterna = !alterna;
     }
     state.counters["region_px"] = c.regiao.width() * c.regiao.height();
