@@ -16,8 +16,10 @@
 #include <map>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,17 @@ std::unique_ptr<QLockFile> novaTrava(const std::string& copia) {
     // Only a dead holder makes a lock stale, never its age.
     trava->setStaleLockTime(0);
     return trava;
+}
+
+// A lock that names no holder was cut short while its editor wrote it (the
+// editor was killed at that moment): the process the copy's name gives tells
+// whether that editor is gone. A running one keeps its lock.
+bool travaDeEditorMorto(const QLockFile& trava, const std::string& nome) {
+    qint64 pid = 0;
+    QString maquina, programa;
+    if (trava.error() != QLockFile::LockFailedError || trava.getLockInfo(&pid, &maquina, &programa)) return false;
+    const long dono = std::strtol(nome.c_str(), nullptr, 10);
+    return dono > 0 && ::kill(static_cast<pid_t>(dono), 0) != 0 && errno == ESRCH;
 }
 
 bool terminaEm(const std::string& s, const std::string& fim) {
@@ -176,7 +189,9 @@ std::vector<std::unique_ptr<CopiaOrfa>> FnCopiasOrfas(const std::string& pasta) 
     for (auto& [nome, arquivos] : editores) {
         const std::string copia = (fs::path(pasta) / nome).string();
         auto trava = novaTrava(copia);
-        if (!trava->tryLock(0)) continue;  // its editor still runs
+        if (!trava->tryLock(0) &&
+            !(travaDeEditorMorto(*trava, nome) && trava->removeStaleLockFile() && trava->tryLock(0)))
+            continue;  // its editor still runs
         bool temCopia = false;
         for (const fs::path& p : arquivos) {
             if (p.filename() == nome) temCopia = true;

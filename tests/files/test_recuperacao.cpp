@@ -13,11 +13,14 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace korvanta {
 namespace {
@@ -140,6 +143,38 @@ TEST(RecoveryCopy, AFolderThatIsALinkOrAnotherUsersIsNotUsed) {
     EXPECT_EQ(FnProblemaPastaRecuperacao(nova), "");
     EXPECT_EQ(std::filesystem::status(nova).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
+}
+
+// An editor killed while it wrote its lock leaves the lock empty: its copy is
+// still offered once the process its name gives is gone, and only then.
+TEST(RecoveryCopy, ACopyWhoseLockWasCutShortIsOfferedOnceItsEditorIsGone) {
+    QTemporaryDir dir;
+    const std::string pasta = dir.filePath(QStringLiteral("recovery")).toStdString();
+    std::string escrita;
+    {
+        CopiaRecuperacao c(pasta);
+        ASSERT_TRUE(c.grava(projetoCom("cut short"), TOrigemCopia{}, 1));
+        c.espera();
+        escrita = c.caminho();
+    }
+    // A process that has ended, and this one, which runs.
+    const pid_t filho = ::fork();
+    if (filho == 0) ::_exit(0);
+    ASSERT_GT(filho, 0);
+    ::waitpid(filho, nullptr, 0);
+    for (const auto& [pid, vivo] : {std::pair{static_cast<long>(filho), false}, std::pair{static_cast<long>(::getpid()), true}}) {
+        SCOPED_TRACE(vivo ? "running editor" : "gone editor");
+        const std::string nome = pasta + "/" + std::to_string(pid) + "-0123456789ab.kvt";
+        std::filesystem::copy_file(escrita, nome, std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(nome + ".lock").close();  // created, nothing written yet
+        auto orfas = FnCopiasOrfas(pasta);
+        std::vector<std::string> oferecidas;
+        for (const auto& o : orfas) oferecidas.push_back(o->caminho());
+        EXPECT_EQ(std::count(oferecidas.begin(), oferecidas.end(), nome), vivo ? 0 : 1);
+        orfas.clear();
+        std::filesystem::remove(nome);
+        std::filesystem::remove(nome + ".lock");
+    }
 }
 
 // Only files named as copies and marked inside as copies are offered; the
