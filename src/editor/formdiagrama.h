@@ -304,6 +304,9 @@ private:
     // starts resizing it; the moves show each size, the release keeps it as
     // one step and Escape gives the old size back. Each is true when it was
     // the handle's.
+    // The handle of a selected symbol at the pixel, when the pointer, carrying
+    // nothing, could take it.
+    std::optional<HandleHit> FnAlcaEm(int X, int Y) const;
     bool FnPressionaAlca(int X, int Y);
     bool FnArrastaAlca(int X, int Y);
     bool FnSoltaAlca();

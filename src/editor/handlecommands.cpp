@@ -85,9 +85,13 @@ private:
 
 }  // namespace
 
+std::optional<HandleHit> TFormDiagrama::FnAlcaEm(int X, int Y) const {
+    if (!FnPaginaValida() || Sessao.tool() != ONULO || Sessao.busy()) return std::nullopt;
+    return handleAt(Projeto, Documento.selection(), static_cast<std::int16_t>(FnPaginaAtual()), FnVista(), X, Y);
+}
+
 bool TFormDiagrama::FnPressionaAlca(int X, int Y) {
-    if (!FnPaginaValida() || Sessao.tool() != ONULO || Sessao.busy()) return false;
-    const auto h = handleAt(Projeto, Documento.selection(), static_cast<std::int16_t>(FnPaginaAtual()), FnVista(), X, Y);
+    const auto h = FnAlcaEm(X, Y);
     if (!h || !Documento.beginResize(h->symbol)) return false;
     alca_ = h->handle;
     return true;
@@ -114,8 +118,7 @@ bool TFormDiagrama::FnCancelaAlca() {
 
 std::optional<Qt::CursorShape> TFormDiagrama::FnCursorAlca(int X, int Y) const {
     if (Documento.resizing()) return cursorDaAlca(alca_);
-    if (!FnPaginaValida() || Sessao.tool() != ONULO || Sessao.busy()) return std::nullopt;
-    const auto h = handleAt(Projeto, Documento.selection(), static_cast<std::int16_t>(FnPaginaAtual()), FnVista(), X, Y);
+    const auto h = FnAlcaEm(X, Y);
     if (!h) return std::nullopt;
     return cursorDaAlca(h->handle);
 }

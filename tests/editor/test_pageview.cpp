@@ -146,7 +146,7 @@ TEST_F(EditorTest, ZoomRequestsDuringARedrawAreAppliedByTheTimer) {
     vista.geometry().bAtualizando = false;  // its paint has completed
     vista.zoomSteps(0);
     // Waited for, then checked here: QtTest's QTRY macros tell only QtTest of a failure.
-    QTest::qWaitFor([&] { return form->pageView().geometry().iZoom == 120; });
+    (void)QTest::qWaitFor([&] { return form->pageView().geometry().iZoom == 120; });
     EXPECT_EQ(form->pageView().geometry().iZoom, 120);
     EXPECT_EQ(form->pageView().geometry().iMouseWheelZoom, 0);
 }
@@ -183,7 +183,7 @@ TEST_F(EditorTest, CtrlWheelKeepsThePagePointUnderThePointer) {
     for (int i = 0; i < 15; ++i) roda(120);
     paginaVista.geometry().bAtualizando = false;
     paginaVista.zoomSteps(0);
-    QTest::qWaitFor([&] { return form->pageView().geometry().iZoom == 200; });
+    (void)QTest::qWaitFor([&] { return form->pageView().geometry().iZoom == 200; });
     ASSERT_EQ(form->pageView().geometry().iZoom, 200);
     EXPECT_EQ(caixa->size(), form->pageView().pageSize());
     // Half a pixel: the scroll position is a whole pixel.

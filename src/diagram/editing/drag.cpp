@@ -1,6 +1,5 @@
 #include "drag.h"
 
-#include "chain.h"
 #include "pointertool.h"
 #include "session.h"
 #include "tool.h"
@@ -41,38 +40,6 @@ int segmentBodyAt(const TProjeto& projeto, std::int16_t pagina, const GridView& 
     }
     return -1;
 }
-
-// --- The pointer's part ---------------------------------------------------------
-
-bool PointerTool::hitsSelection(SessionCore& s, const ToolPress& p) {
-    const int o = s.hitIndex().objectAt(s.projeto_, p.page, p.g, p.q);
-    if (o >= 0 && s.selection_.hasObject(static_cast<std::size_t>(o))) return true;
-    const int l = s.hitIndex().linkAt(s.projeto_, p.page, p.q);
-    if (l >= 0 && s.selection_.hasLink(static_cast<std::size_t>(l))) return true;
-    if (s.selection_.links.empty()) return false;
-    const int corpo = segmentBodyAt(s.projeto_, p.page, p.view, p.X, p.Y);
-    return corpo >= 0 && s.selection_.hasLink(static_cast<std::size_t>(corpo));
-}
-
-bool PointerTool::drop(SessionCore& s, const ToolPress& p) {
-    if (s.groupLifted_) {
-        dropGroup(s);
-        return true;
-    }
-    bool posto = false;
-    const TDadoLink& lm = s.estado_.LinkMovel;
-    if (lm.Ativo && !isDrawingChain(s.projeto_.DadoLink, lm)) {
-        dropEnd(s, p);
-        posto = true;
-    }
-    if (s.objectLifted_ && s.estado_.ObjetoMovel.Ativo) {
-        dropSymbol(s, p);
-        posto = true;
-    }
-    return posto;
-}
-
-// --- The session's part ---------------------------------------------------------
 
 namespace {
 

@@ -72,6 +72,34 @@ PressResult PointerTool::press(SessionCore& s, const ToolPress& p) const {
     return resultado;
 }
 
+bool PointerTool::hitsSelection(SessionCore& s, const ToolPress& p) {
+    const int o = s.hitIndex().objectAt(s.projeto_, p.page, p.g, p.q);
+    if (o >= 0 && s.selection_.hasObject(static_cast<std::size_t>(o))) return true;
+    const int l = s.hitIndex().linkAt(s.projeto_, p.page, p.q);
+    if (l >= 0 && s.selection_.hasLink(static_cast<std::size_t>(l))) return true;
+    if (s.selection_.links.empty()) return false;
+    const int corpo = segmentBodyAt(s.projeto_, p.page, p.view, p.X, p.Y);
+    return corpo >= 0 && s.selection_.hasLink(static_cast<std::size_t>(corpo));
+}
+
+bool PointerTool::drop(SessionCore& s, const ToolPress& p) {
+    if (s.groupLifted_) {
+        dropGroup(s);
+        return true;
+    }
+    bool posto = false;
+    const TDadoLink& lm = s.estado_.LinkMovel;
+    if (lm.Ativo && !isDrawingChain(s.projeto_.DadoLink, lm)) {
+        dropEnd(s, p);
+        posto = true;
+    }
+    if (s.objectLifted_ && s.estado_.ObjetoMovel.Ativo) {
+        dropSymbol(s, p);
+        posto = true;
+    }
+    return posto;
+}
+
 // The lifted symbol goes down at the press's grid point with the ends it
 // takes along; right-angled chains glued to it are laid again.
 void PointerTool::dropSymbol(SessionCore& s, const ToolPress& p) {

@@ -15,7 +15,7 @@ public:
     void putBack(SessionCore& s) const override;
     void deleteCarried(SessionCore& s) const override;
 
-    // Dragging (drag.cpp): whether the press is on an item of the
+    // For dragging: whether the press is on an item of the
     // selection, a segment's body too; lifting the selection from a grid
     // point; and putting down what is carried, lifting nothing else.
     static bool hitsSelection(SessionCore& s, const ToolPress& p);
